@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "data/records.h"
+
+// One analysis run, shared by the Results window's "Analyse" and the command line.
+namespace dalcor {
+
+enum class MessageIcon { Question, Information, None };
+
+// A message the run (or any command) shows: text, title and icon kind, with an OK button.
+struct UserMessage {
+    std::string text;
+    std::string title = "program-message";
+    MessageIcon icon = MessageIcon::Question;
+};
+
+// The 16 result boxes a computing run fills, in the order it fills them.
+inline constexpr std::array<const char*, 16> kResultBoxes = {
+    "Text1",  "Text2",  "Text3",  "Text4",  "Text5",  "Text6",  "Text7",  "Text8",
+    "Text19", "Text20", "Text22", "Text21", "Text23", "Text24", "Text25", "Text26"};
+
+struct RunOutcome {
+    enum class Kind {
+        Refused,    // a guard stopped the run before anything changed
+        Aborted,    // the regression rose: only the regression's fields changed
+        Computed,   // a full computation
+        Refreshed,  // results were current (or N = 2): only Text17 and the graph
+    };
+    Kind kind = Kind::Refused;
+    std::optional<UserMessage> message;  // shown by the caller; at most one
+    // Texts of the 16 result boxes, in kResultBoxes order; valid for Computed.
+    std::array<std::string, 16> boxes;
+    // The withdrawal-time box's final text (number_text of the withdrawal time); valid for
+    // Computed and Refreshed.
+    std::string text17;
+
+    // True when the run started recomputing: the caller clears the graph picture, closes the
+    // probability plot and empties the 16 boxes before showing any message.
+    bool recomputing() const { return kind == Kind::Aborted || kind == Kind::Computed; }
+    // True when the caller redraws the results graph at the end.
+    bool redraws() const { return kind == Kind::Computed || kind == Kind::Refreshed; }
+};
+
+// Checks the guards, runs the engine steps in their fixed order when results are not current,
+// sets StateFlags.analysed and draw_fit, and returns what the window shows.
+RunOutcome run_analysis(AppState& state);
+
+}  // namespace dalcor

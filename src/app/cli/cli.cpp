@@ -1,0 +1,7 @@
+#include "cli/cli.h"
+
+namespace dalcor::cli {
+
+int run(int, char**) { return kExitUsage; }
+
+}  // namespace dalcor::cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "data/records.h"
+
+// The ".qv" data file: one item per line, CR LF line ends.
+namespace dalcor {
+
+// Success, or a reason the user can act on.
+struct FileResult {
+    bool ok = true;
+    std::string error;  // empty on success
+    static FileResult success() { return {}; }
+    static FileResult failure(std::string reason) { return {false, std::move(reason)}; }
+    explicit operator bool() const { return ok; }
+};
+
+// How times and concentrations are written: `write_data_file` uses number_text; the general-data
+// dialog writes print_number_text (a trailing blank), as the counts are.
+enum class NumberForm { Plain, TrailingBlank };
+
+// Reads the file into `data`. Only on success is `data` changed (the file is read into a scratch
+// copy of `data` first, so cells beyond the file's counts keep their values); files announcing more than 7 groups, more than 15 animals in a group, or counts
+// that are no whole numbers are refused. The reason names the problem; `missing` is set when
+// the file does not exist or cannot be opened.
+struct ReadResult : FileResult {
+    bool missing = false;
+};
+ReadResult read_data_file(const std::filesystem::path& path, DataSet& data);
+
+// Writes `data` to `path`, replacing the file atomically: on failure the previous file is
+// untouched and the reason is returned.
+FileResult write_data_file(const std::filesystem::path& path, const DataSet& data,
+                           NumberForm form = NumberForm::Plain);
+
+// The bytes that write_data_file puts into the file (for tests and the command line).
+std::string data_file_text(const DataSet& data, NumberForm form = NumberForm::Plain);
+
+// Parses file bytes as read_data_file does.
+ReadResult parse_data_file_text(const std::string& bytes, DataSet& data);
+
+}  // namespace dalcor

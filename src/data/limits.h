@@ -1,0 +1,15 @@
+#pragma once
+
+// The shape limits of a data set: the raw data grid has 7 columns of 15 cells, and the
+// per-group statistics hold 7 groups. Every array is 1-based; index 0 is never used.
+namespace dalcor {
+
+inline constexpr int kMaxGroups = 7;
+inline constexpr int kMaxAnimals = 15;
+inline constexpr int kMaxObservations = kMaxGroups * kMaxAnimals;  // 105
+
+// The largest tmax a setting accepts: the withdrawal-time scan walks a grid of 0.01 up to tmax,
+// so this bounds it to 10^7 points and keeps t + 0.01 > t everywhere on it.
+inline constexpr double kMaxTmax = 100000;
+
+}  // namespace dalcor

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Number texts shared by every window, file and printout. None of them depends on the locale.
+namespace dalcor {
+
+// The general text form of a number: a blank (zero and positive) or "-", then the shortest
+// decimal text with at most 15 significant digits, "." as separator, whole values without a
+// point, no zero before the point below 1 (" .05"). Magnitudes from 1E-04 up to below 1E+15 are
+// written plainly; outside that range in exponent form ("1E-05", "1.5E+20").
+std::string number_text(double value);
+
+// number_text followed by one blank: the form of counts in data files and of printed numbers.
+std::string print_number_text(double value);
+
+// The value of the decimal number at the start of `text`. Blanks, tabs and line feeds anywhere
+// are ignored; optional sign, digits, optional point and digits, optional exponent (E or D);
+// "&H" / "&O" read hexadecimal / octal whole numbers. No leading number gives 0. Never returns
+// NaN or infinity: a value beyond the double range is clamped to the largest finite double.
+double leading_number(std::string_view text);
+
+// The number entry rule: the first comma replaced by a point, then leading_number.
+double parse_number(std::string_view text);
+
+// The fixed patterns "0.0000" (decimals 4) and "0.000" (decimals 3): at least one digit before
+// the point, exactly `decimals` after it, rounded half away from zero, "." as separator.
+std::string fixed_text(double value, int decimals);
+
+// A whole number written plainly, without blanks ("12").
+std::string whole_text(long long value);
+
+}  // namespace dalcor

@@ -1,0 +1,104 @@
+#include "data/records.h"
+
+namespace dalcor {
+
+void apply_start_values(AppState& state) {
+    state.flags.disclaimer_shown = -1;
+    state.flags.start_state = 1;
+    state.flags.file_loaded = -1;
+    state.flags.new_data = 0;
+    state.settings.tmax = 50;
+    state.settings.factor = 1.0;
+}
+
+void reset_for_new_file(AppState& state) {
+    for (int g = 1; g <= kMaxGroups; ++g) {
+        state.data.group_size[g] = 0;
+    }
+    state.settings.dev_xmax = 50;
+    state.settings.log_cmax = 3;
+    state.settings.tmax = 50;
+    state.settings.factor = 1.0;
+    state.flags.analysed = 0;
+    state.flags.new_data = 1;
+}
+
+void reset_for_open_file(AppState& state) {
+    state.flags.new_data = 0;
+    for (int g = 1; g <= kMaxGroups; ++g) {
+        state.data.group_size[g] = 0;
+    }
+    state.data.gtot = 0;
+    state.data.ntot = 0;
+    state.settings.dev_xmax = 50;
+    state.settings.log_cmax = 3;
+    state.settings.tmax = 50;
+    state.settings.factor = 1.0;
+    state.flags.analysed = 0;
+}
+
+void record_analysed_input(AppState& state) {
+    const DataSet& data = state.data;
+    AnalysedInput& input = state.results.input;
+    input = AnalysedInput{};
+    input.present = true;
+    input.ntot = data.ntot;
+    input.gtot = data.gtot;
+    for (int g = 1; g <= data.gtot && g <= kMaxGroups; ++g) {
+        input.group_size[g] = data.group_size[g];
+        input.group_time[g] = data.group_time[g];
+        for (int a = 1; a <= data.group_size[g] && a <= kMaxAnimals; ++a) {
+            input.conc[a][g] = data.conc[a][g];
+        }
+    }
+    input.factor = state.settings.factor;
+    input.mrl = state.settings.mrl;
+    input.z_value = state.settings.z_value;
+}
+
+bool results_match_data(const AppState& state, bool with_settings) {
+    const AnalysedInput& input = state.results.input;
+    const DataSet& data = state.data;
+    if (!input.present || input.ntot != data.ntot || input.gtot != data.gtot ||
+        input.factor != state.settings.factor) {
+        return false;
+    }
+    if (with_settings &&
+        (input.mrl != state.settings.mrl || input.z_value != state.settings.z_value)) {
+        return false;
+    }
+    if (data.gtot < 0 || data.gtot > kMaxGroups) {
+        return false;
+    }
+    for (int g = 1; g <= data.gtot; ++g) {
+        if (input.group_size[g] != data.group_size[g] ||
+            input.group_time[g] != data.group_time[g]) {
+            return false;
+        }
+        if (data.group_size[g] < 0 || data.group_size[g] > kMaxAnimals) {
+            return false;
+        }
+        for (int a = 1; a <= data.group_size[g]; ++a) {
+            if (input.conc[a][g] != data.conc[a][g]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool shape_is_consistent(const DataSet& data) {
+    if (data.gtot < 0 || data.gtot > kMaxGroups) {
+        return false;
+    }
+    int sum = 0;
+    for (int g = 1; g <= data.gtot; ++g) {
+        if (data.group_size[g] < 2 || data.group_size[g] > kMaxAnimals) {
+            return false;
+        }
+        sum += data.group_size[g];
+    }
+    return sum == data.ntot;
+}
+
+}  // namespace dalcor

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "data/limits.h"
+
+// The program-wide records. They live in one AppState that main creates and hands to every
+// window by reference; each test builds a fresh one. Field names are those used throughout the
+// program. All arrays are 1-based: group index g runs 1..7, animal index a 1..15.
+namespace dalcor {
+
+template <typename T>
+using GroupArray = std::array<T, kMaxGroups + 1>;  // [g], g = 1..7
+
+template <typename T>
+using CellArray = std::array<GroupArray<T>, kMaxAnimals + 1>;  // [a][g]
+
+template <typename T>
+using ObservationArray = std::array<T, kMaxObservations + 1>;  // [j], j = 1..105
+
+// The loaded or typed-in residue depletion study.
+struct DataSet {
+    std::string exp_no;
+    std::string exp_date;
+    std::string species;
+    std::string tissue;
+    int ntot = 0;  // total number of animals; 0 = no data set
+    int gtot = 0;  // number of groups, 0..7 in use
+    GroupArray<int> group_size{};
+    GroupArray<double> group_time{};
+    CellArray<double> conc{};  // conc[a][g]; never wiped, cells beyond the valid ones keep old values
+    std::string path;          // full path of the data file that "save file" writes to
+};
+
+// User settings that drive the analysis and the graphs. A field never given a value reads 0.
+struct AnalysisSettings {
+    double factor = 0;
+    double mrl = 0;  // 0 = not set
+    double tmax = 0;
+    int log_cmax = 0;
+    double dev_xmax = 0;
+    double z_value = 0;
+};
+
+inline constexpr double kZ95 = 1.6449;
+inline constexpr double kZ99 = 2.32635;
+
+struct StateFlags {
+    int analysed = 0;
+    int new_data = 0;
+    int disclaimer_shown = -1;
+    int draw_fit = 0;
+    int file_loaded = -1;
+    int start_state = 1;
+};
+
+// What a run analysed, so that plots and reports only ever show results that belong to the data
+// and settings in memory.
+struct AnalysedInput {
+    bool present = false;
+    int ntot = 0;
+    int gtot = 0;
+    GroupArray<int> group_size{};
+    GroupArray<double> group_time{};
+    CellArray<double> conc{};  // only the valid cells are copied; the others stay 0
+    double factor = 0;
+    double mrl = 0;
+    double z_value = 0;
+};
+
+// Everything one analysis run produces. A statistic whose formula cannot be evaluated for the
+// data is undefined: an empty optional, never NaN or infinity.
+struct AnalysisResults {
+    std::array<ObservationArray<double>, 4> obs{};  // obs[k][j], k = 1 time, 2 corr. conc., 3 y
+    CellArray<double> corr_conc{};
+    double sum_t = 0, sum_y = 0, sum_tt = 0, sum_yy = 0, sum_ty = 0;
+    double mean_t = 0;
+    double slope = 0, icpt = 0;
+    std::optional<double> corr;
+    CellArray<double> fitted{};
+    GroupArray<double> group_mean_y{}, group_mean_fit{}, group_mean_t{};
+    GroupArray<double> group_var{};
+    double max_group_var = 0;
+    double sstot = 0, sspe = 0, ssreg = 0, sslof = 0;
+    double msreg = 0;
+    std::optional<double> mslof, mspe;
+    double sxy = 0;
+    double sxx = 0;
+    std::optional<double> f_lof;
+    std::optional<double> cochran_c;
+    double pooled_ss = 0, sum_inv_df = 0;
+    std::optional<double> bartlett;
+    bool residuals_defined = false;  // false when sxy is 0: std_resid and what follows are undefined
+    CellArray<double> std_resid{};
+    double withdrawal_time = -1;  // -1 when none was found up to tmax
+    std::string f_text;
+    int cochran_n = 0;
+    std::string cochran_text;
+    std::string bartlett_text;
+    ObservationArray<double> sorted_resid{};
+    ObservationArray<double> plot_pos{};
+    std::optional<double> sw_w;
+    std::string sw_text;
+    AnalysedInput input;  // what the last completed run analysed
+};
+
+// The drawing frame of a graph, filled afresh by each graph before it draws.
+struct PlotFrame {
+    double width = 0, height = 0, left = 0, top = 0;
+    double x_min = 0, x_per_unit = 0, y_per_decade = 0;
+    double cur_x = 0, cur_y = 0;
+    int marker_pending = 0;
+};
+
+// Three free texts written on the total curve plot and the preview graph; never stored in files.
+struct PlotTexts {
+    std::string x_text;
+    std::string y_text;
+    std::string centre_text;
+};
+
+// The one aggregate of program-wide records.
+struct AppState {
+    DataSet data;
+    AnalysisSettings settings;
+    StateFlags flags;
+    AnalysisResults results;
+    PlotFrame frame;
+    PlotTexts texts;
+};
+
+// Initial values set when the start window opens.
+void apply_start_values(AppState& state);
+
+// The resets of "new file" and "open file", in their fixed order.
+void reset_for_new_file(AppState& state);
+void reset_for_open_file(AppState& state);
+
+// True when the last completed run analysed exactly the data set and factor now in memory
+// (the plots' condition); with `with_settings` the MRL and percentile must match too (the report's).
+bool results_match_data(const AppState& state, bool with_settings = false);
+
+// Copies what a run analyses into results.input.
+void record_analysed_input(AppState& state);
+
+// True when every group in use has 2..15 animals, at most 7 groups, and ntot is their sum.
+bool shape_is_consistent(const DataSet& data);
+
+}  // namespace dalcor
