@@ -30,8 +30,9 @@ struct DataSet {
     int gtot = 0;  // number of groups, 0..7 in use
     GroupArray<int> group_size{};
     GroupArray<double> group_time{};
-    CellArray<double> conc{};  // conc[a][g]; never wiped, cells beyond the valid ones keep old values
-    std::string path;          // full path of the data file that "save file" writes to
+    CellArray<double>
+        conc{};        // conc[a][g]; never wiped, cells beyond the valid ones keep old values
+    std::string path;  // full path of the data file that "save file" writes to
 };
 
 // User settings that drive the analysis and the graphs. A field never given a value reads 0.
@@ -92,7 +93,8 @@ struct AnalysisResults {
     std::optional<double> cochran_c;
     double pooled_ss = 0, sum_inv_df = 0;
     std::optional<double> bartlett;
-    bool residuals_defined = false;  // false when sxy is 0: std_resid and what follows are undefined
+    bool residuals_defined =
+        false;  // false when sxy is 0: std_resid and what follows are undefined
     CellArray<double> std_resid{};
     double withdrawal_time = -1;  // -1 when none was found up to tmax
     std::string f_text;
@@ -139,7 +141,8 @@ void reset_for_new_file(AppState& state);
 void reset_for_open_file(AppState& state);
 
 // True when the last completed run analysed exactly the data set and factor now in memory
-// (the plots' condition); with `with_settings` the MRL and percentile must match too (the report's).
+// (the plots' condition); with `with_settings` the MRL and percentile must match too (the
+// report's).
 bool results_match_data(const AppState& state, bool with_settings = false);
 
 // Copies what a run analyses into results.input.

@@ -1,7 +1,7 @@
 // Shared main of the test programs: a QApplication on the offscreen platform, so that window
 // tests and plain tests run alike without a display.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

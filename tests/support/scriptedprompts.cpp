@@ -1,0 +1,78 @@
+#include "support/scriptedprompts.h"
+
+#include <gtest/gtest.h>
+
+namespace dalcor::test {
+
+MessageAnswer ScriptedPrompts::message(const QString& text, const QString& title, MessageIcon icon,
+                                       MessageButtons buttons) {
+    PromptRecord record{PromptRecord::Kind::Message, text, title, icon, buttons, {}, {}};
+    records_.push_back(record);
+    if (buttons == MessageButtons::Ok) {
+        return MessageAnswer::Ok;
+    }
+    if (!replies_.empty()) {
+        MessageAnswer answer = replies_.front();
+        replies_.pop_front();
+        return answer;
+    }
+    if (reply_responder) {
+        return reply_responder(record);
+    }
+    ADD_FAILURE() << "unexpected question: " << text.toStdString();
+    return MessageAnswer::No;
+}
+
+QString ScriptedPrompts::ask(const QString& prompt, const QString& title,
+                             const QString& default_answer, std::optional<QPoint> position_twips) {
+    PromptRecord record{PromptRecord::Kind::Ask, prompt,         title,         MessageIcon::None,
+                        MessageButtons::Ok,      default_answer, position_twips};
+    records_.push_back(record);
+    if (!answers_.empty()) {
+        QString answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    if (ask_responder) {
+        return ask_responder(record);
+    }
+    ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
+    return {};
+}
+
+void ScriptedPrompts::answers(const QStringList& texts) {
+    for (const QString& text : texts) {
+        answers_.push_back(text);
+    }
+}
+
+QStringList ScriptedPrompts::messages() const {
+    QStringList texts;
+    for (const PromptRecord& record : records_) {
+        if (record.kind == PromptRecord::Kind::Message) {
+            texts << record.text;
+        }
+    }
+    return texts;
+}
+
+QStringList ScriptedPrompts::asked() const {
+    QStringList prompts;
+    for (const PromptRecord& record : records_) {
+        if (record.kind == PromptRecord::Kind::Ask) {
+            prompts << record.text;
+        }
+    }
+    return prompts;
+}
+
+const PromptRecord* ScriptedPrompts::last_message() const {
+    for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
+        if (it->kind == PromptRecord::Kind::Message) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace dalcor::test

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/prompts.h"
+
+// A scripted prompts layer for tests: it records every message and input box and answers input
+// boxes and Yes/No questions from queues. A prompt the script did not expect fails the test,
+// unless a responder is set (the monkey test draws its answers from one).
+namespace dalcor::test {
+
+struct PromptRecord {
+    enum class Kind { Message, Ask };
+    Kind kind = Kind::Message;
+    QString text;  // message text or input prompt
+    QString title;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    QString default_answer;
+    std::optional<QPoint> position_twips;
+};
+
+class ScriptedPrompts : public Prompts {
+  public:
+    MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
+                          MessageButtons buttons) override;
+    QString ask(const QString& prompt, const QString& title, const QString& default_answer,
+                std::optional<QPoint> position_twips) override;
+
+    // Answers for the next input boxes, in order ("" answers as Cancel does).
+    void answer(const QString& text) { answers_.push_back(text); }
+    void answers(const QStringList& texts);
+    // Replies for the next Yes/No questions.
+    void reply(MessageAnswer answer) { replies_.push_back(answer); }
+
+    // Used when a queue is empty, instead of failing.
+    std::function<QString(const PromptRecord&)> ask_responder;
+    std::function<MessageAnswer(const PromptRecord&)> reply_responder;
+
+    const std::vector<PromptRecord>& records() const { return records_; }
+    // The texts of the message boxes shown, in order.
+    QStringList messages() const;
+    // The prompts of the input boxes asked, in order.
+    QStringList asked() const;
+    const PromptRecord* last_message() const;
+    void clear_records() { records_.clear(); }
+    bool script_done() const { return answers_.empty() && replies_.empty(); }
+
+  private:
+    std::vector<PromptRecord> records_;
+    std::deque<QString> answers_;
+    std::deque<MessageAnswer> replies_;
+};
+
+}  // namespace dalcor::test
