@@ -1,7 +1,238 @@
 #include "analysis/run.h"
 
+#include <cmath>
+
+#include "analysis/bartlett.h"
+#include "analysis/cochran.h"
+#include "analysis/definedvalue.h"
+#include "analysis/lackoffit.h"
+#include "analysis/regression.h"
+#include "analysis/residualranking.h"
+#include "analysis/shapirowilk.h"
+#include "analysis/withdrawaltime.h"
+#include "data/numbertext.h"
+
 namespace dalcor {
 
-RunOutcome run_analysis(AppState&) { return {}; }
+namespace {
+
+RunOutcome refused(std::string text) {
+    RunOutcome outcome;
+    outcome.kind = RunOutcome::Kind::Refused;
+    outcome.message = UserMessage{std::move(text)};
+    return outcome;
+}
+
+// Data the guards let through but the arithmetic cannot take: a file may hold any counts and
+// values, so the run checks what the data dialogs check for typed data, and tmax, before it
+// changes anything.
+std::optional<std::string> unanalysable(const AppState& state) {
+    const DataSet& data = state.data;
+    if (data.gtot < 3) {
+        return "minimal 3 groups permitted!!!";
+    }
+    if (data.gtot > kMaxGroups) {
+        return "maximal 7 groups permitted!!!";
+    }
+    int sum = 0;
+    for (int g = 1; g <= data.gtot; ++g) {
+        if (data.group_size[g] < 2) {
+            return "number animals in a group is too small!!!";
+        }
+        if (data.group_size[g] > kMaxAnimals) {
+            return "maximum number of animals is 15!!!";
+        }
+        sum += data.group_size[g];
+    }
+    if (sum != data.ntot) {
+        return "wrong number of animals!!!";
+    }
+    for (int g = 1; g <= data.gtot; ++g) {
+        for (int a = 1; a <= data.group_size[g]; ++a) {
+            if (!(state.settings.factor * data.conc[a][g] > 0)) {
+                return "concentration zero or negative detected!!!";
+            }
+        }
+    }
+    bool times_differ = false;
+    for (int g = 2; g <= data.gtot; ++g) {
+        times_differ = times_differ || data.group_time[g] != data.group_time[1];
+    }
+    if (!times_differ) {
+        return " two groups with identical T detected!!";
+    }
+    if (auto message = tmax_refusal(state.settings.tmax)) {
+        return message->text;
+    }
+    return std::nullopt;
+}
+
+bool all_finite(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (!std::isfinite(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Values so large that a sum or product overflows (times near 1E+154, concentrations near the
+// largest double) cannot be analysed; neither can times so close that the spread of time rounds
+// away.
+std::optional<std::string> regression_trouble(const AppState& state) {
+    const AnalysisResults& r = state.results;
+    const DataSet& data = state.data;
+    for (int j = 1; j <= data.ntot; ++j) {
+        if (!all_finite({r.obs[1][j], r.obs[2][j], r.obs[3][j]})) {
+            return "data cannot be analysed!!!";
+        }
+    }
+    if (!all_finite({r.sum_t, r.sum_y, r.sum_tt, r.sum_yy, r.sum_ty, r.mean_t})) {
+        return "data cannot be analysed!!!";
+    }
+    if (!(r.sum_tt * data.ntot - r.sum_t * r.sum_t > 0)) {
+        return " two groups with identical T detected!!";
+    }
+    if (!all_finite({r.slope, r.icpt})) {
+        return "data cannot be analysed!!!";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> anova_trouble(const AppState& state) {
+    const AnalysisResults& r = state.results;
+    const DataSet& data = state.data;
+    if (!(r.sxx > 0)) {
+        return " two groups with identical T detected!!";
+    }
+    for (int g = 1; g <= data.gtot; ++g) {
+        if (!all_finite(
+                {r.group_mean_y[g], r.group_mean_fit[g], r.group_mean_t[g], r.group_var[g]})) {
+            return "data cannot be analysed!!!";
+        }
+        for (int a = 1; a <= data.group_size[g]; ++a) {
+            if (!all_finite({r.fitted[a][g], r.std_resid[a][g]})) {
+                return "data cannot be analysed!!!";
+            }
+        }
+    }
+    if (!all_finite({r.sstot, r.sspe, r.ssreg, r.sslof, r.msreg, r.sxy, r.sxx, r.max_group_var,
+                     r.pooled_ss, r.sum_inv_df, r.withdrawal_time})) {
+        return "data cannot be analysed!!!";
+    }
+    return std::nullopt;
+}
+
+// A run that stops at the rising line keeps only what the regression itself computed.
+void take_regression(AnalysisResults& to, const AnalysisResults& from) {
+    to.obs = from.obs;
+    to.corr_conc = from.corr_conc;
+    to.sum_t = from.sum_t;
+    to.sum_y = from.sum_y;
+    to.sum_tt = from.sum_tt;
+    to.sum_yy = from.sum_yy;
+    to.sum_ty = from.sum_ty;
+    to.mean_t = from.mean_t;
+    to.slope = from.slope;
+    to.icpt = from.icpt;
+    to.corr = from.corr;
+}
+
+std::string four(double value) {
+    return fixed_text(value, 4);
+}
+
+std::string four(const std::optional<double>& value) {
+    return value ? four(*value) : std::string(kUndefinedText);
+}
+
+std::string with_suffix(const std::optional<double>& value, const std::string& suffix) {
+    return value ? four(*value) + "  ( " + suffix + " )" : std::string(kUndefinedText);
+}
+
+std::array<std::string, 16> result_boxes(const AppState& state) {
+    const AnalysisResults& r = state.results;
+    const int n = state.data.ntot;
+    const int groups = state.data.gtot;
+    return {
+        four(r.sstot),
+        four(r.sspe),
+        four(r.ssreg),
+        four(r.sslof),
+        four(defined_value(std::exp(r.icpt))),
+        four(r.slope),
+        four(r.corr),
+        four(r.sxy),
+        with_suffix(r.f_lof, whole_text(groups - 2) + "/" + whole_text(n - groups)),
+        r.f_text,
+        with_suffix(r.cochran_c, whole_text(groups) + "/" + whole_text(r.cochran_n - 1)),
+        r.cochran_text,
+        with_suffix(r.bartlett, whole_text(groups - 1)),
+        r.bartlett_text,
+        with_suffix(r.sw_w, whole_text(n)),
+        r.sw_text,
+    };
+}
+
+}  // namespace
+
+RunOutcome run_analysis(AppState& state) {
+    const int n = state.data.ntot;
+    if (n < 2) {
+        return refused("select a data file!!!");
+    }
+    if (state.settings.mrl == 0) {
+        return refused("set a MRL!!!");
+    }
+    if (state.data.conc[1][1] == 0) {
+        return refused("select a data file!!!");
+    }
+
+    RunOutcome outcome;
+    outcome.kind = RunOutcome::Kind::Refreshed;
+    if (state.flags.analysed == 0 && n > 2) {
+        if (auto text = unanalysable(state)) {
+            return refused(*text);
+        }
+        // The steps work on a copy, so that data which overflow on the way leave the records
+        // exactly as they were.
+        AppState work = state;
+        const std::optional<UserMessage> rising = fit_log_linear_regression(work);
+        if (auto text = regression_trouble(work)) {
+            return refused(*text);
+        }
+        if (rising) {
+            take_regression(state.results, work.results);
+            state.flags.draw_fit = 1;
+            outcome.kind = RunOutcome::Kind::Aborted;
+            outcome.message = rising;
+            return outcome;
+        }
+        find_withdrawal_time(work);
+        test_lack_of_fit(work);
+        test_cochran(work);
+        test_bartlett(work);
+        rank_residuals(work);
+        compute_shapiro_wilk(work);
+        classify_shapiro_wilk(work);
+        if (auto text = anova_trouble(work)) {
+            return refused(*text);
+        }
+        state.results = work.results;
+        state.flags.draw_fit = 1;
+        outcome.kind = RunOutcome::Kind::Computed;
+        outcome.boxes = result_boxes(state);
+    }
+
+    outcome.text17 = number_text(state.results.withdrawal_time);
+    state.flags.analysed = 1;
+    if (state.results.withdrawal_time == -1) {
+        state.flags.analysed = 0;
+    }
+    if (outcome.kind == RunOutcome::Kind::Computed) {
+        record_analysed_input(state);
+    }
+    return outcome;
+}
 
 }  // namespace dalcor

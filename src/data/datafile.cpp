@@ -1,0 +1,487 @@
+#include "data/datafile.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <system_error>
+
+#include "data/fieldreader.h"
+#include "data/limits.h"
+#include "data/numberscan.h"
+#include "data/numbertext.h"
+#include "data/textencoding.h"
+
+namespace dalcor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data file has at most 6 + 14 + 105 short lines; these bounds keep a file picked by mistake
+// (a picture, a log) from being read into memory or scanned at length.
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+constexpr std::size_t kMaxLineBytes = 65536;
+// The longest text item written: quoted and with every character a doubled quote it still fits
+// on one line of kMaxLineBytes.
+constexpr std::size_t kMaxTextBytes = 16384;
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string quote(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// A field as a reason quotes it: short, and without control characters, so that binary junk
+// cannot garble a message box or a terminal.
+std::string shown(std::string_view field) {
+    constexpr std::size_t kShown = 24;
+    std::string text;
+    for (char c : field) {
+        if (text.size() >= kShown) {
+            // Cut at the start of a UTF-8 sequence so that the text stays valid.
+            while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
+                text.pop_back();
+            }
+            if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) {
+                text.pop_back();
+            }
+            return quote(text + "...");
+        }
+        text.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
+    }
+    return quote(text);
+}
+
+std::string value_text(double value) {
+    std::string text = number_text(value);
+    return text[0] == ' ' ? text.substr(1) : text;
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+// Refuses what no text file of ours holds, before any field is read.
+std::optional<std::string> check_bytes(std::string_view bytes) {
+    if (bytes.empty()) {
+        return "the file is empty";
+    }
+    int line = 1;
+    std::size_t line_start = 0;
+    for (std::size_t i = 0; i <= bytes.size(); ++i) {
+        const bool end = i == bytes.size() || bytes[i] == '\n' || bytes[i] == '\r';
+        if (end) {
+            if (i - line_start > kMaxLineBytes) {
+                return "line " + std::to_string(line) + " is " + std::to_string(i - line_start) +
+                       " characters long; lines of a data file hold at most " +
+                       std::to_string(kMaxLineBytes);
+            }
+            if (i < bytes.size() && bytes[i] == '\r' && i + 1 < bytes.size() &&
+                bytes[i + 1] == '\n') {
+                ++i;
+            }
+            line_start = i + 1;
+            ++line;
+        } else if (bytes[i] == '\0') {
+            return "line " + std::to_string(line) +
+                   " holds a zero byte: this is no text file but binary data";
+        }
+    }
+    return std::nullopt;
+}
+
+std::string decode(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Bom)) {
+        bytes.remove_prefix(kUtf8Bom.size());
+    }
+    return is_valid_utf8(bytes) ? std::string(bytes) : windows1252_to_utf8(bytes);
+}
+
+struct Reader {
+    FieldReader fields;
+    std::string error;
+
+    bool fail(int line, const std::string& reason) {
+        error = "line " + std::to_string(line) + ": " + reason;
+        return false;
+    }
+    bool ended(const std::string& item) {
+        if (fields.unclosed_quote_line() > 0) {
+            return fail(fields.unclosed_quote_line(),
+                        "the double quote that opens " + item + " is never closed");
+        }
+        error = "the file ends at line " + std::to_string(fields.line()) + " before " + item;
+        return false;
+    }
+
+    bool text(std::string& target, const std::string& item) {
+        auto field = fields.text_field();
+        if (!field)
+            return ended(item);
+        target = std::move(*field);
+        return true;
+    }
+
+    // A count must be a whole number written as nothing but a number, from 0 to `limit`.
+    bool count(int& target, int limit, const std::string& item, const std::string& limit_text) {
+        const int line = fields.line();
+        auto field = fields.number_field();
+        if (!field)
+            return ended(item);
+        const NumberScan scan = scan_number(*field);
+        const bool only_number =
+            scan.found && field->find_first_not_of(" \t", scan.end) == std::string::npos;
+        if (!only_number || std::floor(scan.value) != scan.value) {
+            return fail(line, item + " is " + shown(*field) + ", which is no whole number");
+        }
+        if (scan.value < 0) {
+            return fail(line,
+                        item + " is " + value_text(scan.value) + "; a count cannot be negative");
+        }
+        if (scan.value > limit) {
+            return fail(line, item + " is " + value_text(scan.value) + "; " + limit_text);
+        }
+        target = static_cast<int>(scan.value);
+        return true;
+    }
+
+    // Times and concentrations: text that is no number reads as 0.
+    bool number(double& target, const std::string& item) {
+        auto field = fields.number_field();
+        if (!field)
+            return ended(item);
+        target = scan_number(*field).value;
+        return true;
+    }
+};
+
+bool read_items(Reader& r, DataSet& d) {
+    if (!r.text(d.exp_no, "the experiment number") || !r.text(d.exp_date, "the date") ||
+        !r.text(d.species, "the species") || !r.text(d.tissue, "the tissue")) {
+        return false;
+    }
+    if (!r.count(d.ntot, kMaxObservations, "the total number of animals",
+                 "a data set holds at most " + std::to_string(kMaxObservations) + " animals")) {
+        return false;
+    }
+    if (!r.count(d.gtot, kMaxGroups, "the number of groups",
+                 "a data set holds at most " + std::to_string(kMaxGroups) + " groups")) {
+        return false;
+    }
+    for (int g = 1; g <= d.gtot; ++g) {
+        if (!r.count(d.group_size[g], kMaxAnimals,
+                     "the number of animals in group " + std::to_string(g),
+                     "a group holds at most " + std::to_string(kMaxAnimals) + " animals")) {
+            return false;
+        }
+    }
+    for (int g = 1; g <= d.gtot; ++g) {
+        if (!r.number(d.group_time[g], "the time of group " + std::to_string(g)))
+            return false;
+    }
+    for (int g = 1; g <= d.gtot; ++g) {
+        for (int a = 1; a <= d.group_size[g]; ++a) {
+            const std::string item = "the concentration of animal " + std::to_string(a) +
+                                     " in group " + std::to_string(g);
+            if (!r.number(d.conc[a][g], item))
+                return false;
+        }
+    }
+    return true;
+}
+
+// ---- writing -------------------------------------------------------------------------------
+
+// Items that the reader would cut, unquote or trim are written in quoted form; all others
+// exactly as they are, so such files look as they always did.
+std::string text_item(std::string_view text) {
+    const bool needs_quotes =
+        (!text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '"')) ||
+        text.find_first_of(",\r\n") != std::string_view::npos;
+    if (!needs_quotes) {
+        return std::string(text);
+    }
+    std::string doubled;
+    for (char c : text) {
+        doubled.push_back(c);
+        if (c == '"')
+            doubled.push_back('"');
+    }
+    return quote(doubled);
+}
+
+std::optional<std::string> check_data(const DataSet& d) {
+    const std::pair<const char*, const std::string*> texts[] = {{"experiment number", &d.exp_no},
+                                                                {"date", &d.exp_date},
+                                                                {"species", &d.species},
+                                                                {"tissue", &d.tissue}};
+    for (const auto& [name, text] : texts) {
+        if (text->size() > kMaxTextBytes) {
+            return std::string("the ") + name + " is longer than " + std::to_string(kMaxTextBytes) +
+                   " characters";
+        }
+        if (text->find('\0') != std::string::npos) {
+            return std::string("the ") + name + " holds a zero character";
+        }
+    }
+    if (d.ntot < 0 || d.ntot > kMaxObservations) {
+        return "the total number of animals is " + std::to_string(d.ntot) + "; it must lie in 0.." +
+               std::to_string(kMaxObservations);
+    }
+    if (d.gtot < 0 || d.gtot > kMaxGroups) {
+        return "the number of groups is " + std::to_string(d.gtot) + "; it must lie in 0.." +
+               std::to_string(kMaxGroups);
+    }
+    for (int g = 1; g <= d.gtot; ++g) {
+        if (d.group_size[g] < 0 || d.group_size[g] > kMaxAnimals) {
+            return "group " + std::to_string(g) + " has " + std::to_string(d.group_size[g]) +
+                   " animals; it must have 0.." + std::to_string(kMaxAnimals);
+        }
+        if (!std::isfinite(d.group_time[g])) {
+            return "the time of group " + std::to_string(g) + " is no finite number";
+        }
+        for (int a = 1; a <= d.group_size[g]; ++a) {
+            if (!std::isfinite(d.conc[a][g])) {
+                return "the concentration of animal " + std::to_string(a) + " in group " +
+                       std::to_string(g) + " is no finite number";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string items_text(const DataSet& d, NumberForm form, bool windows1252) {
+    const auto number = form == NumberForm::Plain ? number_text : print_number_text;
+    std::string out;
+    const auto line = [&out](std::string_view item) {
+        out.append(item);
+        out.append(kLineEnd);
+    };
+    for (const std::string* text : {&d.exp_no, &d.exp_date, &d.species, &d.tissue}) {
+        const std::string item = text_item(*text);
+        line(windows1252 ? utf8_to_windows1252(item).value_or(item) : item);
+    }
+    line(print_number_text(d.ntot));
+    const int gtot = std::clamp(d.gtot, 0, kMaxGroups);
+    line(print_number_text(gtot));
+    for (int g = 1; g <= gtot; ++g) {
+        line(print_number_text(std::clamp(d.group_size[g], 0, kMaxAnimals)));
+    }
+    for (int g = 1; g <= gtot; ++g) {
+        line(number(d.group_time[g]));
+    }
+    for (int g = 1; g <= gtot; ++g) {
+        const int size = std::clamp(d.group_size[g], 0, kMaxAnimals);
+        for (int a = 1; a <= size; ++a) {
+            line(number(d.conc[a][g]));
+        }
+    }
+    return out;
+}
+
+std::string system_reason() {
+    const int code = errno;
+    return code != 0 ? std::string(": ") + std::strerror(code) : std::string();
+}
+
+// A name for the temporary file next to the target, so that the rename stays on one file system.
+fs::path temporary_path(const fs::path& target, unsigned attempt) {
+    static std::mt19937 random{std::random_device{}()};
+    return target.parent_path() / ("." + target.filename().string() + ".tmp" +
+                                   std::to_string(random()) + "-" + std::to_string(attempt));
+}
+
+FileResult write_replacing(const fs::path& target, const std::string& bytes) {
+    std::FILE* file = nullptr;
+    fs::path temporary;
+    for (unsigned attempt = 0; attempt < 20 && file == nullptr; ++attempt) {
+        temporary = temporary_path(target, attempt);
+        errno = 0;
+        file = std::fopen(temporary.c_str(), "wbx");  // x: never reuse an existing file
+        if (file == nullptr && errno != EEXIST)
+            break;
+    }
+    if (file == nullptr) {
+        return FileResult::failure("cannot create a file in the folder \"" +
+                                   target.parent_path().string() + "\"" + system_reason());
+    }
+    errno = 0;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = std::fflush(file) == 0 && written;
+    std::string reason = written ? std::string() : system_reason();
+    written = std::fclose(file) == 0 && written;
+    if (!written && reason.empty())
+        reason = system_reason();
+    std::error_code ec;
+    if (!written) {
+        fs::remove(temporary, ec);
+        return FileResult::failure("cannot write the file" + reason +
+                                   "; the previous file is unchanged");
+    }
+    // The new file keeps the permissions of the one it replaces.
+    const auto old_status = fs::status(target, ec);
+    if (!ec && fs::exists(old_status)) {
+        fs::permissions(temporary, old_status.permissions(), ec);
+    }
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return FileResult::failure("cannot replace the file: " + ec.message() +
+                                   "; the previous file is unchanged");
+    }
+    return FileResult::success();
+}
+
+FileResult write_checked(const fs::path& path, const DataSet& data, NumberForm form) {
+    if (path.empty()) {
+        return FileResult::failure("no file name was given");
+    }
+    if (auto problem = check_data(data)) {
+        return FileResult::failure("the data set cannot be saved: " + *problem);
+    }
+    std::error_code ec;
+    fs::path target = path;
+    if (fs::is_symlink(target, ec)) {
+        // Replace the file the link points to, not the link.
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec)
+            target = resolved;
+    }
+    if (!target.has_filename()) {
+        return FileResult::failure("\"" + path.string() + "\" names a folder, not a file");
+    }
+    const auto status = fs::status(target, ec);
+    if (fs::is_directory(status)) {
+        return FileResult::failure("\"" + path.string() + "\" is a folder, not a file");
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        return FileResult::failure("\"" + path.string() + "\" is no ordinary file");
+    }
+    if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        return FileResult::failure("the file \"" + path.string() + "\" is write-protected");
+    }
+    fs::path folder = target.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+        target = folder / target;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        return FileResult::failure("the folder \"" + folder.string() + "\" does not exist");
+    }
+    return write_replacing(target, data_file_text(data, form));
+}
+
+}  // namespace
+
+ReadResult parse_data_file_text(const std::string& bytes, DataSet& data) {
+    ReadResult result;
+    try {
+        if (auto problem = check_bytes(bytes)) {
+            result.ok = false;
+            result.error = *problem;
+            return result;
+        }
+        const std::string text = decode(bytes);
+        Reader reader{FieldReader(text), {}};
+        DataSet scratch = data;
+        if (!read_items(reader, scratch)) {
+            result.ok = false;
+            result.error = reader.error;
+            return result;
+        }
+        data = std::move(scratch);
+    } catch (const std::exception& e) {
+        result.ok = false;
+        result.error = std::string("the file cannot be read: ") + e.what();
+    }
+    return result;
+}
+
+ReadResult read_data_file(const fs::path& path, DataSet& data) {
+    ReadResult result;
+    const auto refuse = [&result](std::string reason, bool missing) {
+        result.ok = false;
+        result.missing = missing;
+        result.error = std::move(reason);
+        return result;
+    };
+    try {
+        if (path.empty()) {
+            return refuse("no file name was given", true);
+        }
+        std::error_code ec;
+        const auto status = fs::status(path, ec);
+        if (!fs::exists(status)) {
+            return refuse("the file does not exist", true);
+        }
+        if (fs::is_directory(status)) {
+            return refuse("this is a folder, not a file", true);
+        }
+        if (!fs::is_regular_file(status)) {
+            return refuse("this is no ordinary file", true);
+        }
+        const auto size = fs::file_size(path, ec);
+        if (!ec && size > kMaxFileBytes) {
+            return refuse(
+                "the file is " + std::to_string(size) + " bytes long, too long for a data file",
+                false);
+        }
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            return refuse("the file cannot be opened", true);
+        }
+        std::string bytes;
+        // Read at most one byte past the limit: a file that grew since it was measured is
+        // still caught.
+        bytes.resize(kMaxFileBytes + 1);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (in.bad()) {
+            return refuse("the file cannot be read", false);
+        }
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxFileBytes) {
+            return refuse("the file is too long for a data file", false);
+        }
+        return parse_data_file_text(bytes, data);
+    } catch (const std::exception& e) {
+        return refuse(std::string("the file cannot be read: ") + e.what(), false);
+    }
+}
+
+std::string data_file_text(const DataSet& data, NumberForm form) {
+    // Windows-1252 when every character fits, so older programs read the file; but not when
+    // those bytes would read back as UTF-8 (Latin-1 text such as "Ã©"), where UTF-8 keeps the
+    // round trip exact.
+    const std::array<const std::string*, 4> texts = {&data.exp_no, &data.exp_date, &data.species,
+                                                     &data.tissue};
+    const bool fits = std::all_of(texts.begin(), texts.end(), [](const std::string* text) {
+        return utf8_to_windows1252(*text).has_value();
+    });
+    if (fits) {
+        std::string single_byte = items_text(data, form, true);
+        const bool ascii = std::all_of(single_byte.begin(), single_byte.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii || !is_valid_utf8(single_byte)) {
+            return single_byte;
+        }
+    }
+    return items_text(data, form, false);
+}
+
+FileResult write_data_file(const fs::path& path, const DataSet& data, NumberForm form) {
+    try {
+        return write_checked(path, data, form);
+    } catch (const std::exception& e) {
+        return FileResult::failure(std::string("the file cannot be written: ") + e.what());
+    }
+}
+
+}  // namespace dalcor

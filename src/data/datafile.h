@@ -22,9 +22,9 @@ struct FileResult {
 enum class NumberForm { Plain, TrailingBlank };
 
 // Reads the file into `data`. Only on success is `data` changed (the file is read into a scratch
-// copy of `data` first, so cells beyond the file's counts keep their values); files announcing more than 7 groups, more than 15 animals in a group, or counts
-// that are no whole numbers are refused. The reason names the problem; `missing` is set when
-// the file does not exist or cannot be opened.
+// copy of `data` first, so cells beyond the file's counts keep their values); files announcing more
+// than 7 groups, more than 15 animals in a group, or counts that are no whole numbers are refused.
+// The reason names the problem; `missing` is set when the file does not exist or cannot be opened.
 struct ReadResult : FileResult {
     bool missing = false;
 };

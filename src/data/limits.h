@@ -12,4 +12,8 @@ inline constexpr int kMaxObservations = kMaxGroups * kMaxAnimals;  // 105
 // so this bounds it to 10^7 points and keeps t + 0.01 > t everywhere on it.
 inline constexpr double kMaxTmax = 100000;
 
+// The largest log Cmax a setting accepts: the top of the concentration axis stays within the
+// range of a double (about 1E+308).
+inline constexpr int kMaxLogCmax = 308;
+
 }  // namespace dalcor

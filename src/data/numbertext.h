@@ -17,8 +17,9 @@ std::string print_number_text(double value);
 
 // The value of the decimal number at the start of `text`. Blanks, tabs and line feeds anywhere
 // are ignored; optional sign, digits, optional point and digits, optional exponent (E or D);
-// "&H" / "&O" read hexadecimal / octal whole numbers. No leading number gives 0. Never returns
-// NaN or infinity: a value beyond the double range is clamped to the largest finite double.
+// "&H" / "&O" read hexadecimal / octal whole numbers, unsigned ("&HFFFFFFFF" is 4294967295, not
+// -1). No leading number gives 0. Never returns NaN or infinity: a value beyond the double range
+// is clamped to the largest finite double.
 double leading_number(std::string_view text);
 
 // The number entry rule: the first comma replaced by a point, then leading_number.

@@ -55,6 +55,10 @@ struct StateFlags {
     int draw_fit = 0;
     int file_loaded = -1;
     int start_state = 1;
+    // 1 while the data set in memory is the one read from or last saved to DataSet.path. While
+    // it is 0 the save commands ask for a name, so that a new data set never silently
+    // overwrites the file of the previous study.
+    int path_holds_data = 0;
 };
 
 // What a run analysed, so that plots and reports only ever show results that belong to the data

@@ -8,13 +8,13 @@ namespace dalcor {
 
 class Prompts;
 class WindowRegistry;
-class PrintSession;
+class PrintSetup;
 
 struct AppContext {
     AppState& state;
     Prompts& prompts;
     WindowRegistry& windows;
-    PrintSession* printing = nullptr;  // the printer chosen by "print setup"; null in most tests
+    PrintSetup* printing = nullptr;  // the printer chosen by "print setup"; null in most tests
 };
 
 }  // namespace dalcor

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+
+#include "analysis/run.h"
+#include "data/records.h"
+
+namespace dalcor {
+
+// True for a tmax the withdrawal-time scan can walk: above 0 and at most kMaxTmax.
+bool tmax_is_scannable(double tmax);
+
+// The message that refuses a tmax the scan cannot walk ("Tmax must be >0!!!" or the upper
+// bound); none for a scannable one. The settings commands and the run share it.
+std::optional<UserMessage> tmax_refusal(double tmax);
+
+// The first time on the grid 0, h, 2h, ... up to tmax at which the upper tolerance limit lies
+// below the MRL, or -1. A tmax that is not scannable finds none and scans nothing.
+void find_withdrawal_time(AppState& state);
+
+}  // namespace dalcor

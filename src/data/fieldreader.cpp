@@ -1,0 +1,109 @@
+#include "data/fieldreader.h"
+
+namespace dalcor {
+
+namespace {
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+void FieldReader::skip_blanks() {
+    while (!at_end() && is_blank(peek())) {
+        ++pos_;
+    }
+}
+
+void FieldReader::skip_line_end() {
+    if (peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') {
+        ++pos_;
+    }
+    ++pos_;
+    ++line_;
+}
+
+void FieldReader::skip_to_next_field() {
+    while (!at_end() && peek() != ',' && !at_line_end()) {
+        ++pos_;
+    }
+    if (at_end()) {
+        return;
+    }
+    if (peek() == ',') {
+        ++pos_;
+    } else {
+        skip_line_end();
+    }
+}
+
+std::optional<std::string> FieldReader::quoted() {
+    const int opening_line = line_;
+    ++pos_;  // the opening quote
+    std::string field;
+    while (!at_end()) {
+        const char c = peek();
+        if (c == '"') {
+            if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
+                field.push_back('"');
+                pos_ += 2;
+                continue;
+            }
+            ++pos_;
+            skip_to_next_field();
+            return field;
+        }
+        if (at_line_end()) {
+            const std::size_t start = pos_;
+            skip_line_end();
+            field.append(text_.substr(start, pos_ - start));
+            continue;
+        }
+        field.push_back(c);
+        ++pos_;
+    }
+    unclosed_quote_line_ = opening_line;
+    return std::nullopt;
+}
+
+std::optional<std::string> FieldReader::text_field() {
+    if (at_end()) {
+        return std::nullopt;
+    }
+    skip_blanks();
+    if (!at_end() && peek() == '"') {
+        return quoted();
+    }
+    const std::size_t start = pos_;
+    while (!at_end() && peek() != ',' && !at_line_end()) {
+        ++pos_;
+    }
+    std::string field(text_.substr(start, pos_ - start));
+    skip_to_next_field();
+    return field;
+}
+
+std::optional<std::string> FieldReader::number_field() {
+    if (at_end()) {
+        return std::nullopt;
+    }
+    skip_blanks();
+    if (!at_end() && peek() == '"') {
+        return quoted();
+    }
+    const std::size_t start = pos_;
+    while (!at_end() && peek() != ',' && !is_blank(peek()) && !at_line_end()) {
+        ++pos_;
+    }
+    std::string field(text_.substr(start, pos_ - start));
+    skip_blanks();
+    // A blank ends a number, but the next field begins only after the comma or line end, if one
+    // follows; otherwise the next field starts right here ("1 2" holds two numbers).
+    if (!at_end() && (peek() == ',' || at_line_end())) {
+        skip_to_next_field();
+    }
+    return field;
+}
+
+}  // namespace dalcor

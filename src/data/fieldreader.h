@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dalcor {
+
+// Splits the decoded text of a data file into fields: a field ends at a comma or a line end
+// (CR LF, LF or CR); blanks before a field are skipped; a number field also ends at a blank; a
+// field that begins with a double quote runs to the next lone double quote ("" stands for one
+// quote inside), line ends included, and the quotes are dropped.
+class FieldReader {
+  public:
+    explicit FieldReader(std::string_view text) : text_(text) {}
+
+    // Nothing when the text has ended before the field.
+    std::optional<std::string> text_field();
+    std::optional<std::string> number_field();
+
+    // The line on which the next field begins (1-based).
+    int line() const { return line_; }
+
+    // The line of a double quote that was never closed, once a field has failed for it; else 0.
+    int unclosed_quote_line() const { return unclosed_quote_line_; }
+
+  private:
+    bool at_end() const { return pos_ >= text_.size(); }
+    char peek() const { return text_[pos_]; }
+    bool at_line_end() const { return !at_end() && (peek() == '\r' || peek() == '\n'); }
+    void skip_blanks();
+    void skip_line_end();
+    // After a field: what is left up to the next comma or line end is dropped with it.
+    void skip_to_next_field();
+    std::optional<std::string> quoted();
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    int unclosed_quote_line_ = 0;
+};
+
+}  // namespace dalcor

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace dalcor {
+
+// What leading_number saw at the start of a text: the data file reader needs to know whether a
+// count was a number from its first to its last character, not only its value.
+struct NumberScan {
+    double value = 0;     // finite; clamped to the largest finite double
+    bool found = false;   // false when the text holds no leading number (value 0)
+    std::size_t end = 0;  // index just past the last character that belongs to the number
+};
+
+// Scans the number at the start of `text` with the rules of leading_number.
+NumberScan scan_number(std::string_view text);
+
+}  // namespace dalcor

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include "print/qt/printoutcome.h"
+
+class QImage;
+class QPainter;
+
+namespace dalcor {
+
+class PrintSetup;
+
+// Where a picture goes on a page of `page` size: at the top-left corner, as large as it can be
+// with its proportions kept. A picture relatively wider than the page (or as wide) fills the
+// width, any other the height; the empty strip is at the right or at the bottom.
+QRectF picture_scaled_rect(QSizeF picture, QSizeF page);
+
+// Draws the picture on the painter's device by that rule, the device's full paint area being the
+// page; returns the rectangle drawn into (empty for an empty picture). Does not end the page.
+QRectF print_picture_scaled(QPainter& painter, const QImage& picture);
+
+// One document of one portrait page holding the picture, on the program's printer or as a PDF
+// file. The printer is left set to portrait, as the picture printing sets it.
+PrintOutcome print_picture(PrintSetup& setup, const QImage& picture, const QString& document_name);
+
+}  // namespace dalcor

@@ -1,0 +1,70 @@
+#include "print/qt/printjob.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include "print/qt/printsetup.h"
+
+namespace dalcor {
+
+PrintOutcome run_pdf_job(const QString& path, const QPageLayout& layout, const QString& title,
+                         const DrawDocument& draw) {
+    const QFileInfo target(path);
+    if (!target.absoluteDir().exists()) {
+        return PrintOutcome::failure(
+            QStringLiteral("the folder %1 does not exist").arg(target.absolutePath()));
+    }
+    QString error;
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("dalcor"));
+        writer.setPageLayout(layout);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            return PrintOutcome::failure(QStringLiteral("the file %1 cannot be written").arg(path));
+        }
+        const bool drawn = draw(painter, writer, error);
+        painter.end();
+        if (!drawn) {
+            return PrintOutcome::failure(error);
+        }
+    }
+    if (QFileInfo(path).size() <= 0) {
+        return PrintOutcome::failure(QStringLiteral("the file %1 cannot be written").arg(path));
+    }
+    return PrintOutcome::to_pdf(QFileInfo(path).absoluteFilePath());
+}
+
+PrintOutcome run_print_job(PrintSetup& setup, const QString& document_name,
+                           const DrawDocument& draw) {
+    QPrinter& printer = setup.printer();
+    if (setup.prints_to_pdf()) {
+        return run_pdf_job(setup.pdf_path(document_name), printer.pageLayout(),
+                           QStringLiteral("dalcor %1").arg(document_name), draw);
+    }
+    printer.setDocName(QStringLiteral("dalcor %1").arg(document_name));
+    const QString name = printer.printerName();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return PrintOutcome::failure(QStringLiteral("the printer %1 cannot be started").arg(name));
+    }
+    QString error;
+    const bool drawn = draw(painter, printer, error);
+    if (!drawn) {
+        printer.abort();
+        painter.end();
+        return PrintOutcome::failure(error);
+    }
+    painter.end();
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+        return PrintOutcome::failure(
+            QStringLiteral("the printer %1 did not accept the document").arg(name));
+    }
+    return PrintOutcome::printed();
+}
+
+}  // namespace dalcor

@@ -1,0 +1,77 @@
+#include "print/qt/printsetup.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+namespace dalcor {
+
+namespace {
+
+// The dialog works on a copy, so that Cancel cannot leave half-made changes behind.
+std::unique_ptr<QPrinter> copy_of(const QPrinter& from) {
+    auto to = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!from.printerName().isEmpty()) {
+        to->setPrinterName(from.printerName());
+    }
+    to->setOutputFormat(from.outputFormat());
+    to->setOutputFileName(from.outputFileName());
+    to->setPageLayout(from.pageLayout());
+    to->setCopyCount(from.copyCount());
+    to->setColorMode(from.colorMode());
+    to->setDuplex(from.duplex());
+    return to;
+}
+
+}  // namespace
+
+PrintSetup::PrintSetup() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+PrintSetup::~PrintSetup() = default;
+
+bool PrintSetup::choose(QWidget* parent) {
+    std::unique_ptr<QPrinter> candidate = copy_of(*printer_);
+    QPrintDialog dialog(candidate.get(), parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    printer_ = std::move(candidate);
+    return true;
+}
+
+bool PrintSetup::prints_to_pdf() const {
+    return QPrinterInfo::availablePrinters().isEmpty() ||
+           printer_->outputFormat() == QPrinter::PdfFormat || !printer_->outputFileName().isEmpty();
+}
+
+QString PrintSetup::pdf_folder() const {
+    if (!pdf_folder_.isEmpty()) {
+        return pdf_folder_;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
+        return documents;
+    }
+    return QDir::homePath();
+}
+
+QString PrintSetup::pdf_path(const QString& document_name) const {
+    if (!printer_->outputFileName().isEmpty()) {
+        return printer_->outputFileName();
+    }
+    const QDir folder(pdf_folder());
+    const QString stem =
+        QStringLiteral("dalcor-%1-%2")
+            .arg(document_name, QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"));
+    QString path = folder.filePath(stem + ".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = folder.filePath(QStringLiteral("%1-%2.pdf").arg(stem).arg(n));
+    }
+    return path;
+}
+
+}  // namespace dalcor

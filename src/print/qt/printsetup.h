@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace dalcor {
+
+// The program's printer, shared by every window that prints: what "print setup" chooses stays
+// chosen for the later prints of the session. The printer object is replaced when the dialog is
+// accepted, so callers ask printer() each time instead of keeping the reference.
+class PrintSetup {
+  public:
+    PrintSetup();
+    ~PrintSetup();
+    PrintSetup(const PrintSetup&) = delete;
+    PrintSetup& operator=(const PrintSetup&) = delete;
+
+    QPrinter& printer() { return *printer_; }
+
+    // The system's printer dialog. Cancelling changes nothing; true when accepted.
+    bool choose(QWidget* parent);
+
+    // True when the output goes to a PDF file: the system has no printer, or the user chose
+    // "Print to File".
+    bool prints_to_pdf() const;
+
+    // The file a PDF goes to: the one chosen with "Print to File", else a new file named after
+    // the document and the time in pdf_folder(), never one that exists already.
+    QString pdf_path(const QString& document_name) const;
+
+    // Where PDF files without a chosen name go: the user's Documents folder, else the home folder.
+    QString pdf_folder() const;
+    void set_pdf_folder(const QString& folder) { pdf_folder_ = folder; }
+
+  private:
+    std::unique_ptr<QPrinter> printer_;
+    QString pdf_folder_;
+};
+
+}  // namespace dalcor

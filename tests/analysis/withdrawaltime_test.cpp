@@ -1,0 +1,94 @@
+#include "analysis/withdrawaltime.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "analysis/regression.h"
+#include "analysisfixture.h"
+
+namespace dalcor {
+namespace {
+
+using testing::worked_example;
+
+double withdrawal_time(double mrl, double z, double tmax = 50) {
+    AppState state = worked_example(mrl);
+    state.settings.z_value = z;
+    state.settings.tmax = tmax;
+    EXPECT_FALSE(fit_log_linear_regression(state));
+    find_withdrawal_time(state);
+    return state.results.withdrawal_time;
+}
+
+TEST(WithdrawalTime, WorkedExampleToTheLastBit) {
+    const struct {
+        double mrl;
+        double z;
+        double expected;
+    } cases[] = {
+        {0.5, kZ95, 6.269999999999911},
+        {0.5, kZ99, 6.519999999999905},
+        {2.0, kZ95, 3.9999999999999587},
+        {0.001, kZ95, 16.69999999999981},
+        {1000, kZ95, 0},    // already below the MRL at time 0
+        {1e-30, kZ95, -1},  // never below it up to tmax
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(withdrawal_time(c.mrl, c.z), c.expected) << "MRL " << c.mrl << " z " << c.z;
+    }
+}
+
+TEST(WithdrawalTime, NinetyNinePercentNeverShorter) {
+    for (double mrl : {20.0, 5.0, 1.0, 0.5, 0.1, 0.01, 0.001}) {
+        const double t95 = withdrawal_time(mrl, kZ95);
+        const double t99 = withdrawal_time(mrl, kZ99);
+        ASSERT_GE(t95, 0) << mrl;
+        EXPECT_GE(t99, t95) << mrl;
+    }
+}
+
+TEST(WithdrawalTime, SearchEndsAtTmax) {
+    // 6.27 lies beyond a tmax of 6.2 but on the grid of a tmax of 6.3.
+    EXPECT_EQ(withdrawal_time(0.5, kZ95, 6.2), -1);
+    EXPECT_NEAR(withdrawal_time(0.5, kZ95, 6.3), 6.27, 1e-9);
+}
+
+TEST(WithdrawalTime, TmaxBound) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double tmax;
+        const char* refusal;
+    } cases[] = {
+        {50, nullptr},
+        {kMaxTmax, nullptr},
+        {0, "Tmax must be >0!!!"},
+        {-3, "Tmax must be >0!!!"},
+        {nan, "Tmax must be >0!!!"},
+        {kMaxTmax * 1.0000001, "Tmax must be <=100000!!!"},
+        {1e300, "Tmax must be <=100000!!!"},
+        {inf, "Tmax must be <=100000!!!"},
+    };
+    for (const auto& c : cases) {
+        const auto message = tmax_refusal(c.tmax);
+        EXPECT_EQ(tmax_is_scannable(c.tmax), c.refusal == nullptr) << c.tmax;
+        if (c.refusal) {
+            ASSERT_TRUE(message) << c.tmax;
+            EXPECT_EQ(message->text, c.refusal);
+            // The scan itself refuses too, at once.
+            EXPECT_EQ(withdrawal_time(1e-30, kZ95, c.tmax), -1) << c.tmax;
+        } else {
+            EXPECT_FALSE(message) << c.tmax;
+        }
+    }
+}
+
+TEST(WithdrawalTime, LargestTmaxScanEnds) {
+    // No concentration is ever below a negative MRL: the scan walks all 10^7 grid points.
+    EXPECT_EQ(withdrawal_time(-1, kZ95, kMaxTmax), -1);
+}
+
+}  // namespace
+}  // namespace dalcor

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct CliRun {
+    int exit_code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun analyse(const QStringList& arguments) {
+    QProcess process;
+    process.start(DALCOR_CLI, QStringList{"analyse"} + arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QString example(const char* name) {
+    return QString(DALCOR_EXAMPLES) + "/" + name;
+}
+
+// A ".qv" file of three groups of two animals at times 1, 2 and 3.
+QString write_data(const QTemporaryDir& dir, const char* name, const QList<double>& conc) {
+    QByteArray bytes = "T\r\n\r\n\r\n\r\n 6 \r\n 3 \r\n 2 \r\n 2 \r\n 2 \r\n 1\r\n 2\r\n 3\r\n";
+    for (double c : conc) {
+        bytes += " " + QByteArray::number(c) + "\r\n";
+    }
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+TEST(CliAnalyse, WorkedExampleAsJson) {
+    const CliRun run = analyse({example("worked-example.qv"), "--mrl", "0.5", "--json"});
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    // The withdrawal time is written with every digit it has.
+    EXPECT_TRUE(run.out.contains("\"withdrawal_time\": 6.269999999999911"))
+        << run.out.toStdString();
+
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    EXPECT_TRUE(json["message"].isNull());
+    EXPECT_EQ(json["dataset"]["ntot"].toInt(), 9);
+    EXPECT_EQ(json["settings"]["mrl"].toDouble(), 0.5);
+    EXPECT_EQ(json["settings"]["factor"].toDouble(), 1);
+    EXPECT_EQ(json["settings"]["tmax"].toDouble(), 50);
+    EXPECT_EQ(json["settings"]["z_value"].toDouble(), 1.6449);
+
+    const QJsonObject results = json["results"].toObject();
+    EXPECT_EQ(results["withdrawal_time"].toDouble(), 6.269999999999911);
+    EXPECT_EQ(results["group_var"].toArray().size(), 3);
+    EXPECT_EQ(results["fitted"].toArray().size(), 3);
+    EXPECT_EQ(results["fitted"][2].toArray().size(), 3);
+    EXPECT_EQ(results["sorted_resid"].toArray().size(), 9);
+    EXPECT_EQ(results["plot_pos"].toArray().size(), 9);
+    EXPECT_EQ(results["obs"][1][8].toDouble(), 1.0);
+    EXPECT_EQ(results["cochran_n"].toInt(), 3);
+    EXPECT_EQ(results["bartlett_text"].toString(), "perform manually");
+
+    const QJsonObject fields = json["fields"].toObject();
+    const std::pair<const char*, const char*> expected[] = {
+        {"Text1", "6.3018"},
+        {"Text2", "0.1323"},
+        {"Text3", "6.1681"},
+        {"Text4", "0.0015"},
+        {"Text5", "17.2031"},
+        {"Text6", "-0.6638"},
+        {"Text7", "-0.9893"},
+        {"Text8", "0.1382"},
+        {"Text19", "0.0658  ( 1/6 )"},
+        {"Text20", "(p>0.05)"},
+        {"Text22", "0.6233  ( 3/2 )"},
+        {"Text21", "(p>0.05)"},
+        {"Text23", "0.8441  ( 2 )"},
+        {"Text24", "perform manually"},
+        {"Text25", "0.9781  ( 9 )"},
+        {"Text26", "(p > 0.10)"},
+        {"Text17", " 6.26999999999991"},
+    };
+    EXPECT_EQ(fields.size(), 17);
+    for (const auto& [box, text] : expected) {
+        EXPECT_EQ(fields[box].toString().toStdString(), text) << box;
+    }
+}
+
+TEST(CliAnalyse, SettingsReachTheRun) {
+    const CliRun run = analyse({example("worked-example.qv"), "--mrl", "0.5", "--percentile", "99",
+                                "--factor", "1", "--tmax", "10", "--json"});
+    ASSERT_EQ(run.exit_code, 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(json["results"]["withdrawal_time"].toDouble(), 6.519999999999905);
+    EXPECT_EQ(json["settings"]["z_value"].toDouble(), 2.32635);
+
+    const CliRun short_search =
+        analyse({example("worked-example.qv"), "--mrl", "0.5", "--tmax", "5", "--json"});
+    ASSERT_EQ(short_search.exit_code, 0);
+    const QJsonObject none = QJsonDocument::fromJson(short_search.out).object();
+    EXPECT_EQ(none["results"]["withdrawal_time"].toDouble(), -1);
+    EXPECT_EQ(none["fields"]["Text17"].toString(), "-1");
+}
+
+TEST(CliAnalyse, TextSummary) {
+    const CliRun run = analyse({example("worked-example.qv"), "--mrl", "0.5"});
+    ASSERT_EQ(run.exit_code, 0);
+    const QString out = QString::fromUtf8(run.out);
+    for (const char* line : {"SSTOT:          6.3018", "F-TEST          0.0658  ( 1/6 )",
+                             "(p > 0.10)", "QV               6.26999999999991"}) {
+        EXPECT_TRUE(out.contains(line)) << line << "\n" << out.toStdString();
+    }
+}
+
+TEST(CliAnalyse, StoppedRunsAndUndefinedStatistics) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+
+    const CliRun rising =
+        analyse({write_data(dir, "rising.qv", {1, 2, 3, 4, 5, 6}), "--mrl", "1", "--json"});
+    EXPECT_EQ(rising.exit_code, 1);
+    const QJsonObject stopped = QJsonDocument::fromJson(rising.out).object();
+    EXPECT_EQ(stopped["message"].toString(), "positive slope detected.....run aborted!!!");
+    EXPECT_EQ(stopped["fields"]["Text1"].toString(), "");
+
+    const CliRun zero_concentration =
+        analyse({write_data(dir, "zero.qv", {4, 3, 2, 0, 1, 0.5}), "--mrl", "1", "--json"});
+    EXPECT_EQ(zero_concentration.exit_code, 1);
+    EXPECT_EQ(QJsonDocument::fromJson(zero_concentration.out).object()["message"].toString(),
+              "concentration zero or negative detected!!!");
+
+    // No variation within any group: the tests of the variances are undefined.
+    const CliRun flat =
+        analyse({write_data(dir, "flat.qv", {10, 10, 5, 5, 1, 1}), "--mrl", "1", "--json"});
+    ASSERT_EQ(flat.exit_code, 0);
+    const QJsonObject json = QJsonDocument::fromJson(flat.out).object();
+    EXPECT_TRUE(json["results"]["f_lof"].isNull());
+    EXPECT_TRUE(json["results"]["cochran_c"].isNull());
+    EXPECT_TRUE(json["results"]["bartlett"].isNull());
+    EXPECT_EQ(json["fields"]["Text22"].toString(), "undefined");
+    EXPECT_EQ(json["fields"]["Text21"].toString(), "perform manually");
+    EXPECT_FALSE(flat.out.contains("nan"));
+    EXPECT_FALSE(flat.out.contains("inf"));
+}
+
+TEST(CliAnalyse, ExitStatuses) {
+    const struct {
+        QStringList arguments;
+        int exit_code;
+    } cases[] = {
+        {{example("worked-example.qv")}, 64},  // no MRL
+        {{"--mrl", "0.5"}, 64},                // no file
+        {{example("worked-example.qv"), "--mrl", "0"}, 64},
+        {{example("worked-example.qv"), "--mrl", "x"}, 64},
+        {{example("worked-example.qv"), "--mrl", "1", "--factor", "-2"}, 64},
+        {{example("worked-example.qv"), "--mrl", "1", "--tmax", "1e9"}, 64},
+        {{example("worked-example.qv"), "--mrl", "1", "--percentile", "90"}, 64},
+        {{example("no-such-file.qv"), "--mrl", "1"}, 2},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = analyse(c.arguments);
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments.join(" ").toStdString();
+        EXPECT_FALSE(run.err.isEmpty()) << c.arguments.join(" ").toStdString();
+    }
+}
+
+}  // namespace

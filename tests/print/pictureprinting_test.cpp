@@ -1,0 +1,82 @@
+#include "print/qt/pictureprinting.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "print/qt/printsetup.h"
+
+namespace dalcor {
+namespace {
+
+struct FitCase {
+    const char* name;
+    QSizeF picture;
+    QSizeF page;
+    QRectF placed;
+};
+
+TEST(PictureScaledTest, FillsTheWidthOrTheHeightAtTheTopLeft) {
+    const FitCase cases[] = {
+        {"wide picture on a tall page", {800, 600}, {1000, 1414}, {0, 0, 1000, 750}},
+        {"equal proportions fill both", {500, 707}, {1000, 1414}, {0, 0, 1000, 1414}},
+        {"tall picture on a wide page", {300, 600}, {1414, 1000}, {0, 0, 500, 1000}},
+        {"empty picture", {0, 600}, {1000, 1414}, {}},
+    };
+    for (const FitCase& c : cases) {
+        EXPECT_EQ(picture_scaled_rect(c.picture, c.page), c.placed) << c.name;
+    }
+}
+
+TEST(PictureScaledTest, DrawsAWidePictureAcrossTheTopOfATallPage) {
+    QImage page(200, 400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QImage picture(120, 60, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QPainter painter(&page);
+    EXPECT_EQ(print_picture_scaled(painter, picture), QRectF(0, 0, 200, 100));
+    painter.end();
+    EXPECT_EQ(page.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(199, 98), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(100, 102), QColor(Qt::white)) << "the strip below stays empty";
+}
+
+TEST(PictureScaledTest, EachPictureIsOnePortraitPageOfItsOwnDocument) {
+    QTemporaryDir dir;
+    PrintSetup setup;
+    setup.set_pdf_folder(dir.path());
+    setup.printer().setOutputFormat(QPrinter::PdfFormat);  // as "Print to File" without a name
+    setup.printer().setPageOrientation(QPageLayout::Landscape);
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+
+    const PrintOutcome first = print_picture(setup, picture, "plot");
+    const PrintOutcome second = print_picture(setup, picture, "plot");
+    ASSERT_TRUE(first.ok && second.ok) << first.error.toStdString();
+    EXPECT_NE(first.pdf_path, second.pdf_path);
+    EXPECT_EQ(setup.printer().pageLayout().orientation(), QPageLayout::Portrait);
+
+    QProcess info;
+    info.start("pdfinfo", {first.pdf_path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression("Pages:\\s+1\\n"))) << text.toStdString();
+    const auto size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(text);
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_LT(size.captured(1).toDouble(), size.captured(2).toDouble()) << "portrait";
+}
+
+TEST(PictureScaledTest, AnEmptyPictureIsRefusedWithAReason) {
+    PrintSetup setup;
+    const PrintOutcome outcome = print_picture(setup, QImage(), "plot");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, "there is no picture to print");
+}
+
+}  // namespace
+}  // namespace dalcor

@@ -1,0 +1,66 @@
+#include "print/printguards.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "print/printfixtures.h"
+
+namespace dalcor {
+namespace {
+
+std::string text_of(const std::optional<UserMessage>& message) {
+    return message ? message->text : "";
+}
+
+TEST(PrintGuardsTest, ListingNeedsAtLeastTwoAnimals) {
+    AppState state = testing::example_state("worked-example.qv");
+    EXPECT_EQ(listing_refusal(state), std::nullopt);
+    state.data.ntot = 1;
+    const auto refusal = listing_refusal(state);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->text, "select a data file!!!");
+    EXPECT_EQ(refusal->title, "program-message");
+    EXPECT_EQ(refusal->icon, MessageIcon::Question);
+}
+
+struct ReportCase {
+    const char* name;
+    std::function<void(AppState&)> change;
+    const char* refusal;
+};
+
+TEST(PrintGuardsTest, ReportOnlyPrintsResultsThatBelongToWhatIsBesideThem) {
+    const ReportCase cases[] = {
+        {"results of the data in memory", [](AppState&) {}, ""},
+        {"tmax changed", [](AppState& s) { s.settings.tmax = 80; }, ""},
+        {"no analysis yet", [](AppState& s) { s.results = AnalysisResults{}; },
+         "no report available!!!"},
+        {"cancelled new data set", [](AppState& s) { s.data.ntot = 0; }, "no report available!!!"},
+        {"MRL changed", [](AppState& s) { s.settings.mrl = 0.5; }, "analyse the data file!!!"},
+        {"factor changed", [](AppState& s) { s.settings.factor = 2; }, "analyse the data file!!!"},
+        {"percentile changed", [](AppState& s) { s.settings.z_value = kZ99; },
+         "analyse the data file!!!"},
+        {"a concentration changed", [](AppState& s) { s.data.conc[3][2] = 7; },
+         "analyse the data file!!!"},
+        {"a time changed", [](AppState& s) { s.data.group_time[3] = 5; },
+         "analyse the data file!!!"},
+        {"another data set",
+         [](AppState& s) {
+             s.data.group_size[3] = 9;
+             s.data.ntot = 29;
+         },
+         "analyse the data file!!!"},
+        {"run stopped before recording", [](AppState& s) { s.results.input = AnalysedInput{}; },
+         "analyse the data file!!!"},
+    };
+    for (const ReportCase& c : cases) {
+        AppState state = testing::three_groups_of_ten();
+        c.change(state);
+        EXPECT_EQ(text_of(report_refusal(state)), c.refusal) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace dalcor
