@@ -18,9 +18,10 @@ struct UserMessage {
     MessageIcon icon = MessageIcon::Question;
 };
 
-// The 16 result boxes a computing run fills, in the order it fills them.
+// The 16 result boxes a computing run fills, in the order it fills them. The slope goes into
+// Text7 (beside "SLOPE:") before the correlation goes into Text6 (beside "CORR:").
 inline constexpr std::array<const char*, 16> kResultBoxes = {
-    "Text1",  "Text2",  "Text3",  "Text4",  "Text5",  "Text6",  "Text7",  "Text8",
+    "Text1",  "Text2",  "Text3",  "Text4",  "Text5",  "Text7",  "Text6",  "Text8",
     "Text19", "Text20", "Text22", "Text21", "Text23", "Text24", "Text25", "Text26"};
 
 struct RunOutcome {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include "data/records.h"
+
+// The preview graph of the Results window: the data set's concentrations on a logarithmic axis
+// against time, the MRL as a dotted line and, after a computing run, the regression curve and the
+// upper tolerance-limit curve with a dotted marker where each reaches the MRL.
+namespace dalcor {
+
+class DrawingSurface;
+
+class ResultsGraph {
+  public:
+    ResultsGraph(AppState& state, DrawingSurface& surface) : state_(state), surface_(surface) {}
+
+    // Draws the whole graph over what the picture holds (callers clear it first where needed)
+    // and fills PlotFrame with the graph's geometry.
+    void draw_results_graph();
+    // The withdrawal-time marker of the curve being drawn: once per curve, from the last curve
+    // point straight down to the time axis.
+    void draw_marker();
+
+  private:
+    double x_of(double t) const;
+    double y_of(double log_conc) const;
+    void draw_axes_and_ticks();
+    void draw_decades();
+    void draw_time_labels();
+    void draw_regression_curve();
+    void draw_tolerance_curve();
+    void draw_data_points();
+    void draw_texts();
+
+    AppState& state_;
+    DrawingSurface& surface_;
+    double bottom_decade_ = 0;  // log10 of the concentration at the time axis
+};
+
+// The label of the decade 10^exponent in the pattern "0E+00": 1E-02, 1E+00, 1E+03, 1E+300.
+QString decade_label(int exponent);
+
+}  // namespace dalcor

@@ -1,0 +1,379 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+
+#include "data/numbertext.h"
+#include "datasets_fixture.h"
+#include "ui/drawingsurface.h"
+#include "ui/filebrowser.h"
+#include "ui/filecommands.h"
+
+namespace dalcor::test {
+namespace {
+
+QByteArray bytes_of(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class FileCommandsTest : public DataSetsFixture {
+  protected:
+    FileCommandsTest() { make_data_set({{10, 8}, {5, 4}, {1, 2}}, {1, 2, 4}); }
+
+    FileCommands files{context};
+};
+
+struct SaveAsCase {
+    const char* name;
+    QStringList answers;
+    int refusals;            // "extension must be (.qv) !!!" shown
+    const char* written;     // the file written, empty for none
+    const char* final_path;  // DataSet.path afterwards, relative to the folder; "" = unchanged
+};
+
+class SaveAsExtension : public FileCommandsTest,
+                        public ::testing::WithParamInterface<SaveAsCase> {};
+
+TEST_P(SaveAsExtension, AcceptsOnlyDotQvInOneCaseAndAsksAgain) {
+    const SaveAsCase& c = GetParam();
+    state.data.path = scratch("old.qv");
+    QStringList answers;
+    for (const QString& answer : c.answers) {
+        answers << (answer.isEmpty() ? answer
+                                     : QString::fromStdString(scratch(answer.toStdString())));
+    }
+    prompts.answers(answers);
+    trigger(results, "safe_as");
+
+    EXPECT_TRUE(prompts.script_done());
+    EXPECT_EQ(prompts.messages().count("extension must be (.qv) !!!"), c.refusals);
+    EXPECT_EQ(prompts.messages().size(), c.refusals);
+    // Every question after a refusal proposes the refused name.
+    QString expected_default = QString::fromStdString(scratch("old.qv"));
+    int index = 0;
+    for (const PromptRecord& record : prompts.records()) {
+        if (record.kind == PromptRecord::Kind::Ask) {
+            EXPECT_EQ(record.title, "name");
+            EXPECT_EQ(record.default_answer, expected_default);
+            expected_default = answers[index++];
+        }
+    }
+    const QStringList on_disk = QDir(folder.path()).entryList(QDir::Files);
+    if (*c.written) {
+        EXPECT_EQ(on_disk, QStringList{c.written});
+        EXPECT_EQ(bytes_of(scratch(c.written)).toStdString(), data_file_text(state.data));
+        EXPECT_EQ(state.flags.path_holds_data, 1);
+    } else {
+        EXPECT_TRUE(on_disk.isEmpty());
+    }
+    const std::string path = *c.final_path ? scratch(c.final_path) : scratch("old.qv");
+    EXPECT_EQ(state.data.path, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SaveAsExtension,
+    ::testing::Values(SaveAsCase{"upper_case", {"DATA.QV"}, 0, "DATA.QV", "DATA.QV"},
+                      SaveAsCase{"lower_case", {"data.qv"}, 0, "data.qv", "data.qv"},
+                      SaveAsCase{
+                          "mixed_case_then_good", {"data.Qv", "data.qv"}, 1, "data.qv", "data.qv"},
+                      SaveAsCase{"short_then_cancel", {"ab", ""}, 1, "", "ab"},
+                      SaveAsCase{"two_refusals", {"a.qV", "b.txt", "c.QV"}, 2, "c.QV", "c.QV"},
+                      SaveAsCase{"cancel", {""}, 0, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCommandsTest, NothingToSaveWithoutADataSet) {
+    state.data.ntot = 1;
+    trigger(results, "save_file");
+    trigger(results, "safe_as");
+    EXPECT_EQ(prompts.messages(),
+              (QStringList{"there is nothing to save!!!", "there is nothing to save!!!"}));
+    EXPECT_TRUE(prompts.asked().isEmpty());
+}
+
+TEST_F(FileCommandsTest, SaveFileWritesSilentlyToTheFileTheDataCameFrom) {
+    state.data.path = scratch("study.qv");
+    state.flags.path_holds_data = 1;
+    state.data.conc[1][1] = 0.25;
+    trigger(results, "save_file");
+    EXPECT_TRUE(prompts.records().empty());
+    EXPECT_EQ(bytes_of(scratch("study.qv")).toStdString(), data_file_text(state.data));
+}
+
+TEST_F(FileCommandsTest, SaveFileBeforeAnyNameAsksForOne) {
+    state.data.path.clear();
+    prompts.answer(QString::fromStdString(scratch("first.qv")));
+    trigger(results, "save_file");
+    ASSERT_EQ(prompts.asked(), QStringList{"enter datasetname"});
+    EXPECT_EQ(prompts.records().front().default_answer, "");
+    EXPECT_EQ(bytes_of(scratch("first.qv")).toStdString(), data_file_text(state.data));
+
+    // From now on the data belong to that file.
+    prompts.clear_records();
+    trigger(results, "save_file");
+    EXPECT_TRUE(prompts.records().empty());
+}
+
+// The fault this guards against: "new file" keeps the previous study's path, so a plain save
+// would overwrite that study with the new data set.
+TEST_F(FileCommandsTest, NewDataSetNeverOverwritesThePreviousStudyUnasked) {
+    const std::string previous = scratch("previous.qv");
+    ASSERT_TRUE(write_data_file(previous, state.data).ok);
+    const QByteArray kept = bytes_of(previous);
+    files.open_chosen_file(folder.path(), "previous.qv");
+    ASSERT_EQ(state.flags.path_holds_data, 1);
+
+    trigger(results, "new_file");
+    QWidget* input = windows.find("Invoer0");
+    type(input, "Text14", "6");
+    type(input, "Text15", "3");
+    for (int g = 0; g < 3; ++g) {
+        type(input, QString("Text1_%1").arg(g), "2");
+    }
+    click(input, "Command1");
+    QWidget* grid = windows.find("invoer1");
+    for (int g = 1; g <= 3; ++g) {
+        type(grid, QString("Text8_%1").arg(g - 1), QString::number(g));
+        type(grid, QString("Text%1_0").arg(g), "3");
+        type(grid, QString("Text%1_1").arg(g), "2");
+    }
+    prompts.reply(MessageAnswer::No);
+    click(grid, "Command1");
+    EXPECT_EQ(field("Text18"), "previous.qv");
+
+    prompts.clear_records();
+    prompts.answer("");
+    trigger(results, "save_file");
+    ASSERT_EQ(prompts.asked(), QStringList{"enter datasetname"});
+    EXPECT_EQ(prompts.records().front().default_answer, QString::fromStdString(previous));
+    EXPECT_EQ(bytes_of(previous), kept);
+
+    // Confirming the proposed name overwrites knowingly.
+    prompts.answer(QString::fromStdString(previous));
+    trigger(results, "save_file");
+    EXPECT_EQ(bytes_of(previous).toStdString(), data_file_text(state.data));
+}
+
+TEST_F(FileCommandsTest, FailedSaveKeepsTheProgramAndTheFolder) {
+    QDir(folder.path()).mkdir("taken.qv");
+    prompts.answer(QString::fromStdString(scratch("taken.qv")));
+    trigger(results, "safe_as");
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages().front().startsWith("file could not be saved!!!"));
+    EXPECT_EQ(prompts.last_message()->title, "program-message");
+    EXPECT_TRUE(QFileInfo(folder.filePath("taken.qv")).isDir());
+    EXPECT_EQ(state.data.path, scratch("taken.qv"));
+    EXPECT_EQ(state.flags.path_holds_data, 0);
+
+    // "save file" then asks again instead of failing silently.
+    prompts.clear_records();
+    prompts.answer("");
+    trigger(results, "save_file");
+    EXPECT_EQ(prompts.asked(), QStringList{"enter datasetname"});
+}
+
+TEST_F(FileCommandsTest, FailedSaveAfterEntryKeepsTheGridOpen) {
+    prompts.reply(MessageAnswer::Yes);
+    prompts.answer(QString::fromStdString(scratch("missing-folder/x.qv")));
+    QWidget* grid = windows.open("invoer1");
+    click(grid, "Command1");
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_TRUE(prompts.messages()[1].startsWith("file could not be saved!!!"));
+    EXPECT_TRUE(windows.is_open("invoer1"));
+}
+
+TEST_F(FileCommandsTest, SaveAfterEntryWritesUnderTheTypedName) {
+    prompts.reply(MessageAnswer::Yes);
+    prompts.answer(QString::fromStdString(scratch("entry.QV")));
+    EXPECT_TRUE(files.save_after_entry());
+    EXPECT_EQ(prompts.records()[0].title, "Program message");
+    EXPECT_EQ(prompts.records()[0].icon, MessageIcon::None);
+    EXPECT_EQ(prompts.records()[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(bytes_of(scratch("entry.QV")).toStdString(), data_file_text(state.data));
+    EXPECT_EQ(field("Text18"), "entry.QV");
+}
+
+TEST_F(FileCommandsTest, OpenFileResetsAndShowsTheListsAtTheCurrentFolder) {
+    state.settings.factor = 2;
+    state.settings.mrl = 0.5;
+    state.settings.tmax = 80;
+    state.flags.analysed = 1;
+    results->set_field("Text9", " 2");
+    results->set_field("Text1", "9");
+    trigger(results, "open_file");
+    EXPECT_EQ(state.data.ntot, 0);
+    EXPECT_EQ(state.data.gtot, 0);
+    EXPECT_EQ(state.settings.factor, 1);
+    EXPECT_EQ(state.settings.tmax, 50);
+    EXPECT_EQ(state.settings.mrl, 0.5);
+    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_EQ(field("Text9"), " 1");
+    EXPECT_EQ(field("Text16"), " .5");
+    EXPECT_EQ(field("Text1"), "");
+    EXPECT_EQ(field("Text18"), "");
+    auto* drives = results->findChild<QComboBox*>("Drive1");
+    auto* folders = results->findChild<QListWidget*>("Dir1");
+    ASSERT_TRUE(drives && folders);
+    EXPECT_TRUE(drives->isVisibleTo(results));
+    EXPECT_TRUE(folders->isVisibleTo(results));
+    EXPECT_EQ(folders->toolTip(), QDir::toNativeSeparators(QDir::currentPath()));
+}
+
+TEST_F(FileCommandsTest, ChosenFileIsReadShownAndDrawn) {
+    ASSERT_TRUE(write_data_file(scratch("good.qv"), state.data).ok);
+    trigger(results, "open_file");
+    files.open_chosen_file(folder.path(), "good.qv");
+    EXPECT_TRUE(prompts.records().empty());
+    EXPECT_EQ(state.data.path, QDir::toNativeSeparators(folder.filePath("good.qv")).toStdString());
+    EXPECT_EQ(state.data.ntot, 6);
+    EXPECT_EQ(state.flags.file_loaded, 1);
+    EXPECT_EQ(state.flags.start_state, 0);
+    EXPECT_EQ(state.flags.draw_fit, -1);
+    EXPECT_EQ(field("Text18"), "good.qv");
+    EXPECT_EQ(field("Text15"), "3");
+    EXPECT_FALSE(results->picture()->display_list().empty());
+}
+
+struct ReadFailureCase {
+    const char* name;
+    const char* bytes;  // null: no file at all
+    const char* message;
+};
+
+class ReadFailure : public FileCommandsTest,
+                    public ::testing::WithParamInterface<ReadFailureCase> {};
+
+TEST_P(ReadFailure, LeavesTheDataSetEmptyAndTheGraphCleared) {
+    const ReadFailureCase& c = GetParam();
+    if (c.bytes) {
+        QFile file(folder.filePath("bad.qv"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+    }
+    results->draw_graph();
+    trigger(results, "open_file");
+    files.open_chosen_file(folder.path(), "bad.qv");
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages().front().startsWith(c.message))
+        << prompts.messages().front().toStdString();
+    EXPECT_EQ(prompts.last_message()->title, "program message");
+    EXPECT_EQ(state.data.ntot, 0);
+    EXPECT_EQ(state.data.gtot, 0);
+    EXPECT_EQ(state.flags.draw_fit, -1);
+    EXPECT_EQ(state.flags.path_holds_data, 0);
+    EXPECT_TRUE(results->picture()->display_list().empty());
+    EXPECT_EQ(field("Text14"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReadFailure,
+    ::testing::Values(ReadFailureCase{"missing", nullptr, "file does not exist"},
+                      ReadFailureCase{"cut_short", "E\r\nD\r\nS\r\nT\r\n 6 \r\n 3 \r\n 2 \r\n",
+                                      "file is not a valid data file!!!"},
+                      ReadFailureCase{"eight_groups", "E\r\nD\r\nS\r\nT\r\n 16 \r\n 8 \r\n",
+                                      "file is not a valid data file!!!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the drive, folder and file lists
+
+class FileBrowserTest : public ::testing::Test {
+  protected:
+    FileBrowserTest() {
+        QDir dir(folder.path());
+        dir.mkdir("inner");
+        for (const char* name : {"a.qv", "B.QV", "c.Qv", "d.txt", "eqv"}) {
+            QFile file(dir.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        QFile(dir.filePath("inner/deep.qv")).open(QIODevice::WriteOnly);
+        window.resize(300, 400);
+        drives->setObjectName("Drive1");
+        folders->setObjectName("Dir1");
+        files->setObjectName("File1");
+        folders->setGeometry(0, 30, 300, 150);
+        files->setGeometry(0, 190, 300, 200);
+        window.show();
+    }
+
+    static QStringList texts(const QListWidget* list) {
+        QStringList result;
+        for (int i = 0; i < list->count(); ++i) {
+            result << list->item(i)->text();
+        }
+        return result;
+    }
+
+    static void activate(QListWidget* list, const QString& text) {
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        list->scrollToItem(found.front());
+        QApplication::processEvents();
+        const QPoint centre = list->visualItemRect(found.front()).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    }
+
+    QTemporaryDir folder;
+    QWidget window;
+    QComboBox* drives = new QComboBox(&window);
+    QListWidget* folders = new QListWidget(&window);
+    QListWidget* files = new QListWidget(&window);
+};
+
+TEST_F(FileBrowserTest, ListsDataFilesWhateverTheCaseAndWalksFolders) {
+    FileBrowser* browser = FileBrowser::attach(&window);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(FileBrowser::attach(&window), browser);
+    browser->set_folder(folder.path());
+    EXPECT_EQ(texts(files), (QStringList{"a.qv", "B.QV", "c.Qv"}));
+    EXPECT_EQ(texts(folders), (QStringList{"..", "inner"}));
+
+    activate(folders, "inner");
+    EXPECT_EQ(browser->folder(), folder.filePath("inner"));
+    EXPECT_EQ(texts(files), QStringList{"deep.qv"});
+    activate(folders, "..");
+    EXPECT_EQ(browser->folder(), QDir(folder.path()).absolutePath());
+
+    QString chosen_folder, chosen_name;
+    browser->on_file_chosen = [&](const QString& f, const QString& n) {
+        chosen_folder = f;
+        chosen_name = n;
+    };
+    activate(files, "B.QV");
+    EXPECT_EQ(chosen_name, "B.QV");
+    EXPECT_EQ(chosen_folder, browser->folder());
+}
+
+TEST_F(FileBrowserTest, DrivesAreTheRootsAndEachKeepsItsFolder) {
+    FileBrowser* browser = FileBrowser::attach(&window);
+    const QString inner = folder.filePath("inner");
+    browser->set_folder(inner);
+    const QStringList roots = FileBrowser::drive_roots();
+    ASSERT_TRUE(roots.contains(QDir::rootPath()));
+    EXPECT_EQ(drives->count(), roots.size());
+    const int root = drives->findData(QDir::rootPath());
+    const int home = drives->currentIndex();
+    ASSERT_GE(root, 0);
+    ASSERT_GE(home, 0);
+    EXPECT_TRUE(inner.startsWith(drives->itemData(home).toString()));
+
+    // Away to the root's drive and back: the drive returns to the folder last shown on it.
+    emit drives->activated(root);
+    emit drives->activated(home);
+    EXPECT_EQ(browser->folder(), inner);
+
+    // The folder list never goes above a root, and a gone folder falls back to its parent.
+    browser->set_folder(QDir::rootPath());
+    EXPECT_FALSE(texts(folders).contains(".."));
+    browser->set_folder(folder.filePath("inner/gone/away"));
+    EXPECT_EQ(browser->folder(), inner);
+}
+
+TEST_F(FileBrowserTest, WindowWithoutTheListsHasNoBrowser) {
+    QWidget bare;
+    EXPECT_EQ(FileBrowser::attach(&bare), nullptr);
+    EXPECT_EQ(FileBrowser::attach(nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace dalcor::test

@@ -1,0 +1,262 @@
+#include <QFile>
+
+#include "data/numbertext.h"
+#include "datasets_fixture.h"
+
+namespace dalcor::test {
+namespace {
+
+class NewDataDialogTest : public DataSetsFixture {
+  protected:
+    QWidget* start_new_file() {
+        trigger(results, "new_file");
+        return windows.find("Invoer0");
+    }
+};
+
+struct ShapeCase {
+    const char* name;
+    const char* total;
+    const char* groups;
+    std::vector<const char*> sizes;
+    const char* refusal;  // empty when the shape is accepted
+    std::vector<int> stored;
+};
+
+class NewDataShape : public NewDataDialogTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(NewDataShape, OkChecksTheShapeAndStoresItOnlyWhenAllOfItPasses) {
+    const ShapeCase& c = GetParam();
+    QWidget* input = start_new_file();
+    ASSERT_NE(input, nullptr);
+    type(input, "Text14", c.total);
+    type(input, "Text15", c.groups);
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+        type(input, QString("Text1_%1").arg(i), c.sizes[i]);
+    }
+    prompts.clear_records();
+    click(input, "Command1");
+
+    const DataSet& data = state.data;
+    if (*c.refusal) {
+        ASSERT_EQ(prompts.messages(), QStringList{c.refusal});
+        EXPECT_EQ(prompts.last_message()->title, "program-message");
+        EXPECT_EQ(prompts.last_message()->icon, MessageIcon::Question);
+        EXPECT_FALSE(windows.is_open("invoer1"));
+        EXPECT_TRUE(windows.is_open("Invoer0"));
+        for (int g = 1; g <= kMaxGroups; ++g) {
+            EXPECT_EQ(data.group_size[g], 0) << g;
+        }
+        EXPECT_LE(data.gtot, kMaxGroups);
+        return;
+    }
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join("|").toStdString();
+    EXPECT_TRUE(windows.is_open("invoer1"));
+    EXPECT_TRUE(shape_is_consistent(data));
+    ASSERT_EQ(data.gtot, static_cast<int>(c.stored.size()));
+    for (int g = 1; g <= data.gtot; ++g) {
+        EXPECT_EQ(data.group_size[g], c.stored[g - 1]) << g;
+    }
+    EXPECT_EQ(field("Text14"), c.total);
+    EXPECT_EQ(field("Text15"), c.groups);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NewDataShape,
+    ::testing::Values(
+        ShapeCase{"three_groups", "7", "3", {"2", "2", "3"}, "", {2, 2, 3}},
+        ShapeCase{"fractions_count_down", "8", "3", {"4.9", "2", "2"}, "", {4, 2, 2}},
+        ShapeCase{"comma_ends_the_number", "8", "3", {"4,9", "2", "2"}, "", {4, 2, 2}},
+        ShapeCase{"seven_groups_of_fifteen",
+                  "105",
+                  "7",
+                  {"15", "15", "15", "15", "15", "15", "15"},
+                  "",
+                  {15, 15, 15, 15, 15, 15, 15}},
+        ShapeCase{"two_groups", "4", "2", {"2", "2"}, "minimal 3 groups permitted!!!", {}},
+        ShapeCase{"no_groups_typed", "4", "", {}, "minimal 3 groups permitted!!!", {}},
+        ShapeCase{"eight_groups", "16", "8", {}, "maximal 7 groups permitted!!!", {}},
+        ShapeCase{"huge_group_count", "16", "1e308", {}, "maximal 7 groups permitted!!!", {}},
+        ShapeCase{"group_of_one",
+                  "5",
+                  "3",
+                  {"2", "1", "2"},
+                  "number animals in a group is too small!!!",
+                  {}},
+        ShapeCase{"empty_group",
+                  "4",
+                  "3",
+                  {"2", "", "2"},
+                  "number animals in a group is too small!!!",
+                  {}},
+        ShapeCase{"text_group",
+                  "4",
+                  "3",
+                  {"abc", "2", "2"},
+                  "number animals in a group is too small!!!",
+                  {}},
+        ShapeCase{"minus_zero",
+                  "4",
+                  "3",
+                  {"2", "2", "-0"},
+                  "number animals in a group is too small!!!",
+                  {}},
+        ShapeCase{"group_of_sixteen",
+                  "20",
+                  "3",
+                  {"2", "16", "2"},
+                  "maximum number of animals is 15!!!",
+                  {}},
+        ShapeCase{"wrong_total", "6", "3", {"2", "2", "3"}, "wrong number of animals!!!", {}},
+        ShapeCase{"huge_total", "1e308", "3", {"2", "2", "3"}, "wrong number of animals!!!", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NewDataDialogTest, LongAnswersAreRefusedWithoutHarm) {
+    QWidget* input = start_new_file();
+    type(input, "Text15", "3");
+    const QString digits(10000, '9');
+    box(input, "Text14")->setText(digits);
+    box(input, "Text1_0")->setText(digits);
+    type(input, "Text1_1", "2");
+    type(input, "Text1_2", "2");
+    click(input, "Command1");
+    EXPECT_EQ(prompts.messages(), QStringList{"maximum number of animals is 15!!!"});
+    EXPECT_LE(state.data.ntot, kMaxObservations);
+    EXPECT_GE(state.data.ntot, 0);
+}
+
+TEST_F(NewDataDialogTest, LeftBoxesWriteThroughWhileTypingAndCancelUndoesNothing) {
+    state.settings.factor = 2;
+    results->set_field("Text9", " 2");
+    state.data.exp_no = "OLD";
+    state.data.tissue = "kidney";
+    QWidget* input = start_new_file();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(state.data.exp_no, "");
+    EXPECT_EQ(state.data.tissue, "");
+    EXPECT_EQ(state.data.ntot, 0);
+    EXPECT_EQ(state.flags.new_data, 1);
+    EXPECT_EQ(state.settings.factor, 1);
+    EXPECT_EQ(field("Text9"), " 1");
+
+    type(input, "Text10", "E-12");
+    type(input, "Text13", "muscle");
+    type(input, "Text14", "12.7");
+    EXPECT_EQ(state.data.exp_no, "E-12");
+    EXPECT_EQ(state.data.tissue, "muscle");
+    EXPECT_EQ(state.data.ntot, 12);
+
+    click(input, "Command2");
+    EXPECT_TRUE(windows.is_open("Invoer0"));
+    EXPECT_EQ(state.data.exp_no, "E-12");
+    EXPECT_EQ(state.flags.new_data, 1);
+}
+
+TEST_F(NewDataDialogTest, GroupBoxesFollowTheGroupCountAsItIsTyped) {
+    QWidget* input = start_new_file();
+    for (int i = 0; i < kMaxGroups; ++i) {
+        EXPECT_FALSE(shown(input, QString("Text1_%1").arg(i)));
+    }
+    type(input, "Text15", "4");
+    EXPECT_TRUE(shown(input, "Text1_3"));
+    EXPECT_FALSE(shown(input, "Text1_4"));
+
+    // "12": the "1" shows one box, then the "2" draws the refusal and the boxes stay.
+    type(input, "Text15", "12");
+    EXPECT_EQ(prompts.messages(), QStringList{"maximal 7 groups permitted!!!"});
+    EXPECT_TRUE(shown(input, "Text1_0"));
+    EXPECT_FALSE(shown(input, "Text1_1"));
+    EXPECT_LE(state.data.gtot, kMaxGroups);
+
+    type(input, "Text15", "-2");
+    EXPECT_FALSE(shown(input, "Text1_0"));
+}
+
+TEST_F(NewDataDialogTest, NewFileEmptiesTheDialogItOpensAfresh) {
+    QWidget* input = start_new_file();
+    type(input, "Text10", "first");
+    type(input, "Text15", "3");
+    type(input, "Text1_0", "5");
+    QWidget* again = start_new_file();
+    flush_deletes();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(box(again, "Text10")->text(), "");
+    EXPECT_EQ(box(again, "Text1_0")->text(), "");
+    EXPECT_FALSE(shown(again, "Text1_0"));
+    EXPECT_EQ(state.data.exp_no, "");
+    EXPECT_EQ(state.data.gtot, 0);
+}
+
+class GeneralDataDialogTest : public DataSetsFixture {
+  protected:
+    GeneralDataDialogTest() {
+        make_data_set({{3, 2}, {2, 1.5}, {1, 0.5}}, {0, 1, 2.5});
+        state.data.exp_date = "01-2020";
+        state.data.species = "cattle";
+        state.data.tissue = "fat";
+    }
+};
+
+TEST_F(GeneralDataDialogTest, OkStoresTheTextsAndSavesWithTrailingBlanks) {
+    state.data.path = scratch("study.qv");
+    state.flags.path_holds_data = 1;
+    state.flags.new_data = 1;
+    state.flags.analysed = 1;
+    QWidget* dialog = windows.open("Invoer2");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Genral Data Input");
+    EXPECT_EQ(box(dialog, "Text10")->text(), "EXP 1");
+    EXPECT_EQ(box(dialog, "Text13")->text(), "fat");
+    type(dialog, "Text10", "EXP 2");
+    type(dialog, "Text12", "sheep");
+    EXPECT_EQ(state.data.exp_no, "EXP 1");  // nothing is written while typing
+
+    click(dialog, "Command1");
+    flush_deletes();
+    EXPECT_FALSE(windows.is_open("Invoer2"));
+    EXPECT_EQ(state.data.exp_no, "EXP 2");
+    EXPECT_EQ(state.data.species, "sheep");
+    EXPECT_EQ(field("Text10"), "EXP 2");
+    EXPECT_EQ(field("Text12"), "sheep");
+    EXPECT_EQ(state.flags.new_data, 0);
+    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_TRUE(prompts.records().empty());
+
+    QFile file(QString::fromStdString(state.data.path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.toStdString(), data_file_text(state.data, NumberForm::TrailingBlank));
+    EXPECT_TRUE(bytes.contains(" 2.5 \r\n"));
+    DataSet back;
+    ASSERT_TRUE(read_data_file(state.data.path, back).ok);
+    EXPECT_EQ(back.conc[2][3], 0.5);
+}
+
+TEST_F(GeneralDataDialogTest, CancelChangesNothing) {
+    QWidget* dialog = windows.open("Invoer2");
+    type(dialog, "Text10", "changed");
+    click(dialog, "Command2");
+    flush_deletes();
+    EXPECT_FALSE(windows.is_open("Invoer2"));
+    EXPECT_EQ(state.data.exp_no, "EXP 1");
+    EXPECT_TRUE(prompts.records().empty());
+}
+
+TEST_F(GeneralDataDialogTest, AsksForANameWhileTheDataAreNotThoseOfTheFile) {
+    const std::string previous = scratch("previous.qv");
+    ASSERT_TRUE(write_data_file(previous, state.data).ok);
+    state.data.path = previous;
+    state.flags.path_holds_data = 0;  // as after "new file"
+    state.data.exp_no = "NEW STUDY";
+    QWidget* dialog = windows.open("Invoer2");
+    prompts.answer("");
+    click(dialog, "Command1");
+    ASSERT_EQ(prompts.asked(), QStringList{"enter datasetname"});
+    EXPECT_EQ(prompts.records().front().default_answer, QString::fromStdString(previous));
+    DataSet kept;
+    ASSERT_TRUE(read_data_file(previous, kept).ok);
+    EXPECT_EQ(kept.exp_no, "EXP 1");
+}
+
+}  // namespace
+}  // namespace dalcor::test

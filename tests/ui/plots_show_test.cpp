@@ -1,0 +1,109 @@
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "plotsfixture.h"
+#include "ui/filecommands.h"
+
+// The Results window's "Show" entries open the plots only while the last run belongs to the
+// data and factor in memory; settings that only change the drawing keep them available.
+namespace dalcor::test {
+namespace {
+
+class ShowPlotsTest : public PlotsFixture {
+  protected:
+    QWidget* results() const { return windows.find("Results"); }
+
+    void trigger(QWidget* window, const char* name) {
+        ASSERT_NE(window, nullptr) << name;
+        auto* action = window->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+
+    void analyse() {
+        windows.open("Results");
+        load_example();
+        prompts.answer("0.5");
+        trigger(results(), "mrel");
+        trigger(results(), "ana");
+        ASSERT_TRUE(state.results.input.present);
+        prompts.clear_records();
+    }
+
+    void change_a_grid_cell() {
+        trigger(results(), "file_list");
+        QWidget* grid = windows.find("invoer1");
+        ASSERT_NE(grid, nullptr);
+        auto* cell = grid->findChild<QLineEdit*>("Text1_0");
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, "11");
+        prompts.reply(MessageAnswer::No);  // "save this file??"
+        grid->findChild<QPushButton*>("Command1")->click();
+        flush_deletes();
+    }
+};
+
+TEST_F(ShowPlotsTest, PlotsOpenOnlyWithResultsOfTheDataInMemory) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool open;
+    } cases[] = {
+        {"no change", [] {}, true},
+        {"another file opened",
+         [this] {
+             FileCommands(context).open_file();
+             FileCommands(context).open_chosen_file(DALCOR_EXAMPLES, "five-groups.qv");
+             flush_deletes();
+         },
+         false},
+        {"a grid cell changed", [this] { change_a_grid_cell(); }, false},
+        {"factor changed",
+         [this] {
+             prompts.answer("2");
+             trigger(results(), "Factor_proc");
+         },
+         false},
+        {"MRL changed",
+         [this] {
+             prompts.answer("0.4");
+             trigger(results(), "mrel");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        analyse();
+        c.change();
+        prompts.clear_records();
+        for (const char* entry : {"tot", "devi", "proba"}) {
+            trigger(results(), entry);
+        }
+        flush_deletes();
+        for (const char* plot : {"Plot1", "Form2", "Plot2"}) {
+            EXPECT_EQ(windows.is_open(plot), c.open) << plot;
+        }
+        EXPECT_EQ(prompts.messages(),
+                  c.open ? QStringList{} : QStringList(3, "analyse the data file!!!"));
+        windows.close_all();
+        flush_deletes();
+    }
+}
+
+TEST_F(ShowPlotsTest, ANewRunClosesTheProbabilityPlot) {
+    analyse();
+    trigger(results(), "proba");
+    ASSERT_TRUE(windows.is_open("Plot2"));
+    prompts.answer("2");
+    trigger(results(), "Factor_proc");
+    trigger(results(), "ana");
+    flush_deletes();
+    EXPECT_FALSE(windows.is_open("Plot2"));
+}
+
+}  // namespace
+}  // namespace dalcor::test

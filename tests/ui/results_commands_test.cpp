@@ -1,0 +1,497 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+
+#include "data/numbertext.h"
+#include "ui/activationwatcher.h"
+#include "ui/drawingsurface.h"
+#include "ui/resultswindow.h"
+#include "ui/twips.h"
+#include "uifixture.h"
+
+namespace dalcor::test {
+namespace {
+
+class ResultsCommandsTest : public UiFixture {
+  protected:
+    ResultsWindow* open_results() {
+        results = open_as<ResultsWindow>("Results");
+        EXPECT_NE(results, nullptr);
+        return results;
+    }
+    void trigger(const char* name) {
+        QAction* action = results->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+    const std::vector<DrawOp>& graph() const { return results->picture()->display_list(); }
+    bool graph_has_text(const QString& text) const {
+        for (const DrawOp& op : graph()) {
+            if (op.kind == DrawOp::Kind::Text && op.text == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+    int circles() const {
+        int n = 0;
+        for (const DrawOp& op : graph()) {
+            n += op.kind == DrawOp::Kind::Circle;
+        }
+        return n;
+    }
+    // A picture holding only a marker, so that a test can tell whether it was cleared.
+    void mark_graph() {
+        results->picture()->clear();
+        results->picture()->point(1, 1);
+    }
+    bool graph_only_marked() const { return graph().size() == 1; }
+
+    ResultsWindow* results = nullptr;
+};
+
+TEST_F(ResultsCommandsTest, ControlsSitWhereTheyBelong) {
+    open_results();
+    EXPECT_EQ(results->windowTitle(), "results ");
+    struct Place {
+        const char* name;
+        double left, top, width;
+    };
+    const Place places[] = {
+        {"Picture1", 480, 240, 6255}, {"Drive1", 6960, 240, 2295},  {"Dir1", 6960, 600, 2295},
+        {"File1", 6960, 1920, 2295},  {"Option1", 4920, 4560, 0},   {"Option2", 4920, 4920, 0},
+        {"Text10", 960, 4440, 0},     {"Text9", 960, 6120, 0},      {"Text1", 3120, 4440, 0},
+        {"Text7", 3120, 5880, 0},     {"Text8", 3120, 6120, 0},     {"Text18", 7800, 4680, 1575},
+        {"Text17", 7800, 4920, 0},    {"Text19", 6240, 5400, 1455}, {"Text20", 7800, 5400, 1575},
+        {"Text22", 6240, 5640, 0},    {"Text21", 7800, 5640, 0},    {"Text25", 6240, 6120, 0},
+        {"Text26", 7800, 6120, 0},
+    };
+    for (const Place& p : places) {
+        auto* control = results->findChild<QWidget*>(p.name);
+        ASSERT_NE(control, nullptr) << p.name;
+        EXPECT_EQ(control->pos(), QPoint(twips_to_pixels(p.left), twips_to_pixels(p.top)))
+            << p.name;
+        if (p.width > 0) {
+            EXPECT_EQ(control->width(), twips_to_pixels(p.width)) << p.name;
+        }
+    }
+    EXPECT_EQ(results->picture()->size(), twips_size(6255, 3975));
+    EXPECT_EQ(results->findChild<QListWidget*>("File1")->size(), twips_size(2295, 2175));
+    for (const char* hidden : {"Drive1", "Dir1", "File1"}) {
+        EXPECT_TRUE(results->findChild<QWidget*>(hidden)->isHidden()) << hidden;
+    }
+    EXPECT_TRUE(results->findChild<QRadioButton*>("Option1")->isChecked());
+    EXPECT_EQ(results->findChild<QRadioButton*>("Option2")->text(), "99%");
+    auto* field = results->findChild<QLineEdit*>("Text18");
+    EXPECT_FALSE(field->isEnabled());
+    EXPECT_FALSE(field->hasFrame());
+    EXPECT_EQ(field->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(results->field("Text9"), " 1");
+}
+
+TEST_F(ResultsCommandsTest, MenuBarNamesAndCaptions) {
+    open_results();
+    struct Entry {
+        const char* menu;
+        const char* name;
+        const char* caption;
+    };
+    const Entry entries[] = {
+        {"results_file", "new_file", "new file"},
+        {"results_file", "open_file", "open file"},
+        {"results_file", "file_list", "show/change raw data"},
+        {"results_file", "corr_proc", "show corrected data"},
+        {"results_file", "save_file", "save file"},
+        {"results_file", "safe_as", "save file as..."},
+        {"results_file", "Exit_prog", "Exit"},
+        {"print", "print_setup", "print setup"},
+        {"print", "print_file", "print file"},
+        {"print", "report_print", "print report"},
+        {"sett", "Cmaks", "Cmax"},
+        {"sett", "tmax_proc", "tmax"},
+        {"sett", "mrel", "MRL"},
+        {"sett", "Factor_proc", "factor"},
+        {"sho", "proba", "probability plot"},
+        {"sho", "devi", "deviation plot"},
+        {"sho", "tot", "total plot"},
+    };
+    for (const Entry& e : entries) {
+        auto* menu = results->findChild<QMenu*>(e.menu);
+        ASSERT_NE(menu, nullptr) << e.menu;
+        QAction* found = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == e.name) {
+                found = action;
+            }
+        }
+        ASSERT_NE(found, nullptr) << e.name;
+        EXPECT_EQ(found->text(), e.caption);
+    }
+    QStringList bar;
+    for (QAction* action : results->menuBar()->actions()) {
+        bar << action->text();
+    }
+    EXPECT_EQ(bar, QStringList({"File", "Print", "Set", "Analyse", "Show"}));
+    EXPECT_EQ(results->findChild<QAction*>("ana")->text(), "Analyse");
+}
+
+TEST_F(ResultsCommandsTest, TmaxAnswers) {
+    struct Case {
+        QStringList answers;
+        double tmax;
+        QStringList messages;
+    };
+    const QString bound = "Tmax must be >0 and at most 100000!!!";
+    const Case cases[] = {
+        {{"2,5"}, 2.5, {}},
+        {{"1,25.5"}, 1.25, {}},
+        {{"1 000"}, 1000, {}},
+        {{"abc", "7"}, 7, {"Tmax must be >0!!!"}},
+        {{"-3", "0", ""}, 50, {"Tmax must be >0!!!", "Tmax must be >0!!!"}},
+        {{"200000", "100000"}, 100000, {bound}},
+        {{""}, 50, {}},
+    };
+    open_results();
+    for (const Case& c : cases) {
+        state.settings.tmax = 50;
+        prompts.clear_records();
+        prompts.answers(c.answers);
+        trigger("tmax_proc");
+        EXPECT_EQ(state.settings.tmax, c.tmax) << c.answers.join('|').toStdString();
+        EXPECT_EQ(prompts.messages(), c.messages);
+        EXPECT_EQ(prompts.asked().size(), c.answers.size());
+        EXPECT_TRUE(prompts.script_done());
+    }
+    const PromptRecord& first = prompts.records().front();
+    EXPECT_EQ(first.text, "enter Tmax");
+    EXPECT_EQ(first.default_answer, "50");
+    EXPECT_EQ(first.title, program_title());
+    const PromptRecord* refusal = nullptr;
+    prompts.clear_records();
+    prompts.answers({"0", ""});
+    trigger("tmax_proc");
+    refusal = prompts.last_message();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->title, "program-message");
+    EXPECT_EQ(refusal->icon, MessageIcon::Question);
+}
+
+TEST_F(ResultsCommandsTest, TmaxRedrawsEvenWithoutData) {
+    open_results();
+    mark_graph();
+    prompts.answer("5");
+    trigger("tmax_proc");
+    EXPECT_TRUE(graph_has_text("PREVIEW"));
+    EXPECT_TRUE(graph_has_text(" .5 "));
+    EXPECT_EQ(circles(), 0);
+    EXPECT_EQ(state.flags.analysed, 0);
+}
+
+TEST_F(ResultsCommandsTest, CmaxAnswers) {
+    struct Case {
+        QString answer;
+        int log_cmax;
+        QString message;
+    };
+    const Case cases[] = {
+        {"0.5", 0, ""},
+        {"3.9", 3, ""},
+        {"-1", 4, "log Cmax must be >0!!!"},
+        {"0", 4, "log Cmax must be >0!!!"},
+        {"abc", 4, "log Cmax must be >0!!!"},
+        {"1e6", 4, "log Cmax must be >0 and at most 308!!!"},
+        {"", 4, ""},
+    };
+    open_results();
+    for (const Case& c : cases) {
+        state.settings.log_cmax = 4;
+        prompts.clear_records();
+        prompts.answer(c.answer);
+        trigger("Cmaks");
+        EXPECT_EQ(state.settings.log_cmax, c.log_cmax) << c.answer.toStdString();
+        EXPECT_EQ(prompts.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
+            << c.answer.toStdString();
+        EXPECT_EQ(prompts.asked().size(), 1);  // never asked again
+    }
+    EXPECT_EQ(prompts.records().front().default_answer, "4");
+    state.settings.log_cmax = 0;
+    prompts.clear_records();
+    prompts.answer("");
+    trigger("Cmaks");
+    EXPECT_EQ(prompts.records().front().default_answer, "");
+}
+
+TEST_F(ResultsCommandsTest, CmaxRedrawsOnlyOnceAFileWasLoaded) {
+    open_results();
+    mark_graph();
+    prompts.answer("2");
+    trigger("Cmaks");
+    EXPECT_TRUE(graph_only_marked());
+
+    load_example();
+    results->show_data_fields();
+    mark_graph();
+    prompts.answer("2");
+    trigger("Cmaks");
+    EXPECT_TRUE(graph_has_text("1E+02"));
+    EXPECT_TRUE(graph_has_text("1E-03"));
+    EXPECT_EQ(circles(), state.data.ntot);
+}
+
+TEST_F(ResultsCommandsTest, MrlAsksAgainAndACancelStillClearsAnalysed) {
+    open_results();
+    state.flags.analysed = 1;
+    prompts.answer("");
+    trigger("mrel");
+    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_EQ(state.settings.mrl, 0);
+    EXPECT_EQ(prompts.records().front().default_answer, " 0");
+
+    state.flags.draw_fit = 1;
+    mark_graph();
+    prompts.clear_records();
+    prompts.answers({"0", "-1", "0,5"});
+    trigger("mrel");
+    EXPECT_EQ(prompts.messages(), QStringList({"MRL must be >0!!!", "MRL must be >0!!!"}));
+    EXPECT_EQ(prompts.asked(), QStringList({"enter MRL", "enter MRL", "enter MRL"}));
+    EXPECT_EQ(state.settings.mrl, 0.5);
+    EXPECT_EQ(results->field("Text16"), " .5");
+    EXPECT_EQ(state.flags.draw_fit, 0);
+    EXPECT_TRUE(graph_has_text("PREVIEW"));
+}
+
+TEST_F(ResultsCommandsTest, FactorAsksAgainAndClearsAnalysedOnlyWhenAccepted) {
+    open_results();
+    state.flags.analysed = 1;
+    prompts.answer("");
+    trigger("Factor_proc");
+    EXPECT_EQ(state.flags.analysed, 1);
+    EXPECT_EQ(prompts.records().front().default_answer, "1");
+
+    state.flags.draw_fit = 1;
+    mark_graph();
+    prompts.answers({"-2", "2,5"});
+    trigger("Factor_proc");
+    EXPECT_EQ(prompts.messages(), QStringList({"Factor must be >0!!!"}));
+    EXPECT_EQ(state.settings.factor, 2.5);
+    EXPECT_EQ(results->field("Text9"), " 2.5");
+    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_EQ(state.flags.draw_fit, 0);
+    EXPECT_TRUE(graph_has_text("PREVIEW"));
+}
+
+TEST_F(ResultsCommandsTest, PercentileOptions) {
+    open_results();
+    state.flags.analysed = 1;
+    results->findChild<QRadioButton*>("Option2")->click();
+    EXPECT_EQ(state.settings.z_value, kZ99);
+    EXPECT_EQ(state.flags.analysed, 0);
+
+    state.flags.analysed = 1;
+    results->findChild<QRadioButton*>("Option1")->click();
+    EXPECT_EQ(state.settings.z_value, kZ95);
+    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_TRUE(prompts.records().empty());
+}
+
+TEST_F(ResultsCommandsTest, DataWindowGuards) {
+    open_results();
+    for (const char* entry : {"file_list", "corr_proc"}) {
+        prompts.clear_records();
+        trigger(entry);
+        EXPECT_EQ(prompts.messages(), QStringList({"select a data file!!!"})) << entry;
+    }
+    load_example();
+    for (const char* entry : {"file_list", "corr_proc"}) {
+        prompts.clear_records();
+        trigger(entry);
+        EXPECT_TRUE(prompts.messages().isEmpty()) << entry;
+    }
+}
+
+TEST_F(ResultsCommandsTest, ShowGuards) {
+    open_results();
+    auto answers = [&](const char* entry) {
+        prompts.clear_records();
+        trigger(entry);
+        const QStringList messages = prompts.messages();
+        windows.close("Plot1");
+        windows.close("Plot2");
+        windows.close("Form2");
+        return messages.isEmpty() ? QString() : messages.join('|');
+    };
+    const QString select = "select a data file!!!";
+    const QString analyse = "analyse the data file!!!";
+    for (const char* entry : {"tot", "proba", "devi"}) {
+        EXPECT_EQ(answers(entry), select) << entry;
+    }
+
+    load_example();
+    state.settings.mrl = 0.5;
+    for (const char* entry : {"tot", "proba", "devi"}) {
+        EXPECT_EQ(answers(entry), analyse) << entry;
+    }
+
+    trigger("ana");
+    ASSERT_GT(state.results.sstot, 0);
+    for (const char* entry : {"tot", "proba", "devi"}) {
+        EXPECT_EQ(answers(entry), QString()) << entry;
+    }
+    // Settings that only change the drawing keep the plots available ...
+    prompts.answer("0.2");
+    trigger("mrel");
+    results->findChild<QRadioButton*>("Option2")->click();
+    EXPECT_EQ(answers("tot"), QString());
+    // ... a different factor does not.
+    prompts.answer("2");
+    trigger("Factor_proc");
+    EXPECT_EQ(answers("tot"), analyse);
+    prompts.answer("1");
+    trigger("Factor_proc");
+    EXPECT_EQ(answers("tot"), QString());
+    // A changed concentration does not either.
+    state.data.conc[2][1] *= 1.5;
+    EXPECT_EQ(answers("proba"), analyse);
+
+    // After "open file", before a file is chosen: one "select a data file!!!".
+    reset_for_open_file(state);
+    EXPECT_EQ(answers("tot"), select);
+    // One animal: enough for two of the plots' first guards, not for the deviation plot's.
+    state.data.ntot = 1;
+    EXPECT_EQ(answers("tot"), analyse);
+    EXPECT_EQ(answers("devi"), select);
+}
+
+TEST_F(ResultsCommandsTest, ExitClosesEveryWindow) {
+    open_results();
+    windows.open("Form3");
+    trigger("Exit_prog");
+    flush_deletes();
+    EXPECT_FALSE(windows.is_open("Results"));
+    EXPECT_FALSE(windows.is_open("Form3"));
+    EXPECT_TRUE(prompts.records().empty());
+}
+
+TEST_F(ResultsCommandsTest, FieldRules) {
+    open_results();
+    state.results.withdrawal_time = 12.34;
+    results->set_field("Text17", "12.340");
+    EXPECT_EQ(results->field("Text17"), " 12.34");
+    state.results.withdrawal_time = -1;
+    results->set_field("Text17", "-1.000");
+    EXPECT_EQ(results->field("Text17"), "-1");
+    results->set_field("Text17", "");
+    EXPECT_EQ(results->field("Text17"), "");
+
+    const std::pair<std::string, QString> paths[] = {
+        {"C:\\data\\EXAMPLE.QV", "EXAMPLE.QV"},
+        {"/home/user/studies/pig.qv", "pig.qv"},
+        {"mixed/a\\b.qv", "b.qv"},
+        {"plain.qv", "plain.qv"},
+        {"", ""},
+    };
+    for (const auto& [path, shown] : paths) {
+        state.data.path = path;
+        results->set_field("Text18", "anything");
+        EXPECT_EQ(results->field("Text18"), shown) << path;
+        results->refresh_dataset_field();
+        EXPECT_EQ(results->field("Text18"), shown) << path;
+    }
+}
+
+TEST_F(ResultsCommandsTest, DataFieldsAndRebuild) {
+    open_results();
+    load_example();
+    results->show_data_fields();
+    EXPECT_EQ(results->field("Text10"), "EXAMPLE 1");
+    EXPECT_EQ(results->field("Text12"), "pig");
+    EXPECT_EQ(results->field("Text14"), "9");
+    EXPECT_EQ(results->field("Text15"), "3");
+
+    results->show_file_lists();
+    EXPECT_FALSE(results->findChild<QWidget*>("File1")->isHidden());
+    results->findChild<QListWidget*>("File1")->addItem("old.qv");
+    results->findChild<QRadioButton*>("Option2")->click();
+    results->set_field("Text1", "1.0000");
+
+    results->rebuild();
+    EXPECT_EQ(results->field("Text10"), "");
+    EXPECT_EQ(results->field("Text1"), "");
+    EXPECT_EQ(results->field("Text9"), " 1");
+    EXPECT_TRUE(results->findChild<QRadioButton*>("Option1")->isChecked());
+    EXPECT_EQ(state.settings.z_value, kZ95);
+    EXPECT_TRUE(results->findChild<QWidget*>("File1")->isHidden());
+    EXPECT_EQ(results->findChild<QListWidget*>("File1")->count(), 0);
+    // A data set was read: the new window draws it.
+    EXPECT_EQ(circles(), 9);
+}
+
+TEST_F(ResultsCommandsTest, OpeningDrawsTheGraphOnlyOnceADataSetWasRead) {
+    open_results();
+    EXPECT_TRUE(graph().empty());
+    windows.close("Results");
+    flush_deletes();
+
+    load_example();
+    open_results();
+    EXPECT_EQ(circles(), 9);
+}
+
+TEST_F(ResultsCommandsTest, ActivationAfterAnotherWindowRedraws) {
+    open_results();
+    load_example();
+    ActivationWatcher* watcher = results->activation_watcher();
+    QWidget other;
+    other.setObjectName("Plot1");
+    QWidget prompt;
+    prompt.setObjectName("prompt");
+
+    // A message or input box closing gives the activation back: no redraw.
+    watcher->window_activated(results);
+    mark_graph();
+    watcher->window_activated(&prompt);
+    watcher->window_activated(results);
+    EXPECT_TRUE(graph_only_marked());
+
+    // Another window of the program was active: cleared and drawn afresh.
+    watcher->window_activated(&other);
+    watcher->window_activated(&prompt);
+    watcher->window_activated(results);
+    EXPECT_FALSE(graph_only_marked());
+    EXPECT_EQ(circles(), 9);
+
+    // Through the application's events, as the window system delivers them.
+    mark_graph();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&other, &activate);
+    QApplication::sendEvent(results, &activate);
+    EXPECT_EQ(circles(), 9);
+
+    // Nothing is drawn on activation before a data set was read.
+    state.flags.file_loaded = -1;
+    state.flags.start_state = 1;
+    mark_graph();
+    watcher->window_activated(&other);
+    watcher->window_activated(results);
+    EXPECT_TRUE(graph_only_marked());
+}
+
+TEST_F(ResultsCommandsTest, BringToFrontRedrawsALoadedDataSet) {
+    open_results();
+    load_example();
+    mark_graph();
+    results->bring_to_front();
+    EXPECT_EQ(circles(), 9);
+    mark_graph();
+    results->bring_to_front();
+    EXPECT_EQ(circles(), 9);
+}
+
+}  // namespace
+}  // namespace dalcor::test

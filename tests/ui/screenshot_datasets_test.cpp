@@ -1,0 +1,48 @@
+#include <QDir>
+
+#include "datasets_fixture.h"
+
+namespace dalcor::test {
+namespace {
+
+class DataSetScreenshots : public DataSetsFixture {
+  protected:
+    static void save(QWidget* window, const char* name) {
+        ASSERT_NE(window, nullptr) << name;
+        QApplication::processEvents();
+        const QString folder = QStringLiteral(DALCOR_SCREENSHOTS);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+    }
+};
+
+TEST_F(DataSetScreenshots, DataWindows) {
+    load_example();
+    state.flags.new_data = 0;
+
+    trigger(results, "new_file");
+    QWidget* input = windows.find("Invoer0");
+    type(input, "Text10", "EXAMPLE 1");
+    type(input, "Text11", "01-2003");
+    type(input, "Text12", "pig");
+    type(input, "Text13", "liver");
+    type(input, "Text14", "9");
+    type(input, "Text15", "3");
+    for (int g = 0; g < 3; ++g) {
+        type(input, QString("Text1_%1").arg(g), "3");
+    }
+    save(input, "invoer0.png");
+    windows.close("Invoer0");
+
+    load_example();
+    state.flags.new_data = 0;
+    state.settings.factor = 0.5;
+    QWidget* grid = windows.open("invoer1");
+    save(grid, "invoer1.png");
+    save(windows.open("Invoer2"), "invoer2.png");
+    save(windows.open("invoer1a"), "invoer1a.png");
+}
+
+}  // namespace
+}  // namespace dalcor::test

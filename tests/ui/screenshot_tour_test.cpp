@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QPixmap>
+
+#include "ui/resultsview.h"
+#include "uifixture.h"
+
+// Opens each window of the program in a typical session and saves a picture of it under
+// DALCOR_SCREENSHOTS, so that the windows can be looked at without a display.
+namespace dalcor::test {
+namespace {
+
+class ScreenshotTour : public UiFixture {
+  protected:
+    void save(QWidget* window, const QString& name) {
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        QDir().mkpath(DALCOR_SCREENSHOTS);
+        const QString path = QStringLiteral(DALCOR_SCREENSHOTS "/%1.png").arg(name);
+        EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+    }
+};
+
+TEST_F(ScreenshotTour, TypicalSession) {
+    QWidget* start = windows.open("Form1");
+    save(start, "Form1");
+    start->findChild<QAction*>("discl")->trigger();
+    save(windows.find("Form3"), "Form3");
+    start->findChild<QAction*>("cont")->trigger();
+    flush_deletes();
+
+    QWidget* results = windows.find("Results");
+    ASSERT_NE(results, nullptr);
+    load_example();
+    windows.results()->show_data_fields();
+    windows.results()->refresh_dataset_field();
+    windows.results()->clear_graph();
+    windows.results()->draw_graph();
+    prompts.answer("0.5");
+    results->findChild<QAction*>("mrel")->trigger();
+    results->findChild<QAction*>("ana")->trigger();
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    save(results, "Results");
+}
+
+}  // namespace
+}  // namespace dalcor::test

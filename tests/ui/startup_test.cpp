@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include "ui/disclaimerwindow.h"
+#include "ui/drawingsurface.h"
+#include "ui/twips.h"
+#include "uifixture.h"
+
+namespace dalcor::test {
+namespace {
+
+class StartupTest : public UiFixture {
+  protected:
+    void trigger(QWidget* window, const char* action) {
+        QAction* entry = window->findChild<QAction*>(action);
+        ASSERT_NE(entry, nullptr) << action;
+        entry->trigger();
+    }
+};
+
+TEST_F(StartupTest, StartWindowSetsTheStartValuesAndLooksAsDescribed) {
+    state.flags = StateFlags{};
+    state.flags.disclaimer_shown = 1;
+    state.flags.file_loaded = 1;
+    state.flags.start_state = 0;
+    state.flags.new_data = 1;
+    state.settings = AnalysisSettings{};
+
+    QWidget* form1 = windows.open("Form1");
+    ASSERT_NE(form1, nullptr);
+    EXPECT_EQ(state.flags.disclaimer_shown, -1);
+    EXPECT_EQ(state.flags.start_state, 1);
+    EXPECT_EQ(state.flags.file_loaded, -1);
+    EXPECT_EQ(state.flags.new_data, 0);
+    EXPECT_EQ(state.settings.tmax, 50);
+    EXPECT_EQ(state.settings.factor, 1.0);
+    EXPECT_EQ(state.settings.log_cmax, 0);
+    EXPECT_EQ(state.settings.dev_xmax, 0);
+
+    EXPECT_EQ(form1->windowTitle(), "start window");
+    EXPECT_EQ(form1->windowType(), Qt::Tool);
+    EXPECT_FALSE(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form1->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form1->minimumSize(), form1->maximumSize());
+
+    auto* label = form1->findChild<QLabel*>("Label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), " WITHDRAWAL-TIME  CALCULATION-PROGRAM  ");
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_TRUE(label->font().italic());
+    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 12);
+    EXPECT_EQ(label->pos(), QPoint(twips_to_pixels(3000), twips_to_pixels(360)));
+
+    const auto entries = static_cast<QMainWindow*>(form1)->menuBar()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->objectName(), "discl");
+    EXPECT_EQ(entries[0]->text(), "Disclaimer");
+    EXPECT_EQ(entries[0]->menu(), nullptr);
+    EXPECT_EQ(entries[1]->objectName(), "cont");
+    EXPECT_EQ(entries[1]->text(), "Continue");
+}
+
+TEST_F(StartupTest, DisclaimerTogglesShownHiddenShown) {
+    QWidget* form1 = windows.open("Form1");
+    const std::pair<int, bool> expected[] = {{1, true}, {-1, false}, {1, true}};
+    for (const auto& [shown, open] : expected) {
+        trigger(form1, "discl");
+        EXPECT_EQ(state.flags.disclaimer_shown, shown);
+        EXPECT_EQ(windows.is_open("Form3"), open);
+    }
+    flush_deletes();
+}
+
+TEST_F(StartupTest, ContinueOpensResultsAndLeavesTheDisclaimerShowing) {
+    state.settings.z_value = 0;
+    QWidget* form1 = windows.open("Form1");
+    trigger(form1, "discl");
+    trigger(form1, "cont");
+    flush_deletes();
+
+    EXPECT_EQ(state.settings.z_value, kZ95);
+    EXPECT_FALSE(windows.is_open("Form1"));
+    EXPECT_TRUE(windows.is_open("Results"));
+    EXPECT_TRUE(windows.is_open("Form3"));
+    EXPECT_EQ(state.flags.disclaimer_shown, 1);
+    // log Cmax and the deviation plot's x-maximum get their values only from a file command.
+    EXPECT_EQ(state.settings.log_cmax, 0);
+    EXPECT_EQ(state.settings.dev_xmax, 0);
+    EXPECT_TRUE(prompts.records().empty());
+}
+
+TEST_F(StartupTest, DisclaimerDrawsItsLinesWithTheirBlanks) {
+    QWidget* form3 = windows.open("Form3");
+    ASSERT_NE(form3, nullptr);
+    EXPECT_EQ(form3->windowTitle(), "QV Disclaimer");
+    EXPECT_TRUE(form3->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form3->size(), twips_size(5985, 5280));
+
+    auto* picture = form3->findChild<DrawingSurface*>("Picture1");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->isEnabled());
+    EXPECT_EQ(picture->render_image().pixelColor(picture->width() - 3, picture->height() - 3),
+              QColor(192, 192, 192));
+
+    const auto& ops = picture->display_list();
+    ASSERT_EQ(ops.size(), 25u);
+    EXPECT_EQ(ops[0].text, "");
+    EXPECT_EQ(ops[1].text, QString(27, ' ') + "************ DISCLAIMER ************");
+    EXPECT_EQ(ops[3].text, " This program is the 1.4 version of the program using the Linear ");
+    EXPECT_EQ(ops[7].text, QString(43, ' ') + "WARRANTY ");
+    EXPECT_EQ(ops[13].text, " software will be uninterrupted or error free.");
+    EXPECT_EQ(ops[15].text, QString(43, ' ') + "LIABILITY ");
+    EXPECT_EQ(ops[21].text,
+              " consequential loss of use, data or profits arising out of or in con-");
+    EXPECT_EQ(ops[22].text, " nection with the use or performance of this software.  ");
+    EXPECT_EQ(ops[24].text, " from the use of this computer program.");
+    // Lines 4, 6, 9 to 13 and 19 end in one blank; the others (apart from the headings and
+    // line 23) end without one.
+    for (int line : {4, 6, 9, 10, 11, 12, 13, 19}) {
+        const QString& text = ops[static_cast<std::size_t>(line - 1)].text;
+        EXPECT_TRUE(text.endsWith(' ') && !text.endsWith("  ")) << line;
+    }
+    for (int line : {5, 14, 17, 18, 20, 21, 22, 24, 25}) {
+        EXPECT_FALSE(ops[static_cast<std::size_t>(line - 1)].text.endsWith(' ')) << line;
+    }
+    // One line below the other from the top-left corner.
+    EXPECT_EQ(ops[0].from, QPointF(0, 0));
+    const double step = ops[1].from.y() - ops[0].from.y();
+    EXPECT_GT(step, 0);
+    EXPECT_DOUBLE_EQ(ops[24].from.y(), 24 * step);
+}
+
+}  // namespace
+}  // namespace dalcor::test

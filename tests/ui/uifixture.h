@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+#include <filesystem>
+#include <string>
+
+#include "data/datafile.h"
+#include "data/records.h"
+#include "support/scriptedprompts.h"
+#include "ui/appcontext.h"
+#include "ui/windowfactories.h"
+#include "ui/windowregistry.h"
+
+// A fresh program per test: the records with their start values, scripted prompts, a window
+// registry that knows every window of the program, and the context every window is given.
+// Windows still open at the end of a test are closed and deleted.
+namespace dalcor::test {
+
+// Members are public so that tables of cases can hold lambdas that act on the fixture.
+class UiFixture : public ::testing::Test {
+  public:
+    UiFixture() {
+        apply_start_values(state);
+        state.settings.z_value = kZ95;  // as "Continue" leaves it
+        register_windows(context);
+    }
+
+    ~UiFixture() override {
+        windows.close_all();
+        flush_deletes();
+    }
+
+    // Deletes windows closed with WA_DeleteOnClose (Qt defers the delete to the event loop).
+    static void flush_deletes() {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    // Reads examples/<name> into the data set the way "open file" and a double-click on the
+    // file leave the records: the open-file resets, the file read, draw_fit -1, file_loaded 1.
+    // The open windows are not told; call ResultsView::show_data_fields() and draw_graph() when
+    // a test needs them to show the data.
+    void load_example(const std::string& name = "worked-example.qv") {
+        load_file(std::filesystem::path(DALCOR_EXAMPLES) / name);
+    }
+
+    void load_file(const std::filesystem::path& path) {
+        reset_for_open_file(state);
+        const ReadResult result = read_data_file(path, state.data);
+        ASSERT_TRUE(result.ok) << result.error;
+        state.data.path = path.string();
+        state.flags.draw_fit = -1;
+        state.flags.start_state = 0;
+        state.flags.file_loaded = 1;
+    }
+
+    // Opens a registered window by object name and returns it as T (null when it is not a T).
+    template <typename T = QWidget>
+    T* open_as(const QString& name) {
+        return qobject_cast<T*>(windows.open(name));
+    }
+
+    AppState state;
+    ScriptedPrompts prompts;
+    WindowRegistry windows;
+    AppContext context{state, prompts, windows, nullptr};
+};
+
+}  // namespace dalcor::test
