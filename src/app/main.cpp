@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "data/records.h"
+#include "print/qt/printsetup.h"
 #include "ui/appcontext.h"
 #include "ui/prompts.h"
 #include "ui/windowfactories.h"
@@ -11,7 +12,8 @@ int main(int argc, char** argv) {
     dalcor::AppState state;
     dalcor::QtPrompts prompts;
     dalcor::WindowRegistry windows;
-    dalcor::AppContext context{state, prompts, windows, nullptr};
+    dalcor::PrintSetup printing;
+    dalcor::AppContext context{state, prompts, windows, &printing};
     dalcor::register_windows(context);
     windows.open("Form1");
     return app.exec();

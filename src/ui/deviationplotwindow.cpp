@@ -11,6 +11,7 @@
 #include "ui/deviationdrawing.h"
 #include "ui/drawingsurface.h"
 #include "ui/fonts.h"
+#include "ui/printcommands.h"
 #include "ui/totalcurvewindow.h"
 #include "ui/twips.h"
 
@@ -47,7 +48,12 @@ void DeviationPlotWindow::build_menus() {
     // Printing connects to this entry.
     QMenu* print = bar->addMenu(QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("print_dev"));
-    print->addAction(QStringLiteral("print plot"))->setObjectName(QStringLiteral("print_plot"));
+    QAction* print_plot = print->addAction(QStringLiteral("print plot"));
+    print_plot->setObjectName(QStringLiteral("print_plot"));
+    connect(print_plot, &QAction::triggered, this, [this] {
+        PrintCommands(context_).print_plot(drawing_surface(), picture(),
+                                           QStringLiteral("deviation-plot"));
+    });
 
     QMenu* scales = bar->addMenu(QStringLiteral("Scales"));
     scales->setObjectName(QStringLiteral("scale_dev"));

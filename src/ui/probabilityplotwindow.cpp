@@ -9,6 +9,7 @@
 #include "ui/colours.h"
 #include "ui/drawingsurface.h"
 #include "ui/fonts.h"
+#include "ui/printcommands.h"
 #include "ui/probabilitydrawing.h"
 #include "ui/twips.h"
 
@@ -47,7 +48,12 @@ void ProbabilityPlotWindow::build_menus() {
     // Printing connects to this entry.
     QMenu* print = bar->addMenu(QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("PRINT_PROB"));
-    print->addAction(QStringLiteral("Print plot"))->setObjectName(QStringLiteral("print_pl"));
+    QAction* print_plot = print->addAction(QStringLiteral("Print plot"));
+    print_plot->setObjectName(QStringLiteral("print_pl"));
+    connect(print_plot, &QAction::triggered, this, [this] {
+        PrintCommands(context_).print_plot(drawing_surface(), picture(),
+                                           QStringLiteral("probability-plot"));
+    });
 
     QAction* back = bar->addAction(QStringLiteral("Back"));
     back->setObjectName(QStringLiteral("BACK_PROB"));

@@ -21,6 +21,7 @@
 #include "ui/drawingsurface.h"
 #include "ui/filecommands.h"
 #include "ui/fonts.h"
+#include "ui/printcommands.h"
 #include "ui/prompts.h"
 #include "ui/resultsgraph.h"
 #include "ui/twips.h"
@@ -222,11 +223,13 @@ void ResultsWindow::build_menus() {
     connect(add_entry(file, "Exit_prog", "Exit"), &QAction::triggered, this,
             [this] { context_.windows.close_all(); });
 
-    // The print commands are connected by the printing code.
     QMenu* print = add_menu("print", "Print");
-    add_entry(print, "print_setup", "print setup");
-    add_entry(print, "print_file", "print file");
-    add_entry(print, "report_print", "print report");
+    connect(add_entry(print, "print_setup", "print setup"), &QAction::triggered, this,
+            [this] { PrintCommands(context_).print_setup(this); });
+    connect(add_entry(print, "print_file", "print file"), &QAction::triggered, this,
+            [this] { PrintCommands(context_).print_file(); });
+    connect(add_entry(print, "report_print", "print report"), &QAction::triggered, this,
+            [this] { PrintCommands(context_).print_report(); });
 
     QMenu* set = add_menu("sett", "Set");
     connect(add_entry(set, "Cmaks", "Cmax"), &QAction::triggered, this,

@@ -13,6 +13,7 @@
 #include "ui/colours.h"
 #include "ui/drawingsurface.h"
 #include "ui/fonts.h"
+#include "ui/printcommands.h"
 #include "ui/prompts.h"
 #include "ui/totalcurvedrawing.h"
 #include "ui/twips.h"
@@ -113,8 +114,13 @@ void TotalCurveWindow::build_menus() {
     // Printing connects to these entries.
     QMenu* print = bar->addMenu(QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("plot_print"));
-    add_entry(print, "print_setup", QStringLiteral("print setup"));
-    add_entry(print, "print_plot", QStringLiteral("print plot"));
+    connect(add_entry(print, "print_setup", QStringLiteral("print setup")), &QAction::triggered,
+            this, [this] { PrintCommands(context_).print_setup(this); });
+    connect(add_entry(print, "print_plot", QStringLiteral("print plot")), &QAction::triggered,
+            this, [this] {
+                PrintCommands(context_).print_plot(drawing_surface(), picture(),
+                                                   QStringLiteral("total-curve"));
+            });
 
     QMenu* scales = bar->addMenu(QStringLiteral("Scales"));
     scales->setObjectName(QStringLiteral("plot_scales"));

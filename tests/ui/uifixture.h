@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <filesystem>
 #include <string>
 
 #include "data/datafile.h"
 #include "data/records.h"
+#include "print/qt/printsetup.h"
 #include "support/scriptedprompts.h"
 #include "ui/appcontext.h"
 #include "ui/windowfactories.h"
@@ -27,6 +29,8 @@ class UiFixture : public ::testing::Test {
         apply_start_values(state);
         state.settings.z_value = kZ95;  // as "Continue" leaves it
         register_windows(context);
+        // Without a printer, print commands write PDF files: keep them out of the home folder.
+        printing.set_pdf_folder(pdf_folder.path());
     }
 
     ~UiFixture() override {
@@ -67,7 +71,9 @@ class UiFixture : public ::testing::Test {
     AppState state;
     ScriptedPrompts prompts;
     WindowRegistry windows;
-    AppContext context{state, prompts, windows, nullptr};
+    QTemporaryDir pdf_folder;
+    PrintSetup printing;
+    AppContext context{state, prompts, windows, &printing};
 };
 
 }  // namespace dalcor::test

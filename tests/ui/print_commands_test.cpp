@@ -1,0 +1,114 @@
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <functional>
+
+#include "uifixture.h"
+
+// The print entries of the Results window and the plot windows, on a machine without a printer:
+// every document goes to a PDF file in the fixture's folder and the program says where.
+namespace dalcor::test {
+namespace {
+
+class PrintCommandsTest : public UiFixture {
+  public:
+    void trigger(const QString& window, const char* name) {
+        QWidget* w = windows.find(window);
+        ASSERT_NE(w, nullptr) << window.toStdString();
+        auto* action = w->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+
+    void analyse_example() {
+        windows.open("Results");
+        load_example();
+        prompts.answer("0.5");
+        trigger("Results", "mrel");
+        trigger("Results", "ana");
+        prompts.clear_records();
+    }
+
+    // The PDF a print command reported, after checking the report's wording.
+    QString reported_pdf() {
+        const PromptRecord* shown = prompts.last_message();
+        if (!shown) {
+            ADD_FAILURE() << "no message after printing";
+            return {};
+        }
+        const QString prefix = "the printout was saved as ";
+        EXPECT_TRUE(shown->text.startsWith(prefix)) << shown->text.toStdString();
+        EXPECT_TRUE(shown->text.endsWith(" !!!"));
+        const QString path = shown->text.mid(prefix.size()).chopped(4);
+        EXPECT_TRUE(QFileInfo(path).absolutePath().startsWith(pdf_folder.path()));
+        EXPECT_GT(QFileInfo(path).size(), 0) << path.toStdString();
+        return path;
+    }
+
+    static QString pdf_text(const QString& path) {
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", path, "-"});
+        pdftotext.waitForFinished(30000);
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+};
+
+TEST_F(PrintCommandsTest, RefusalsPrintNothing) {
+    windows.open("Results");
+    trigger("Results", "print_file");
+    trigger("Results", "report_print");
+    EXPECT_EQ(prompts.messages(), QStringList({"select a data file!!!", "no report available!!!"}));
+    EXPECT_TRUE(QDir(pdf_folder.path()).isEmpty());
+}
+
+TEST_F(PrintCommandsTest, ListingAndReportGoToPdfFiles) {
+    analyse_example();
+    trigger("Results", "print_file");
+    const QString listing = pdf_text(reported_pdf());
+    EXPECT_TRUE(listing.contains("Experiment number:")) << listing.toStdString();
+    EXPECT_TRUE(listing.contains("corrected concentration"));
+
+    trigger("Results", "report_print");
+    const QString report = pdf_text(reported_pdf());
+    // pdftotext closes up letter-spaced headings.
+    EXPECT_TRUE(QString(report).remove(' ').contains("ANOVA-RESULTS")) << report.toStdString();
+    EXPECT_TRUE(report.contains("CALCULATED WITHDRAWALTIME"));
+    EXPECT_TRUE(report.contains("6.26999999999991"));
+}
+
+TEST_F(PrintCommandsTest, ReportOfResultsThatNoLongerMatchIsRefused) {
+    analyse_example();
+    prompts.answer("2");
+    trigger("Results", "mrel");
+    prompts.clear_records();
+    trigger("Results", "report_print");
+    EXPECT_EQ(prompts.messages(), QStringList({"analyse the data file!!!"}));
+}
+
+TEST_F(PrintCommandsTest, EachPlotPrintsItsCapturedImage) {
+    const struct {
+        const char* window;
+        const char* show;
+        const char* print;
+    } plots[] = {{"Plot1", "tot", "print_plot"},
+                 {"Plot2", "proba", "print_pl"},
+                 {"Form2", "devi", "print_plot"}};
+    analyse_example();
+    for (const auto& plot : plots) {
+        SCOPED_TRACE(plot.window);
+        trigger("Results", plot.show);
+        ASSERT_NE(windows.find(plot.window), nullptr);
+        trigger(plot.window, plot.print);
+        reported_pdf();
+        auto* picture = windows.find(plot.window)->findChild<QLabel*>("Picture1");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap().isNull());
+        EXPECT_FALSE(picture->isVisible());
+        prompts.clear_records();
+    }
+}
+
+}  // namespace
+}  // namespace dalcor::test
