@@ -473,7 +473,13 @@ std::string data_file_text(const DataSet& data, NumberForm form) {
             return single_byte;
         }
     }
-    return items_text(data, form, false);
+    std::string utf8 = items_text(data, form, false);
+    // The reader drops one byte-order mark at the start of a file; a text that itself begins
+    // with U+FEFF therefore gets one in front, so that it reads back whole.
+    if (utf8.starts_with(kUtf8Bom)) {
+        utf8.insert(0, kUtf8Bom);
+    }
+    return utf8;
 }
 
 FileResult write_data_file(const fs::path& path, const DataSet& data, NumberForm form) {
