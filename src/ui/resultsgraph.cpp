@@ -25,7 +25,7 @@ constexpr double kQ = 1.6449;
 
 }  // namespace
 
-QString decade_label(int exponent) {
+QString decade_label(long long exponent) {
     return QStringLiteral("1E%1%2")
         .arg(exponent < 0 ? QChar('-') : QChar('+'))
         .arg(std::abs(exponent), 2, 10, QChar('0'));
@@ -50,7 +50,7 @@ void ResultsGraph::draw_results_graph() {
     draw_axes_and_ticks();
 
     const AnalysisSettings& settings = state_.settings;
-    bottom_decade_ = settings.log_cmax - kDecades;
+    bottom_decade_ = static_cast<double>(settings.log_cmax) - kDecades;
     frame.x_min = 0;
     frame.x_per_unit = kWidth / settings.tmax;
     frame.y_per_decade = kHeight / kDecades;
@@ -92,7 +92,7 @@ void ResultsGraph::draw_axes_and_ticks() {
 void ResultsGraph::draw_decades() {
     const double bottom = kTop + kHeight;
     const double per_decade = state_.frame.y_per_decade;
-    const int first_exponent = state_.settings.log_cmax - kDecades;
+    const long long first_exponent = static_cast<long long>(state_.settings.log_cmax) - kDecades;
     for (int k = 0; k <= kDecades; ++k) {
         const double yk = bottom - k * per_decade;
         surface_.point(kLeft - kWidth / 50, yk);

@@ -64,7 +64,7 @@ class TotalCurve {
         frame_.y_per_decade = kHeight / kDecades;
         // The axis always spans five decades ending at 10^log_cmax, so labels, data, curves and
         // the MRL line share one placement whatever log_cmax is.
-        bottom_ = settings.log_cmax - kDecades;
+        bottom_ = static_cast<double>(settings.log_cmax) - kDecades;
 
         draw_axes();
         draw_mrl_line();
