@@ -203,6 +203,10 @@ RunOutcome run_analysis(AppState& state) {
         }
         if (rising) {
             take_regression(state.results, work.results);
+            // The rising regression now stands beside the tests of the earlier run: no window or
+            // report may take that mixture for the results of the data, not even once the
+            // earlier data are typed back.
+            state.results.input.present = false;
             state.flags.draw_fit = 1;
             outcome.kind = RunOutcome::Kind::Aborted;
             outcome.message = rising;

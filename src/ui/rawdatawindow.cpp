@@ -116,6 +116,14 @@ void RawDataWindow::ok() {
     DataSet& data = state.data;
     const int gtot = shown_groups(data);
 
+    // A file's counts are taken as written, and a new data set's counts as typed, so the
+    // shape may not add up; the grid never accepts such a data set.
+    if (!shape_is_consistent(data)) {
+        context_.prompts.message(QStringLiteral("wrong number of animals!!!"), kProgramMessage,
+                                 MessageIcon::Question);
+        return;
+    }
+
     // Every box is read and checked before anything is stored, so a refused "OK" leaves the
     // data set exactly as it was.
     GroupArray<double> times{};

@@ -116,8 +116,8 @@ void TotalCurveWindow::build_menus() {
     print->setObjectName(QStringLiteral("plot_print"));
     connect(add_entry(print, "print_setup", QStringLiteral("print setup")), &QAction::triggered,
             this, [this] { PrintCommands(context_).print_setup(this); });
-    connect(add_entry(print, "print_plot", QStringLiteral("print plot")), &QAction::triggered,
-            this, [this] {
+    connect(add_entry(print, "print_plot", QStringLiteral("print plot")), &QAction::triggered, this,
+            [this] {
                 PrintCommands(context_).print_plot(drawing_surface(), picture(),
                                                    QStringLiteral("total-curve"));
             });

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "analysis/regression.h"
@@ -53,6 +55,35 @@ TEST(WithdrawalTime, SearchEndsAtTmax) {
     // 6.27 lies beyond a tmax of 6.2 but on the grid of a tmax of 6.3.
     EXPECT_EQ(withdrawal_time(0.5, kZ95, 6.2), -1);
     EXPECT_NEAR(withdrawal_time(0.5, kZ95, 6.3), 6.27, 1e-9);
+}
+
+// The last grid time the scan tests: bisect the MRL down to the threshold at which a time is
+// first found. The limit falls with t, so that time is the last grid point.
+double last_grid_time(double tmax) {
+    double never = 1e-300;  // no limit reaches it
+    double always = 1000;   // the limit lies below it at time 0
+    while (std::nextafter(never, always) < always) {
+        const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+        const double middle = std::bit_cast<double>(bits(never) + (bits(always) - bits(never)) / 2);
+        (withdrawal_time(middle, kZ95, tmax) < 0 ? never : always) = middle;
+    }
+    return withdrawal_time(always, kZ95, tmax);
+}
+
+TEST(WithdrawalTime, GridTimesAreAccumulated) {
+    const struct {
+        double tmax;
+        double last;
+    } cases[] = {
+        // 5001 points, the last just below tmax (k times h would make it 50 itself).
+        {50, 49.99999999999862},
+        // t after 100 additions of 0.01 equals this tmax and is still tested.
+        {1.0000000000000007, 1.0000000000000007},
+        {1, 0.9900000000000007},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(last_grid_time(c.tmax), c.last) << c.tmax;
+    }
 }
 
 TEST(WithdrawalTime, TmaxBound) {

@@ -157,6 +157,7 @@ TEST(CliAnalyse, ExitStatuses) {
         {{"--mrl", "0.5"}, 64},                // no file
         {{example("worked-example.qv"), "--mrl", "0"}, 64},
         {{example("worked-example.qv"), "--mrl", "x"}, 64},
+        {{example("worked-example.qv"), "--mrl", "1,500"}, 64},  // neither 1500 nor 1.5
         {{example("worked-example.qv"), "--mrl", "1", "--factor", "-2"}, 64},
         {{example("worked-example.qv"), "--mrl", "1", "--tmax", "1e9"}, 64},
         {{example("worked-example.qv"), "--mrl", "1", "--percentile", "90"}, 64},

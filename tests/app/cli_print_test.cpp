@@ -117,4 +117,14 @@ TEST(CliPrintTest, BadRequestsSayWhyAndWriteNothing) {
     }
 }
 
+TEST(CliPrintTest, TextThatCannotReachStandardOutputIsAFailure) {
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    process.start(DALCOR_CLI, {"listing", kExample, "--text"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                    .contains("standard output cannot be written"));
+}
+
 }  // namespace

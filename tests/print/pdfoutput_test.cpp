@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -67,6 +68,22 @@ TEST(PdfOutputTest, ListingReadsBackLineByLine) {
     EXPECT_EQ(pages[0].mid(0, expected.size()), expected);
     EXPECT_EQ(pages[0].size(), 1 + 4 + 1 + 3 * 6);
     EXPECT_EQ(pages[0][21], "4 1.5 1.5");
+}
+
+TEST(PdfOutputTest, NumbersOnPaperKeepThePointUnderACommaLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("listing.pdf");
+    AppState state = testing::example_state("worked-example.qv");
+    state.settings.factor = 2.5;
+    const PrintOutcome outcome = write_text_pdf(
+        path, [&](PrintLayout& out) { print_listing(state, out); }, default_page_layout());
+    QLocale::setDefault(before);
+    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    const QStringList page = pdf_pages(path).value(0);
+    EXPECT_TRUE(page.contains("Species :pig Factor: 2.5")) << page.join('\n').toStdString();
+    EXPECT_TRUE(page.contains("2 4.5 11.25")) << page.join('\n').toStdString();
 }
 
 TEST(PdfOutputTest, ReportReadsBackWithItsTwoParts) {

@@ -62,5 +62,22 @@ TEST(PrintGuardsTest, ReportOnlyPrintsResultsThatBelongToWhatIsBesideThem) {
     }
 }
 
+TEST(PrintGuardsTest, AReportAfterARisingLineIsRefusedEvenWhenTheDataAreTypedBack) {
+    // The aborted run keeps its rising regression beside the earlier run's tests: restoring the
+    // earlier data must not make that mixture printable.
+    AppState state = testing::example_state("worked-example.qv");
+    state.settings.mrl = 0.5;
+    ASSERT_EQ(run_analysis(state).kind, RunOutcome::Kind::Computed);
+    ASSERT_EQ(report_refusal(state), std::nullopt);
+    const DataSet analysed = state.data;
+    for (int a = 1; a <= 3; ++a) {
+        state.data.conc[a][1] = 0.1;
+    }
+    state.flags.analysed = 0;
+    ASSERT_EQ(run_analysis(state).kind, RunOutcome::Kind::Aborted);
+    state.data = analysed;
+    EXPECT_EQ(text_of(report_refusal(state)), "analyse the data file!!!");
+}
+
 }  // namespace
 }  // namespace dalcor

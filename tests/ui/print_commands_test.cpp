@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProcess>
 #include <functional>
 
@@ -105,6 +106,12 @@ TEST_F(PrintCommandsTest, EachPlotPrintsItsCapturedImage) {
         auto* picture = windows.find(plot.window)->findChild<QLabel*>("Picture1");
         ASSERT_NE(picture, nullptr);
         EXPECT_FALSE(picture->pixmap().isNull());
+        // The inner drawing area only, at its pixel size: no menu bar, no frame.
+        auto* window = qobject_cast<QMainWindow*>(windows.find(plot.window));
+        ASSERT_NE(window, nullptr);
+        const QWidget* inner = window->centralWidget();
+        EXPECT_EQ(picture->pixmap().deviceIndependentSize().toSize(), inner->size());
+        EXPECT_LT(inner->height(), window->height());
         EXPECT_FALSE(picture->isVisible());
         prompts.clear_records();
     }

@@ -37,7 +37,11 @@ bool read_number(const QCommandLineParser& parser, const QCommandLineOption& opt
     }
     bool ok = false;
     const QString text = parser.value(option);
-    const double parsed = QLocale::c().toDouble(text.trimmed(), &ok);
+    // The C locale would take "1,500" as 1500 where the program's own entry rule reads 1.5; such a
+    // text is refused rather than read either way.
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    const double parsed = locale.toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(parsed)) {
         error = "--" + option.names().constFirst() + " needs a number, not \"" + text + "\"";
         return false;

@@ -41,11 +41,16 @@ int run(int argc, char** argv) {
     QCoreApplication::setApplicationName("dalcor-cli");
 
     QStringList args = QCoreApplication::arguments();
-    if (command == "show") return show_command(args);
-    if (command == "save") return save_command(args);
-    if (command == "analyse") return analyse_command(args);
-    if (command == "listing") return listing_command(args);
-    if (command == "report") return report_command(args);
+    if (command == "show")
+        return show_command(args);
+    if (command == "save")
+        return save_command(args);
+    if (command == "analyse")
+        return analyse_command(args);
+    if (command == "listing")
+        return listing_command(args);
+    if (command == "report")
+        return report_command(args);
 
     QTextStream err(stderr);
     if (!command.isEmpty() && command != "--help" && command != "-h") {

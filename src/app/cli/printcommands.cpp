@@ -105,7 +105,8 @@ int output(const PrintArguments& args, const DocumentBuilder& build) {
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly) ||
             out.write(text.data(), static_cast<qint64>(text.size())) !=
-                static_cast<qint64>(text.size())) {
+                static_cast<qint64>(text.size()) ||
+            !out.flush()) {  // a full disk shows only when the buffer is handed on
             complain(QStringLiteral("standard output cannot be written"));
             return kExitFile;
         }
