@@ -469,7 +469,9 @@ std::string data_file_text(const DataSet& data, NumberForm form) {
         std::string single_byte = items_text(data, form, true);
         const bool ascii = std::all_of(single_byte.begin(), single_byte.end(),
                                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (ascii || !is_valid_utf8(single_byte)) {
+        // Single-byte text that starts with the bytes of a byte-order mark ("ï»¿" in
+        // Windows-1252) would lose them on reading; UTF-8 keeps it whole.
+        if ((ascii || !is_valid_utf8(single_byte)) && !single_byte.starts_with(kUtf8Bom)) {
             return single_byte;
         }
     }

@@ -57,5 +57,17 @@ TEST(SavedTexts, ExperimentNumberAfterABlankAndAZeroWidthNoBreakSpaceSurvives) {
     EXPECT_EQ(second.exp_no, first.exp_no);
 }
 
+// "ï»¿" in a single-byte file next to a character that is no UTF-8 (the fuzzer's find): written
+// in Windows-1252 it would begin with the bytes of a byte-order mark.
+TEST(SavedTexts, SingleByteTextThatLooksLikeAByteOrderMarkSurvives) {
+    const std::string file = std::string(" \xEF\xBB\xBF\n\n") + std::string(8, '\xFF') + "\n\r0\r0";
+    DataSet first;
+    ASSERT_TRUE(parse_data_file_text(file, first).ok);
+    DataSet second;
+    ASSERT_TRUE(parse_data_file_text(data_file_text(first), second).ok);
+    EXPECT_EQ(second.exp_no, first.exp_no);
+    EXPECT_EQ(second.species, first.species);
+}
+
 }  // namespace
 }  // namespace dalcor::test
