@@ -62,6 +62,9 @@ void FileCommands::open_file() {
     }
     context_.windows.close(QStringLiteral("invoer1"));
     context_.windows.close(QStringLiteral("Plot2"));
+    // Both dialogs write into the data set that the chosen file replaces.
+    context_.windows.close(QStringLiteral("Invoer0"));
+    context_.windows.close(QStringLiteral("Invoer2"));
     reset_for_open_file(state);
     state.flags.path_holds_data = 0;
     if (!results) {
@@ -71,7 +74,8 @@ void FileCommands::open_file() {
     for (const QString& box : kDataFields) {
         results->set_field(box, QString());
     }
-    results->set_field(QStringLiteral("Text18"), QString());
+    // The "DataSet" field stays as rebuilding emptied it: writing into it would name the
+    // previous file again.
     results->set_field(QStringLiteral("Text9"),
                        QString::fromStdString(number_text(state.settings.factor)));
     if (FileBrowser* browser = FileBrowser::attach(context_.windows.find("Results"))) {

@@ -123,7 +123,10 @@ NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &NewDataDialog::cancel);
 
     // Opening: the boxes start empty, and their rules run as if the user had emptied them.
+    // The general-data dialog of the previous data set goes too: its "OK" would write old
+    // texts into the new data set and save it half typed.
     context_.windows.close(QStringLiteral("invoer1"));
+    context_.windows.close(QStringLiteral("Invoer2"));
     for (QLineEdit* box : left) {
         box->clear();
     }

@@ -32,6 +32,21 @@ double box_value(const QLineEdit* box) {
     return parse_number(box->text().toStdString());
 }
 
+// The counts add up and no group beyond the last holds animals. The new-data dialog stays open
+// beside the grid and writes its counts while the user types, so the stored shape may no
+// longer be the one whose boxes the grid shows.
+bool shape_fits_grid(const DataSet& data) {
+    if (!shape_is_consistent(data)) {
+        return false;
+    }
+    for (int g = data.gtot + 1; g <= kMaxGroups; ++g) {
+        if (data.group_size[g] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 RawDataWindow::RawDataWindow(AppContext& context, QWidget* parent)
@@ -118,7 +133,7 @@ void RawDataWindow::ok() {
 
     // A file's counts are taken as written, and a new data set's counts as typed, so the
     // shape may not add up; the grid never accepts such a data set.
-    if (!shape_is_consistent(data)) {
+    if (!shape_fits_grid(data)) {
         context_.prompts.message(QStringLiteral("wrong number of animals!!!"), kProgramMessage,
                                  MessageIcon::Question);
         return;
@@ -176,6 +191,10 @@ void RawDataWindow::ok() {
     if (!FileCommands(context_).save_after_entry()) {
         return;
     }
+    // The new-data dialog would otherwise go on writing its counts into the accepted data set.
+    if (state.flags.new_data == 1) {
+        context_.windows.close(QStringLiteral("Invoer0"));
+    }
     state.flags.new_data = 0;
     state.flags.analysed = 0;
     ResultsView* results = context_.windows.results();
@@ -204,6 +223,8 @@ void RawDataWindow::cancel() {
         data.tissue.clear();
         data.exp_date.clear();
         data.species.clear();
+        // The data set it was filling is gone.
+        context_.windows.close(QStringLiteral("Invoer0"));
         if (results) {
             for (const char* box :
                  {"Text10", "Text11", "Text12", "Text13", "Text14", "Text15", "Text16", "Text9"}) {

@@ -39,6 +39,6 @@ class ResultsGraph {
 };
 
 // The label of the decade 10^exponent in the pattern "0E+00": 1E-02, 1E+00, 1E+03, 1E+300.
-QString decade_label(int exponent);
+QString decade_label(long long exponent);
 
 }  // namespace dalcor

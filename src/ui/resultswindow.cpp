@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -262,10 +263,16 @@ void ResultsWindow::showEvent(QShowEvent* event) {
 }
 
 bool ResultsWindow::eventFilter(QObject* object, QEvent* event) {
-    // "95%" takes effect when it receives the focus, by click or by keyboard.
+    // "95%" takes effect when it receives the focus, by click or by keyboard. Focus that only
+    // comes back with the window (after a message or input box, a menu or another window) is no
+    // choice of the user and must not clear the results.
     if (object == option95_ && event->type() == QEvent::FocusIn) {
-        context_.state.settings.z_value = kZ95;
-        context_.state.flags.analysed = 0;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            reason != Qt::MenuBarFocusReason) {
+            context_.state.settings.z_value = kZ95;
+            context_.state.flags.analysed = 0;
+        }
     }
     return QMainWindow::eventFilter(object, event);
 }

@@ -19,6 +19,9 @@ StartWindow::StartWindow(AppContext& context, QWidget* parent)
       context_(context) {
     setObjectName("Form1");
     setWindowTitle("start window");
+    // Qt takes quit-on-close away from tool windows; closing the start window by its close box
+    // must still end the program when it is the last window (the disclaimer does not count).
+    setAttribute(Qt::WA_QuitOnClose, true);
     setFont(sans_serif_font());
     QPalette grey = palette();
     grey.setColor(QPalette::Window, kWindowGrey);

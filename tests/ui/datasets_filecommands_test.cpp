@@ -57,6 +57,9 @@ TEST_P(SaveAsExtension, AcceptsOnlyDotQvInOneCaseAndAsksAgain) {
             EXPECT_EQ(record.title, "name");
             EXPECT_EQ(record.default_answer, expected_default);
             expected_default = answers[index++];
+        } else {
+            EXPECT_EQ(record.title, "program-message");
+            EXPECT_EQ(record.icon, MessageIcon::Question);
         }
     }
     const QStringList on_disk = QDir(folder.path()).entryList(QDir::Files);
@@ -200,6 +203,9 @@ TEST_F(FileCommandsTest, OpenFileResetsAndShowsTheListsAtTheCurrentFolder) {
     state.flags.analysed = 1;
     results->set_field("Text9", " 2");
     results->set_field("Text1", "9");
+    state.data.path = scratch("old.qv");
+    results->refresh_dataset_field();
+    ASSERT_EQ(field("Text18"), "old.qv");
     trigger(results, "open_file");
     EXPECT_EQ(state.data.ntot, 0);
     EXPECT_EQ(state.data.gtot, 0);

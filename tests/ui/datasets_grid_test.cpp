@@ -246,6 +246,7 @@ TEST_P(ShapeCommand, ChangesTheStoredShapeOrRefuses) {
     EXPECT_EQ(prompts.asked(), c.asked);
     for (const PromptRecord& record : prompts.records()) {
         if (record.kind == PromptRecord::Kind::Ask) {
+            EXPECT_EQ(record.title, record.text == "enter animal-number" ? "animal" : "group");
             EXPECT_EQ(record.default_answer, "");
             EXPECT_EQ(record.position_twips, QPoint(7000, 5000));
         }

@@ -187,6 +187,95 @@ TEST_F(NewDataDialogTest, NewFileEmptiesTheDialogItOpensAfresh) {
     EXPECT_EQ(state.data.gtot, 0);
 }
 
+// ---- the dialog beside the grid
+
+class NewDataBesideGrid : public NewDataDialogTest {
+  protected:
+    // "new file", a shape of three groups of two, "OK", and valid values typed in the grid.
+    QWidget* enter_shape_and_values() {
+        input = start_new_file();
+        type(input, "Text14", "6");
+        type(input, "Text15", "3");
+        for (int g = 0; g < 3; ++g) {
+            type(input, QString("Text1_%1").arg(g), "2");
+        }
+        click(input, "Command1");
+        QWidget* grid = windows.find("invoer1");
+        for (int g = 1; g <= 3; ++g) {
+            type(grid, QString("Text8_%1").arg(g - 1), QString::number(g));
+            type(grid, QString("Text%1_0").arg(g), "3");
+            type(grid, QString("Text%1_1").arg(g), "2");
+        }
+        return grid;
+    }
+
+    QWidget* input = nullptr;
+};
+
+TEST_F(NewDataBesideGrid, ClosesOnceTheGridAcceptsItsDataSet) {
+    QWidget* grid = enter_shape_and_values();
+    prompts.reply(MessageAnswer::No);
+    click(grid, "Command1");
+    flush_deletes();
+    EXPECT_FALSE(windows.is_open("invoer1"));
+    // Left open, its boxes would go on writing counts into the accepted data set.
+    EXPECT_FALSE(windows.is_open("Invoer0"));
+    EXPECT_EQ(state.data.ntot, 6);
+    EXPECT_TRUE(shape_is_consistent(state.data));
+}
+
+TEST_F(NewDataBesideGrid, ClosesWhenTheGridThrowsItsDataSetAway) {
+    QWidget* grid = enter_shape_and_values();
+    click(grid, "Command2");
+    flush_deletes();
+    EXPECT_FALSE(windows.is_open("Invoer0"));
+    EXPECT_EQ(state.data.ntot, 0);
+}
+
+TEST_F(NewDataBesideGrid, OpenFileClosesBothDialogs) {
+    make_data_set({{3, 2}, {2, 1.5}, {1, 0.5}}, {0, 1, 2.5});
+    windows.open("Invoer2");
+    start_new_file();
+    flush_deletes();
+    // The new data set's texts are no longer exposed to the old dialog's "OK".
+    EXPECT_FALSE(windows.is_open("Invoer2"));
+    ASSERT_TRUE(windows.is_open("Invoer0"));
+    trigger(results, "open_file");
+    flush_deletes();
+    EXPECT_FALSE(windows.is_open("Invoer0"));
+}
+
+struct RetypedCounts {
+    const char* name;
+    const char* total;
+    const char* groups;
+};
+
+class NewDataRetyped : public NewDataBesideGrid,
+                       public ::testing::WithParamInterface<RetypedCounts> {};
+
+// Counts typed in the dialog after its "OK" no longer describe the boxes of the grid; the grid
+// refuses them instead of accepting a shape it does not show.
+TEST_P(NewDataRetyped, GridRefusesCountsItDoesNotShow) {
+    const RetypedCounts& c = GetParam();
+    QWidget* grid = enter_shape_and_values();
+    type(input, "Text14", c.total);
+    type(input, "Text15", c.groups);
+    prompts.clear_records();
+    click(grid, "Command1");
+    EXPECT_EQ(prompts.messages(), QStringList{"wrong number of animals!!!"});
+    EXPECT_TRUE(windows.is_open("invoer1"));
+    EXPECT_EQ(state.flags.new_data, 1);
+    EXPECT_EQ(state.data.conc[1][1], 0);  // nothing stored
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NewDataRetyped,
+                         ::testing::Values(RetypedCounts{"emptied", "", ""},
+                                           RetypedCounts{"fewer_groups_adding_up", "4", "2"},
+                                           RetypedCounts{"more_groups", "8", "4"},
+                                           RetypedCounts{"other_total", "7", "3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class GeneralDataDialogTest : public DataSetsFixture {
   protected:
     GeneralDataDialogTest() {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -298,6 +299,19 @@ TEST_F(ResultsCommandsTest, PercentileOptions) {
     EXPECT_EQ(state.settings.z_value, kZ95);
     EXPECT_EQ(state.flags.analysed, 0);
     EXPECT_TRUE(prompts.records().empty());
+
+    // "95%" counts when the user gives it the focus, not when the focus only comes back with
+    // the window (after an input box, a menu or another window).
+    const std::pair<Qt::FocusReason, int> reasons[] = {
+        {Qt::MouseFocusReason, 0},        {Qt::TabFocusReason, 0},   {Qt::BacktabFocusReason, 0},
+        {Qt::ActiveWindowFocusReason, 1}, {Qt::PopupFocusReason, 1}, {Qt::MenuBarFocusReason, 1},
+    };
+    for (const auto& [reason, analysed] : reasons) {
+        state.flags.analysed = 1;
+        QFocusEvent focus(QEvent::FocusIn, reason);
+        QApplication::sendEvent(results->findChild<QRadioButton*>("Option1"), &focus);
+        EXPECT_EQ(state.flags.analysed, analysed) << reason;
+    }
 }
 
 TEST_F(ResultsCommandsTest, DataWindowGuards) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "ui/disclaimerwindow.h"
 #include "ui/drawingsurface.h"
@@ -91,6 +92,22 @@ TEST_F(StartupTest, ContinueOpensResultsAndLeavesTheDisclaimerShowing) {
     EXPECT_EQ(state.settings.log_cmax, 0);
     EXPECT_EQ(state.settings.dev_xmax, 0);
     EXPECT_TRUE(prompts.records().empty());
+}
+
+TEST_F(StartupTest, ClosingTheStartWindowEndsTheProgramThoughTheDisclaimerShows) {
+    QWidget* form1 = windows.open("Form1");
+    trigger(form1, "discl");
+    ASSERT_TRUE(windows.is_open("Form3"));
+    // The program's own event loop: it must end by itself once the start window is closed.
+    bool ended_by_itself = true;
+    QTimer::singleShot(0, form1, [form1] { form1->close(); });
+    QTimer::singleShot(3000, qApp, [&ended_by_itself] {
+        ended_by_itself = false;
+        QApplication::exit(1);
+    });
+    QApplication::exec();
+    EXPECT_TRUE(ended_by_itself);
+    flush_deletes();
 }
 
 TEST_F(StartupTest, DisclaimerDrawsItsLinesWithTheirBlanks) {
