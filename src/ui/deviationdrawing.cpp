@@ -1,6 +1,5 @@
 #include "ui/deviationdrawing.h"
 
-#include "ui/colours.h"
 #include "ui/drawingsurface.h"
 #include "ui/totalcurvedrawing.h"
 
@@ -18,14 +17,7 @@ constexpr double kPerDeviation = kHeight / 10;
 }  // namespace
 
 void draw_deviation_plot(DrawingSurface& s, const AppState& state) {
-    const QColor blue = palette_colour(1);
-    s.line(kLeft, kTop, kLeft, kBottom, blue);
-    s.line(kLeft, kBottom, kLeft + kWidth, kBottom, blue);
-    for (int i = 0; i <= 10; ++i) {
-        const double x = kLeft + i * kWidth / 10;
-        plot::tick(s, x, kBottom, x, kBottom + kWidth / 100, blue);
-    }
-    plot::tick(s, kLeft - kWidth / 50, kBottom, kLeft, kBottom);
+    plot::axes(s, kLeft, kTop, kBottom, kWidth);
 
     s.set_dotted(true);
     for (int k = 0; k <= 10; ++k) {
@@ -37,10 +29,7 @@ void draw_deviation_plot(DrawingSurface& s, const AppState& state) {
     s.set_dotted(false);
 
     const double xmax = state.settings.dev_xmax;
-    for (int k = 0; k <= 10; ++k) {
-        plot::put_number(s, kLeft - kWidth / 45 + k * kWidth / 10, kBottom + kWidth / 25,
-                         xmax * k / 10);
-    }
+    plot::time_labels(s, kLeft, kBottom, kWidth, xmax);
 
     const AnalysisResults& r = state.results;
     if (r.input.present && r.residuals_defined) {

@@ -64,13 +64,7 @@ double probability_scale_position(double p, Prompts& prompts) {
 
 void draw_probability_plot(DrawingSurface& s, AppState& state, Prompts& prompts) {
     const QColor blue = palette_colour(1);
-    s.line(kLeft, kTop + 1.5 * 700, kLeft, kBottom, blue);
-    s.line(kLeft, kBottom, kLeft + kWidth, kBottom, blue);
-    for (int i = 0; i <= 10; ++i) {
-        const double x = kLeft + i * kWidth / 10;
-        plot::tick(s, x, kBottom, x, kBottom + kWidth / 100, blue);
-    }
-    plot::tick(s, kLeft - kWidth / 50, kBottom, kLeft, kBottom);
+    plot::axes(s, kLeft, kTop + 1.5 * 700, kBottom, kWidth);
 
     s.set_dotted(true);
     for (const GridLine& grid : kGrid) {

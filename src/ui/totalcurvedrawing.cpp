@@ -29,6 +29,24 @@ void data_mark(DrawingSurface& surface, double x, double y, double radius) {
     surface.circle(x, y, radius, palette_colour(4));
 }
 
+void axes(DrawingSurface& surface, double left, double top, double bottom, double width,
+          std::optional<QColor> origin_tick_colour) {
+    const QColor blue = palette_colour(1);
+    surface.line(left, top, left, bottom, blue);
+    surface.line(left, bottom, left + width, bottom, blue);
+    for (int i = 0; i <= 10; ++i) {
+        const double x = left + i * width / 10;
+        tick(surface, x, bottom, x, bottom + width / 100, blue);
+    }
+    tick(surface, left - width / 50, bottom, left, bottom, origin_tick_colour);
+}
+
+void time_labels(DrawingSurface& surface, double left, double bottom, double width, double xmax) {
+    for (int k = 0; k <= 10; ++k) {
+        put_number(surface, left - width / 45 + k * width / 10, bottom + width / 25, xmax * k / 10);
+    }
+}
+
 }  // namespace plot
 
 namespace {
@@ -85,17 +103,7 @@ class TotalCurve {
         return bottom_edge() - frame_.y_per_decade * (log10_of(c) - bottom_);
     }
 
-    void draw_axes() {
-        const QColor blue = palette_colour(1);
-        const double b = bottom_edge();
-        s_.line(kLeft, kTop, kLeft, b, blue);
-        s_.line(kLeft, b, kLeft + kWidth, b, blue);
-        for (int i = 0; i <= 10; ++i) {
-            const double x = kLeft + i * kWidth / 10;
-            plot::tick(s_, x, b, x, b + kWidth / 100, blue);
-        }
-        plot::tick(s_, kLeft - kWidth / 50, b, kLeft, b, blue);
-    }
+    void draw_axes() { plot::axes(s_, kLeft, kTop, bottom_edge(), kWidth, palette_colour(1)); }
 
     void draw_mrl_line() {
         const double mrl = state_.settings.mrl;
@@ -125,11 +133,7 @@ class TotalCurve {
     }
 
     void draw_time_labels() {
-        const double tmax = state_.settings.tmax;
-        for (int k = 0; k <= 10; ++k) {
-            plot::put_number(s_, kLeft - kWidth / 45 + k * kWidth / 10, bottom_edge() + kWidth / 25,
-                             tmax * k / 10);
-        }
+        plot::time_labels(s_, kLeft, bottom_edge(), kWidth, state_.settings.tmax);
     }
 
     // Runs t from 0 by repeated addition of tmax / 400 while t <= tmax and sets the curve's

@@ -25,6 +25,13 @@ void tick(DrawingSurface& surface, double x1, double y1, double x2, double y2,
           std::optional<QColor> colour = std::nullopt);
 // An unfilled circle in dark red (colour 4).
 void data_mark(DrawingSurface& surface, double x, double y, double radius);
+// The y-axis from (left, top) down to `bottom`, the x-axis of `width` from there, eleven ticks of
+// width / 100 below the x-axis, all in dark blue, and a tick of width / 50 left of the origin in
+// `origin_tick_colour` (the foreground colour when none is given).
+void axes(DrawingSurface& surface, double left, double top, double bottom, double width,
+          std::optional<QColor> origin_tick_colour = std::nullopt);
+// The numbers 0, xmax / 10, ... xmax under the eleven ticks of such an x-axis.
+void time_labels(DrawingSurface& surface, double left, double bottom, double width, double xmax);
 
 // The colour of the centre point of the probability and deviation plots' data marks.
 inline const QColor kMarkCentre(3, 0, 0);

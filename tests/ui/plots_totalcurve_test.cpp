@@ -193,6 +193,14 @@ TEST_F(TotalCurveTest, MarkersStandWhereTheCurvesReachTheMrl) {
             }
         }
         EXPECT_EQ(xs, c.marker_x);
+        // The MRL line stands at the MRL's height, below the x-axis when the MRL is below it.
+        const std::vector<DrawOp> lines = ops_of(*window->drawing_surface(), DrawOp::Kind::Line);
+        const auto mrl_line = std::find_if(lines.begin(), lines.end(), [](const DrawOp& op) {
+            return op.dotted && op.colour == palette_colour(1);
+        });
+        ASSERT_NE(mrl_line, lines.end());
+        EXPECT_NEAR(mrl_line->from.y(), y_of(c.mrl), 1e-9);
+        EXPECT_EQ(mrl_line->from.y() > kBottom, c.mrl < 0.01);
         windows.close("Plot1");
         flush_deletes();
     }

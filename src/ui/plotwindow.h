@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QScopedValueRollback>
+#include <QString>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+// What the three plot windows share: a grey window whose client area is a drawing surface in the
+// bold window font, a hidden picture that holds the image captured for printing, the print and
+// "Back" entries, and what happens when the window becomes the active window: a plot whose run
+// no longer belongs to the data in memory closes itself, any other reacts to its new focus.
+namespace dalcor {
+
+struct AppContext;
+class DrawingSurface;
+
+class PlotWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    // The client area the plot is drawn on (and captured from for printing).
+    DrawingSurface* drawing_surface() const { return surface_; }
+    // The hidden picture that holds a captured image for printing.
+    QLabel* picture() const { return picture_; }
+
+    // Clears the client area and draws the plot.
+    void redraw();
+
+  protected:
+    PlotWindow(AppContext& context, const QString& name, const QString& caption, QWidget* parent);
+
+    AppContext& context() const { return context_; }
+
+    // Draws the whole plot over what the surface holds.
+    virtual void draw() = 0;
+    // The window became the active window while its run still matches the data and none of its
+    // commands runs: by default it is centred and redrawn.
+    virtual void on_focus();
+
+    // Sizes the window so that its client area below the menu bar is width x height twips, and
+    // centres it.
+    void set_client_size(int width, int height);
+
+    // A menu on the menu bar and an entry of a menu, each carrying its name as object name.
+    QMenu* add_menu(const char* name, const QString& title);
+    static QAction* add_entry(QMenu* menu, const char* name, const QString& caption);
+    // An entry that prints the client area as the document `document_name`.
+    void add_print_entry(QMenu* menu, const char* name, const QString& caption,
+                         const QString& document_name);
+    // "Back" on the menu bar: closes the window.
+    void add_back(const char* name);
+
+    // The "enter Tmax" command for the end of a time axis: asks until the answer is a time above
+    // 0 and at most kMaxTmax, showing why an answer is refused, then stores it in `end` and
+    // redraws; Cancel or an empty answer changes nothing.
+    void ask_time_axis_end(double& end);
+
+    // Holds while a command of the window runs: the activation that follows its own input and
+    // message boxes is not a new focus, and the command draws what it changes itself.
+    [[nodiscard]] QScopedValueRollback<bool> command_scope() {
+        return QScopedValueRollback<bool>(in_command_, true);
+    }
+
+    bool event(QEvent* event) override;
+
+  private:
+    AppContext& context_;
+    DrawingSurface* surface_ = nullptr;
+    QLabel* picture_ = nullptr;
+    bool in_command_ = false;
+};
+
+// The number in the user's regional format, or nothing when the text is no number.
+std::optional<double> locale_number(const QString& text);
+
+}  // namespace dalcor

@@ -1,0 +1,101 @@
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "plotsfixture.h"
+#include "ui/plotwindow.h"
+
+// What the three plot windows have in common: their menu bars, and the axes every plot begins
+// with (the y-axis, the x-axis, eleven ticks below it and one left of the origin, in this order
+// and before anything else).
+namespace dalcor::test {
+namespace {
+
+class PlotWindowsTest : public PlotsFixture {};
+
+// The menu bar read from left to right: each menu by name with its entries' names in brackets,
+// a command of the bar itself by its name.
+QStringList menu_bar_layout(QMainWindow& window) {
+    QStringList layout;
+    for (QAction* action : window.menuBar()->actions()) {
+        if (QMenu* menu = action->menu()) {
+            QStringList entries;
+            for (QAction* entry : menu->actions()) {
+                entries << entry->objectName();
+            }
+            layout << menu->objectName() + "(" + entries.join(",") + ")";
+        } else {
+            layout << action->objectName();
+        }
+    }
+    return layout;
+}
+
+TEST_F(PlotWindowsTest, MenuBarsHoldTheirMenusInOrder) {
+    const struct {
+        const char* window;
+        QStringList layout;
+    } cases[] = {
+        {"Plot1",
+         {"plot_text(text_x,text_y,text_c)", "plot_print(print_setup,print_plot)",
+          "plot_scales(plot_xmax,plot_ymax)", "back_form2"}},
+        {"Plot2", {"PRINT_PROB(print_pl)", "BACK_PROB"}},
+        {"Form2", {"print_dev(print_plot)", "scale_dev(x_axis)", "back_form2"}},
+    };
+    for (const auto& c : cases) {
+        make_run();
+        auto* window = open_as<PlotWindow>(c.window);
+        ASSERT_NE(window, nullptr) << c.window;
+        EXPECT_EQ(menu_bar_layout(*window), c.layout) << c.window;
+        windows.close(c.window);
+        flush_deletes();
+    }
+}
+
+TEST_F(PlotWindowsTest, EachPlotBeginsWithItsAxesAndTicks) {
+    const struct {
+        const char* window;
+        double left, top, bottom, width;
+        bool blue_origin_tick;
+    } cases[] = {
+        {"Plot1", 1000, 300, 5100, 7500, true},
+        {"Plot2", 1000, 1080, 4830, 10500, false},
+        {"Form2", 1000, 300, 5100, 7500, false},
+    };
+    const QColor blue = palette_colour(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        make_run();
+        auto* window = open_as<PlotWindow>(c.window);
+        ASSERT_NE(window, nullptr);
+        const DrawingSurface& surface = *window->drawing_surface();
+        const std::vector<DrawOp>& ops = surface.display_list();
+        ASSERT_GE(ops.size(), 26u);
+
+        const auto expect_line = [](const DrawOp& op, QPointF from, QPointF to, QColor colour) {
+            EXPECT_EQ(op.kind, DrawOp::Kind::Line);
+            EXPECT_EQ(op.from, from);
+            EXPECT_EQ(op.to, to);
+            EXPECT_EQ(op.colour, colour);
+            EXPECT_FALSE(op.dotted);
+        };
+        const double l = c.left, b = c.bottom, w = c.width;
+        expect_line(ops[0], {l, c.top}, {l, b}, blue);
+        expect_line(ops[1], {l, b}, {l + w, b}, blue);
+        for (int i = 0; i <= 10; ++i) {
+            SCOPED_TRACE(i);
+            const double x = l + i * w / 10;
+            EXPECT_EQ(ops[2 + 2 * i].kind, DrawOp::Kind::Point);
+            EXPECT_EQ(ops[2 + 2 * i].from, QPointF(x, b));
+            expect_line(ops[3 + 2 * i], {x, b}, {x, b + w / 100}, blue);
+        }
+        EXPECT_EQ(ops[24].from, QPointF(l - w / 50, b));
+        expect_line(ops[25], {l - w / 50, b}, {l, b},
+                    c.blue_origin_tick ? blue : surface.foreground());
+        windows.close(c.window);
+        flush_deletes();
+    }
+}
+
+}  // namespace
+}  // namespace dalcor::test
