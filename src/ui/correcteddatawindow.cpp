@@ -69,11 +69,7 @@ void CorrectedDataWindow::fill() {
 }
 
 void CorrectedDataWindow::ok() {
-    if (context_.windows.find(objectName()) == this) {
-        context_.windows.close(objectName());
-    } else {
-        close();
-    }
+    context_.windows.close(this);
     if (ResultsView* results = context_.windows.results()) {
         results->bring_to_front();
     }

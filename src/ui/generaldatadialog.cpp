@@ -80,11 +80,7 @@ void GeneralDataDialog::cancel() {
 }
 
 void GeneralDataDialog::close_dialog() {
-    if (context_.windows.find(objectName()) == this) {
-        context_.windows.close(objectName());
-    } else {
-        close();
-    }
+    context_.windows.close(this);
     if (ResultsView* results = context_.windows.results()) {
         results->bring_to_front();
     }

@@ -418,11 +418,7 @@ void RawDataWindow::delete_group() {
 }
 
 void RawDataWindow::close_window() {
-    if (context_.windows.find(objectName()) == this) {
-        context_.windows.close(objectName());
-    } else {
-        close();
-    }
+    context_.windows.close(this);
 }
 
 }  // namespace dalcor

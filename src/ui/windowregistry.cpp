@@ -59,6 +59,17 @@ void WindowRegistry::close(const QString& name) {
     }
 }
 
+void WindowRegistry::close(QWidget* window) {
+    if (!window) {
+        return;
+    }
+    if (find(window->objectName()) == window) {
+        close(window->objectName());
+    } else {
+        window->close();
+    }
+}
+
 void WindowRegistry::close_all() {
     const auto names = open_.keys();
     for (const QString& name : names) {

@@ -34,6 +34,9 @@ class WindowRegistry {
     // Closes the window if it is open and opens it afresh.
     QWidget* reopen(const QString& name);
     void close(const QString& name);
+    // Closes this window: through the registry when it is the open window of its name, else as
+    // a plain window (one a test built itself).
+    void close(QWidget* window);
     // Closes every window of the program ("Exit").
     void close_all();
 
