@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analysis/tolerancecurve.h"
 #include "data/numbertext.h"
 #include "ui/colours.h"
 #include "ui/drawingsurface.h"
@@ -21,7 +22,6 @@ constexpr double kTop = 350;
 constexpr int kDecades = 5;
 constexpr double kDataRadius = 30;
 constexpr int kCurveSteps = 400;
-constexpr double kQ = 1.6449;
 
 }  // namespace
 
@@ -175,15 +175,10 @@ void ResultsGraph::draw_tolerance_curve() {
     PlotFrame& frame = state_.frame;
     const double mrl = state_.settings.mrl;
     const double n = state_.data.ntot;
-    const double v = 2 * n - 5;
     const double z = state_.settings.z_value;
     frame.marker_pending = 1;
     walk_curve(state_.settings.tmax, [&](double t) {
-        const double k = (z * std::sqrt(v) +
-                          kQ * std::sqrt(z * z + (1 / n + (t - r.mean_t) * (t - r.mean_t) / r.sxx) *
-                                                     (v - kQ * kQ))) *
-                         std::sqrt(v) / (v - kQ * kQ);
-        const double c = std::exp(r.icpt + r.slope * t + r.sxy * k);
+        const double c = drawn_tolerance_limit(r, n, z, t);
         const double lc = std::log10(c);
         if (std::isnan(lc) || lc < bottom_decade_) {
             return false;

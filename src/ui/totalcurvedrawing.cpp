@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/tolerancecurve.h"
 #include "data/numbertext.h"
 #include "ui/colours.h"
 #include "ui/drawingsurface.h"
@@ -180,17 +181,8 @@ class TotalCurve {
     void draw_tolerance_curve() {
         const AnalysisResults& r = state_.results;
         const double n = r.input.ntot;
-        const double f = 2 * n - 5;
-        const double g = 1.6449;
         const double z = state_.settings.z_value;
-        draw_curve(
-            [&](double t) {
-                const double h = 1 / n + (t - r.mean_t) * (t - r.mean_t) / r.sxx;
-                const double q = std::sqrt(z * z + h * (f - g * g));
-                const double k = (z * std::sqrt(f) + g * q) * std::sqrt(f) / (f - g * g);
-                return std::exp(r.icpt + r.slope * t + r.sxy * k);
-            },
-            true);
+        draw_curve([&](double t) { return drawn_tolerance_limit(r, n, z, t); }, true);
     }
 
     void draw_data() {
