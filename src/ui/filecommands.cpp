@@ -5,6 +5,7 @@
 
 #include "data/numbertext.h"
 #include "ui/filebrowser.h"
+#include "ui/plotwindow.h"
 #include "ui/prompts.h"
 #include "ui/resultsview.h"
 #include "ui/windowregistry.h"
@@ -48,6 +49,7 @@ void FileCommands::new_file() {
                            QString::fromStdString(number_text(state.settings.factor)));
     }
     context_.windows.reopen(QStringLiteral("Invoer0"));
+    close_stale_plots(context_);
 }
 
 void FileCommands::open_file() {
@@ -67,6 +69,7 @@ void FileCommands::open_file() {
     context_.windows.close(QStringLiteral("Invoer2"));
     reset_for_open_file(state);
     state.flags.path_holds_data = 0;
+    close_stale_plots(context_);
     if (!results) {
         return;
     }

@@ -16,6 +16,7 @@
 #include "ui/printcommands.h"
 #include "ui/prompts.h"
 #include "ui/twips.h"
+#include "ui/windowregistry.h"
 
 namespace dalcor {
 
@@ -138,6 +139,15 @@ void PlotWindow::ask_time_axis_end(double& end) {
     if (const std::optional<double> value = ask_for_time_axis_end(context_.prompts, end)) {
         end = *value;
         redraw();
+    }
+}
+
+void close_stale_plots(AppContext& context) {
+    if (results_match_data(context.state)) {
+        return;
+    }
+    for (const char* name : {"Plot1", "Plot2", "Form2"}) {
+        context.windows.close(QString::fromLatin1(name));
     }
 }
 

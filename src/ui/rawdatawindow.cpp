@@ -12,6 +12,7 @@
 #include "ui/datagrid.h"
 #include "ui/filecommands.h"
 #include "ui/fonts.h"
+#include "ui/plotwindow.h"
 #include "ui/prompts.h"
 #include "ui/resultsview.h"
 #include "ui/twips.h"
@@ -187,6 +188,7 @@ void RawDataWindow::ok() {
     // The stored values may differ from those of the last run even when the save below is
     // refused and the window stays open.
     state.flags.analysed = 0;
+    close_stale_plots(context_);
 
     if (!FileCommands(context_).save_after_entry()) {
         return;
@@ -280,6 +282,7 @@ void RawDataWindow::lock_before_change() {
 }
 
 void RawDataWindow::show_changed_shape() {
+    close_stale_plots(context_);
     if (ResultsView* results = context_.windows.results()) {
         results->show_counts();
     }

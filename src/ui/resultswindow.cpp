@@ -22,6 +22,7 @@
 #include "ui/drawingsurface.h"
 #include "ui/filecommands.h"
 #include "ui/fonts.h"
+#include "ui/plotwindow.h"
 #include "ui/printcommands.h"
 #include "ui/prompts.h"
 #include "ui/resultsgraph.h"
@@ -482,6 +483,7 @@ void ResultsWindow::set_factor() {
     }
     context_.state.flags.analysed = 0;
     settings.factor = v;
+    close_stale_plots(context_);
     set_field("Text9", text_of(number_text(settings.factor)));
     clear_graph();
     context_.state.flags.draw_fit = 0;

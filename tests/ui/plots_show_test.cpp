@@ -78,7 +78,15 @@ TEST_F(ShowPlotsTest, PlotsOpenOnlyWithResultsOfTheDataInMemory) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         analyse();
+        for (const char* entry : {"tot", "devi", "proba"}) {
+            trigger(results(), entry);
+        }
         c.change();
+        flush_deletes();
+        // Plots already on the screen close as soon as their results no longer match.
+        for (const char* plot : {"Plot1", "Form2", "Plot2"}) {
+            EXPECT_EQ(windows.is_open(plot), c.open) << plot << " after the change";
+        }
         prompts.clear_records();
         for (const char* entry : {"tot", "devi", "proba"}) {
             trigger(results(), entry);
@@ -98,8 +106,10 @@ TEST_F(ShowPlotsTest, ANewRunClosesTheProbabilityPlot) {
     analyse();
     trigger(results(), "proba");
     ASSERT_TRUE(windows.is_open("Plot2"));
-    prompts.answer("2");
-    trigger(results(), "Factor_proc");
+    // A new MRL keeps the plots but makes the next "Analyse" compute afresh.
+    prompts.answer("0.4");
+    trigger(results(), "mrel");
+    ASSERT_TRUE(windows.is_open("Plot2"));
     trigger(results(), "ana");
     flush_deletes();
     EXPECT_FALSE(windows.is_open("Plot2"));
