@@ -42,6 +42,11 @@ TEST_F(ScreenshotTour, TypicalSession) {
     results->findChild<QAction*>("ana")->trigger();
     EXPECT_TRUE(prompts.messages().isEmpty());
     save(results, "Results");
+
+    // "open file" shows the drive, folder and file lists beside the emptied fields.
+    results->findChild<QAction*>("open_file")->trigger();
+    flush_deletes();
+    save(windows.find("Results"), "Results-open-file");
 }
 
 }  // namespace
