@@ -57,13 +57,14 @@ PlotWindow::PlotWindow(AppContext& context, const QString& name, const QString& 
     : QMainWindow(parent), context_(context) {
     setObjectName(name);
     setWindowTitle(caption);
+    // The window's font, as in every window of the program (its menus use it too).
+    setFont(sans_serif_font(8.25, true));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, kWindowGrey);
     setPalette(grey);
 
     surface_ = new DrawingSurface(this);
     surface_->setObjectName(QStringLiteral("client"));
-    surface_->setFont(sans_serif_font(8.25, true));
     surface_->set_text_font(sans_serif_font(8.25, true));
     setCentralWidget(surface_);
 
