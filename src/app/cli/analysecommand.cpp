@@ -1,19 +1,15 @@
 #include <QCommandLineParser>
-#include <QFile>
 #include <QJsonDocument>
-#include <QLocale>
 #include <QTextStream>
-#include <cmath>
-#include <filesystem>
 #include <optional>
 
 #include "analysis/run.h"
 #include "analysis/withdrawaltime.h"
 #include "cli/cli.h"
+#include "cli/commandinput.h"
 #include "cli/commands.h"
 #include "cli/datasetjson.h"
 #include "cli/resultsjson.h"
-#include "data/datafile.h"
 #include "data/records.h"
 
 namespace dalcor::cli {
@@ -35,18 +31,13 @@ bool read_number(const QCommandLineParser& parser, const QCommandLineOption& opt
     if (!parser.isSet(option)) {
         return true;
     }
-    bool ok = false;
     const QString text = parser.value(option);
-    // The C locale would take "1,500" as 1500 where the program's own entry rule reads 1.5; such a
-    // text is refused rather than read either way.
-    QLocale locale = QLocale::c();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    const double parsed = locale.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(parsed)) {
+    const std::optional<double> parsed = option_number(text);
+    if (!parsed) {
         error = "--" + option.names().constFirst() + " needs a number, not \"" + text + "\"";
         return false;
     }
-    value = parsed;
+    value = *parsed;
     return true;
 }
 
@@ -118,19 +109,9 @@ std::optional<QString> parse(const QStringList& args, Options& options, bool& he
 
 // The state of the program after "open file" on `file` and the settings commands.
 bool load(const Options& options, AppState& state) {
-    apply_start_values(state);
-    state.settings.z_value = kZ95;
-    reset_for_open_file(state);
-    const std::filesystem::path path(QFile::encodeName(options.file).toStdString());
-    const ReadResult read = read_data_file(path, state.data);
-    if (!read) {
-        QTextStream(stderr) << "dalcor-cli: " << options.file << ": "
-                            << QString::fromStdString(read.error) << "\n";
+    if (!load_as_opened(options.file, state)) {
         return false;
     }
-    state.flags.file_loaded = 1;
-    state.flags.start_state = 0;
-    state.flags.draw_fit = -1;
     state.settings.mrl = options.mrl;
     state.settings.factor = options.factor;
     state.settings.tmax = options.tmax;

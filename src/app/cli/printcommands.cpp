@@ -1,15 +1,13 @@
 #include <QCommandLineParser>
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
-#include <cmath>
 #include <functional>
 #include <optional>
 
 #include "analysis/run.h"
 #include "cli/cli.h"
+#include "cli/commandinput.h"
 #include "cli/commands.h"
-#include "data/datafile.h"
 #include "data/limits.h"
 #include "print/printdocuments.h"
 #include "print/printguards.h"
@@ -39,13 +37,13 @@ std::optional<double> number_option(const QCommandLineParser& parser, const QStr
     if (!parser.isSet(name)) {
         return std::nullopt;
     }
-    bool ok = false;
-    const double value = parser.value(name).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
+    const std::optional<double> parsed = option_number(parser.value(name));
+    if (!parsed) {
         complain(QStringLiteral("--%1 needs a number, not \"%2\"").arg(name, parser.value(name)));
         status = kExitUsage;
         return std::nullopt;
     }
+    const double value = *parsed;
     if (value <= 0) {
         complain(QString::fromUtf8(not_positive));
         status = kExitUsage;
@@ -82,19 +80,7 @@ int common_arguments(const QCommandLineParser& parser, PrintArguments& out) {
 
 // Reads the data file as "open file" does, with the start values of the program.
 int load(const QString& file, AppState& state) {
-    apply_start_values(state);
-    state.settings.z_value = kZ95;
-    reset_for_open_file(state);
-    const ReadResult read = read_data_file(QFile::encodeName(file).toStdString(), state.data);
-    if (!read.ok) {
-        complain(file + ": " + QString::fromStdString(read.error));
-        return kExitFile;
-    }
-    state.data.path = QFileInfo(file).absoluteFilePath().toStdString();
-    state.flags.file_loaded = 1;
-    state.flags.start_state = 0;
-    state.flags.draw_fit = -1;
-    return kExitOk;
+    return load_as_opened(file, state) ? kExitOk : kExitFile;
 }
 
 int output(const PrintArguments& args, const DocumentBuilder& build) {
