@@ -2,10 +2,10 @@
 
 #include "data/records.h"
 #include "print/qt/printsetup.h"
-#include "ui/appcontext.h"
-#include "ui/prompts.h"
-#include "ui/windowfactories.h"
-#include "ui/windowregistry.h"
+#include "ui/framework/appcontext.h"
+#include "ui/framework/prompts.h"
+#include "ui/framework/windowfactories.h"
+#include "ui/framework/windowregistry.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -8,11 +8,11 @@
 
 #include "data/datafile.h"
 #include "support/scriptedprompts.h"
-#include "ui/deviationdrawing.h"
-#include "ui/drawingsurface.h"
-#include "ui/probabilitydrawing.h"
-#include "ui/resultsgraph.h"
-#include "ui/totalcurvedrawing.h"
+#include "ui/plots/deviationdrawing.h"
+#include "ui/plots/drawingsurface.h"
+#include "ui/plots/probabilitydrawing.h"
+#include "ui/plots/resultsgraph.h"
+#include "ui/plots/totalcurvedrawing.h"
 
 namespace dalcor::test {
 

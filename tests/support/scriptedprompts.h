@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/prompts.h"
+#include "ui/framework/prompts.h"
 
 // A scripted prompts layer for tests: it records every message and input box and answers input
 // boxes and Yes/No questions from queues. A prompt the script did not expect fails the test,

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/resultswindow.h"
+#include "ui/shell/resultswindow.h"
 #include "uifixture.h"
 
 // The program with its Results window open, a scratch folder and the few ways a user touches

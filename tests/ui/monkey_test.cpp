@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/drawingsurface.h"
+#include "ui/plots/drawingsurface.h"
 #include "uifixture.h"
 
 // Thousands of random user steps across every window, with answers drawn from a list of hostile

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "plotsfixture.h"
-#include "ui/filecommands.h"
+#include "ui/datasets/filecommands.h"
 
 // The Results window's "Show" entries open the plots only while the last run belongs to the
 // data and factor in memory; settings that only change the drawing keep them available.

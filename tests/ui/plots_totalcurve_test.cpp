@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "plotsfixture.h"
-#include "ui/totalcurvewindow.h"
-#include "ui/twips.h"
+#include "ui/plots/totalcurvewindow.h"
+#include "ui/framework/twips.h"
 
 namespace dalcor::test {
 namespace {

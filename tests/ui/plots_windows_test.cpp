@@ -3,7 +3,7 @@
 #include <QMenuBar>
 
 #include "plotsfixture.h"
-#include "ui/plotwindow.h"
+#include "ui/plots/plotwindow.h"
 
 // What the three plot windows have in common: their menu bars, and the axes every plot begins
 // with (the y-axis, the x-axis, eleven ticks below it and one left of the origin, in this order

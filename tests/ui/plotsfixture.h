@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "analysis/run.h"
-#include "ui/colours.h"
-#include "ui/drawingsurface.h"
+#include "ui/framework/colours.h"
+#include "ui/plots/drawingsurface.h"
 #include "uifixture.h"
 
 // What the plot windows' tests share: a hand-made run whose numbers the tests know, and readers

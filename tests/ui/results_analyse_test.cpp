@@ -6,9 +6,9 @@
 
 #include "analysis/run.h"
 #include "data/numbertext.h"
-#include "ui/colours.h"
-#include "ui/drawingsurface.h"
-#include "ui/resultswindow.h"
+#include "ui/framework/colours.h"
+#include "ui/plots/drawingsurface.h"
+#include "ui/shell/resultswindow.h"
 #include "uifixture.h"
 
 namespace dalcor::test {

@@ -10,10 +10,10 @@
 #include <QRadioButton>
 
 #include "data/numbertext.h"
-#include "ui/activationwatcher.h"
-#include "ui/drawingsurface.h"
-#include "ui/resultswindow.h"
-#include "ui/twips.h"
+#include "ui/framework/activationwatcher.h"
+#include "ui/plots/drawingsurface.h"
+#include "ui/shell/resultswindow.h"
+#include "ui/framework/twips.h"
 #include "uifixture.h"
 
 namespace dalcor::test {

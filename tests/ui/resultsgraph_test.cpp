@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/records.h"
-#include "ui/colours.h"
-#include "ui/drawingsurface.h"
-#include "ui/resultsgraph.h"
+#include "ui/framework/colours.h"
+#include "ui/plots/drawingsurface.h"
+#include "ui/plots/resultsgraph.h"
 
 namespace dalcor::test {
 namespace {

@@ -16,7 +16,7 @@
 #include <set>
 #include <string>
 
-#include "ui/resultsview.h"
+#include "ui/shell/resultsview.h"
 #include "uifixture.h"
 
 // Every way the program saves a data set, aimed at places where the write cannot succeed: each

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "ui/resultsview.h"
+#include "ui/shell/resultsview.h"
 #include "uifixture.h"
 
 // Opens each window of the program in a typical session and saves a picture of it under

@@ -13,9 +13,9 @@
 #include "data/records.h"
 #include "print/qt/printsetup.h"
 #include "support/scriptedprompts.h"
-#include "ui/appcontext.h"
-#include "ui/windowfactories.h"
-#include "ui/windowregistry.h"
+#include "ui/framework/appcontext.h"
+#include "ui/framework/windowfactories.h"
+#include "ui/framework/windowregistry.h"
 
 // A fresh program per test: the records with their start values, scripted prompts, a window
 // registry that knows every window of the program, and the context every window is given.

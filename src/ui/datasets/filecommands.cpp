@@ -1,0 +1,227 @@
+#include "ui/datasets/filecommands.h"
+
+#include <QDir>
+#include <filesystem>
+
+#include "data/numbertext.h"
+#include "ui/shell/filebrowser.h"
+#include "ui/plots/plotwindow.h"
+#include "ui/framework/prompts.h"
+#include "ui/shell/resultsview.h"
+#include "ui/framework/windowregistry.h"
+
+namespace dalcor {
+
+namespace {
+
+const QString kProgramMessage = QStringLiteral("program-message");
+const QString kDataFields[] = {"Text10", "Text11", "Text12", "Text13", "Text14", "Text15"};
+
+std::filesystem::path file_path(const std::string& path) {
+    return std::filesystem::path(path);
+}
+
+QString with_reason(const QString& text, const std::string& reason) {
+    if (reason.empty()) {
+        return text;
+    }
+    return text + QStringLiteral("\n") + QString::fromStdString(reason);
+}
+
+}  // namespace
+
+bool FileCommands::has_data_file_extension(const QString& name) {
+    return name.endsWith(QStringLiteral(".qv"), Qt::CaseSensitive) ||
+           name.endsWith(QStringLiteral(".QV"), Qt::CaseSensitive);
+}
+
+void FileCommands::new_file() {
+    AppState& state = context_.state;
+    reset_for_new_file(state);
+    state.flags.path_holds_data = 0;
+    if (ResultsView* results = context_.windows.results()) {
+        results->empty_result_fields();
+        for (const QString& box : kDataFields) {
+            results->set_field(box, QString());
+        }
+        results->refresh_dataset_field();
+        results->set_field(QStringLiteral("Text9"),
+                           QString::fromStdString(number_text(state.settings.factor)));
+    }
+    context_.windows.reopen(QStringLiteral("Invoer0"));
+    close_stale_plots(context_);
+}
+
+void FileCommands::open_file() {
+    AppState& state = context_.state;
+    ResultsView* results = context_.windows.results();
+    if (results) {
+        results->rebuild();
+        if (state.settings.mrl > 0) {
+            results->set_field(QStringLiteral("Text16"),
+                               QString::fromStdString(number_text(state.settings.mrl)));
+        }
+    }
+    context_.windows.close(QStringLiteral("invoer1"));
+    context_.windows.close(QStringLiteral("Plot2"));
+    // Both dialogs write into the data set that the chosen file replaces.
+    context_.windows.close(QStringLiteral("Invoer0"));
+    context_.windows.close(QStringLiteral("Invoer2"));
+    reset_for_open_file(state);
+    state.flags.path_holds_data = 0;
+    close_stale_plots(context_);
+    if (!results) {
+        return;
+    }
+    results->empty_result_fields();
+    for (const QString& box : kDataFields) {
+        results->set_field(box, QString());
+    }
+    // The "DataSet" field stays as rebuilding emptied it: writing into it would name the
+    // previous file again.
+    results->set_field(QStringLiteral("Text9"),
+                       QString::fromStdString(number_text(state.settings.factor)));
+    if (FileBrowser* browser = FileBrowser::attach(context_.windows.find("Results"))) {
+        AppContext* context = &context_;
+        browser->on_file_chosen = [context](const QString& folder, const QString& name) {
+            FileCommands(*context).open_chosen_file(folder, name);
+        };
+        browser->set_folder(QDir::currentPath());
+    }
+    results->show_file_lists();
+}
+
+void FileCommands::open_chosen_file(const QString& folder, const QString& name) {
+    AppState& state = context_.state;
+    ResultsView* results = context_.windows.results();
+    if (results) {
+        results->clear_graph();
+    }
+    state.flags.draw_fit = -1;
+    state.data.path = QDir::toNativeSeparators(QDir(folder).filePath(name)).toStdString();
+    state.flags.path_holds_data = 0;
+    if (results) {
+        results->hide_file_lists();
+    }
+    // The reader takes the file over only when all of it was read, so a failed read leaves the
+    // data set as "open file" emptied it.
+    const ReadResult read = read_data_file(file_path(state.data.path), state.data);
+    if (!read.ok) {
+        if (read.missing) {
+            context_.prompts.message(QStringLiteral("file does not exist"),
+                                     QStringLiteral("program message"), MessageIcon::Question);
+        } else {
+            context_.prompts.message(
+                with_reason(QStringLiteral("file is not a valid data file!!!"), read.error),
+                QStringLiteral("program message"), MessageIcon::Question);
+        }
+        return;
+    }
+    state.flags.path_holds_data = 1;
+    if (results) {
+        results->show_data_fields();
+        results->refresh_dataset_field();
+    }
+    state.flags.start_state = 0;
+    state.flags.file_loaded = 1;
+    if (results) {
+        results->draw_graph();
+    }
+}
+
+void FileCommands::save_file() {
+    if (context_.state.data.ntot < 2) {
+        context_.prompts.message(QStringLiteral("there is nothing to save!!!"), kProgramMessage,
+                                 MessageIcon::Question);
+        return;
+    }
+    save_data_set(NumberForm::Plain);
+}
+
+void FileCommands::save_file_as() {
+    if (context_.state.data.ntot < 2) {
+        context_.prompts.message(QStringLiteral("there is nothing to save!!!"), kProgramMessage,
+                                 MessageIcon::Question);
+        return;
+    }
+    ask_name_and_write(NumberForm::Plain);
+}
+
+void FileCommands::save_data_set(NumberForm form) {
+    const AppState& state = context_.state;
+    if (state.flags.path_holds_data == 1 && !state.data.path.empty()) {
+        write_to_path(form);
+    } else {
+        ask_name_and_write(form);
+    }
+}
+
+void FileCommands::ask_name_and_write(NumberForm form) {
+    DataSet& data = context_.state.data;
+    for (;;) {
+        const QString answer =
+            context_.prompts.ask(QStringLiteral("enter datasetname"), QStringLiteral("name"),
+                                 QString::fromStdString(data.path));
+        if (answer.isEmpty()) {
+            return;
+        }
+        data.path = answer.toStdString();
+        context_.state.flags.path_holds_data = 0;
+        if (has_data_file_extension(answer)) {
+            write_to_path(form);
+            return;
+        }
+        context_.prompts.message(QStringLiteral("extension must be (.qv) !!!"), kProgramMessage,
+                                 MessageIcon::Question);
+    }
+}
+
+bool FileCommands::write_to_path(NumberForm form) {
+    AppState& state = context_.state;
+    const FileResult written = write_data_file(file_path(state.data.path), state.data, form);
+    if (!written.ok) {
+        state.flags.path_holds_data = 0;
+        context_.prompts.message(
+            with_reason(QStringLiteral("file could not be saved!!!"), written.error),
+            kProgramMessage, MessageIcon::Question);
+        return false;
+    }
+    state.flags.path_holds_data = 1;
+    return true;
+}
+
+bool FileCommands::save_after_entry() {
+    DataSet& data = context_.state.data;
+    ResultsView* results = context_.windows.results();
+    const MessageAnswer save = context_.prompts.message(QStringLiteral("save this file??"),
+                                                        QStringLiteral("Program message"),
+                                                        MessageIcon::None, MessageButtons::YesNo);
+    if (save != MessageAnswer::Yes) {
+        if (results) {
+            results->refresh_dataset_field();
+        }
+        return true;
+    }
+    const QString current = QString::fromStdString(data.path);
+    const QString answer = context_.prompts.ask(QStringLiteral("enter datasetname"),
+                                                QStringLiteral("current-name=") + current, current);
+    if (answer.isEmpty()) {
+        return true;
+    }
+    data.path = answer.toStdString();
+    context_.state.flags.path_holds_data = 0;
+    if (!has_data_file_extension(answer)) {
+        context_.prompts.message(QStringLiteral("extension must be (.qv) !!!"), kProgramMessage,
+                                 MessageIcon::Question);
+        return false;
+    }
+    if (!write_to_path(NumberForm::Plain)) {
+        return false;
+    }
+    if (results) {
+        results->refresh_dataset_field();
+    }
+    return true;
+}
+
+}  // namespace dalcor

@@ -1,0 +1,89 @@
+#include "ui/datasets/generaldatadialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/framework/colours.h"
+#include "ui/datasets/filecommands.h"
+#include "ui/framework/fonts.h"
+#include "ui/shell/resultsview.h"
+#include "ui/framework/twips.h"
+#include "ui/framework/windowregistry.h"
+
+namespace dalcor {
+
+GeneralDataDialog::GeneralDataDialog(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
+    setObjectName(QStringLiteral("Invoer2"));
+    setWindowTitle(QStringLiteral("Genral Data Input"));
+    setFont(sans_serif_font(8.25, true));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kWindowGrey);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFixedSize(twips_size(4200, 3915));
+
+    const char* captions[] = {"EXP No:", "DATE:", "SPECIES:", "TISSUE:"};
+    QLineEdit* boxes[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const double top = 360 + i * 600;
+        auto* label = new QLabel(QString::fromLatin1(captions[i]), this);
+        label->setGeometry(twips_rect(120, top, 1215, 285));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        boxes[i] = new QLineEdit(this);
+        boxes[i]->setObjectName(QStringLiteral("Text1%1").arg(i));
+        boxes[i]->setGeometry(twips_rect(1440, top, 2535, 285));
+    }
+    exp_no_ = boxes[0];
+    exp_date_ = boxes[1];
+    species_ = boxes[2];
+    tissue_ = boxes[3];
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setGeometry(twips_rect(600, 2880, 1215, 375));
+    auto* cancel = new QPushButton(QStringLiteral("cancel"), this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    cancel->setGeometry(twips_rect(2280, 2880, 1215, 375));
+    connect(ok, &QPushButton::clicked, this, &GeneralDataDialog::ok);
+    connect(cancel, &QPushButton::clicked, this, &GeneralDataDialog::cancel);
+
+    const DataSet& data = context_.state.data;
+    exp_no_->setText(QString::fromStdString(data.exp_no));
+    exp_date_->setText(QString::fromStdString(data.exp_date));
+    species_->setText(QString::fromStdString(data.species));
+    tissue_->setText(QString::fromStdString(data.tissue));
+    centre_on_screen(this);
+}
+
+void GeneralDataDialog::ok() {
+    AppState& state = context_.state;
+    state.data.exp_no = exp_no_->text().toStdString();
+    state.data.exp_date = exp_date_->text().toStdString();
+    state.data.species = species_->text().toStdString();
+    state.data.tissue = tissue_->text().toStdString();
+    if (ResultsView* results = context_.windows.results()) {
+        results->set_field(QStringLiteral("Text10"), exp_no_->text());
+        results->set_field(QStringLiteral("Text11"), exp_date_->text());
+        results->set_field(QStringLiteral("Text12"), species_->text());
+        results->set_field(QStringLiteral("Text13"), tissue_->text());
+    }
+    FileCommands(context_).save_data_set(NumberForm::TrailingBlank);
+    state.flags.new_data = 0;
+    state.flags.analysed = 0;
+    close_dialog();
+}
+
+void GeneralDataDialog::cancel() {
+    close_dialog();
+}
+
+void GeneralDataDialog::close_dialog() {
+    context_.windows.close(this);
+    if (ResultsView* results = context_.windows.results()) {
+        results->bring_to_front();
+    }
+}
+
+}  // namespace dalcor

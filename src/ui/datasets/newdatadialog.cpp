@@ -1,0 +1,227 @@
+#include "ui/datasets/newdatadialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+#include "data/numbertext.h"
+#include "ui/framework/colours.h"
+#include "ui/framework/fonts.h"
+#include "ui/framework/prompts.h"
+#include "ui/shell/resultsview.h"
+#include "ui/framework/twips.h"
+#include "ui/framework/windowregistry.h"
+
+namespace dalcor {
+
+namespace {
+
+const QString kProgramMessage = QStringLiteral("program-message");
+
+constexpr double kBoxHeight = 285;
+constexpr double kLeftRowTop = 240;
+constexpr double kLeftRowStep = 420;
+constexpr double kGroupRowTop = 480;
+constexpr double kGroupRowStep = 300;
+
+// A count as the boxes read it: the whole part, towards minus infinity, of the leading number.
+double typed_count(const QString& text) {
+    return std::floor(leading_number(text.toStdString()));
+}
+
+int stored_count(double typed, int limit) {
+    return static_cast<int>(std::clamp(typed, 0.0, static_cast<double>(limit)));
+}
+
+// Counts are shown as plain whole numbers; one typed too large for that keeps its number text.
+QString count_text(double value) {
+    if (std::fabs(value) < 1e15) {
+        return QString::fromStdString(whole_text(static_cast<long long>(value)));
+    }
+    return QString::fromStdString(number_text(value));
+}
+
+QLineEdit* make_box(const QString& name, QWidget* parent, const QRect& where) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(where);
+    return box;
+}
+
+void make_label(const QString& text, QWidget* parent, const QRect& where, Qt::Alignment align) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(where);
+    label->setAlignment(align | Qt::AlignVCenter);
+}
+
+}  // namespace
+
+NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
+    setObjectName(QStringLiteral("Invoer0"));
+    setWindowTitle(QStringLiteral("Input"));
+    setFont(sans_serif_font(8.25, true));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kWindowGrey);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFixedSize(twips_size(7050, 3555));
+
+    struct LeftRow {
+        const char* caption;
+        const char* box;
+    };
+    const LeftRow rows[] = {{"Total number of Animals:", "Text14"},
+                            {"Number of Groups:", "Text15"},
+                            {"Sample Tissue:", "Text13"},
+                            {"Species:", "Text12"},
+                            {"Date:", "Text11"},
+                            {"Exp No:", "Text10"}};
+    QLineEdit* left[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        const double top = kLeftRowTop + i * kLeftRowStep;
+        make_label(QString::fromLatin1(rows[i].caption), this,
+                   twips_rect(120, top, 2295, kBoxHeight), Qt::AlignRight);
+        left[i] = make_box(QString::fromLatin1(rows[i].box), this,
+                           twips_rect(2520, top, 1455, kBoxHeight));
+    }
+    total_ = left[0];
+    groups_ = left[1];
+
+    make_label(QStringLiteral("No: animals/group"), this,
+               twips_rect(4440, kGroupRowTop - 360, 2400, kBoxHeight), Qt::AlignLeft);
+    for (int i = 0; i < kMaxGroups; ++i) {
+        const double top = kGroupRowTop + i * kGroupRowStep;
+        make_label(QStringLiteral("group %1").arg(i + 1), this,
+                   twips_rect(4440, top, 900, kBoxHeight), Qt::AlignLeft);
+        group_boxes_[i] = make_box(QStringLiteral("Text1_%1").arg(i), this,
+                                   twips_rect(5400, top, 855, kBoxHeight));
+        group_boxes_[i]->hide();
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setGeometry(twips_rect(1200, 2880, 1215, 375));
+    auto* cancel = new QPushButton(QStringLiteral("cancel"), this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    cancel->setGeometry(twips_rect(2760, 2880, 1215, 375));
+
+    AppState& state = context_.state;
+    connect(total_, &QLineEdit::textChanged, this, &NewDataDialog::total_changed);
+    connect(groups_, &QLineEdit::textChanged, this, &NewDataDialog::groups_changed);
+    connect(left[2], &QLineEdit::textChanged, this,
+            [&state](const QString& text) { state.data.tissue = text.toStdString(); });
+    connect(left[3], &QLineEdit::textChanged, this,
+            [&state](const QString& text) { state.data.species = text.toStdString(); });
+    connect(left[4], &QLineEdit::textChanged, this,
+            [&state](const QString& text) { state.data.exp_date = text.toStdString(); });
+    connect(left[5], &QLineEdit::textChanged, this,
+            [&state](const QString& text) { state.data.exp_no = text.toStdString(); });
+    connect(ok, &QPushButton::clicked, this, &NewDataDialog::ok);
+    connect(cancel, &QPushButton::clicked, this, &NewDataDialog::cancel);
+
+    // Opening: the boxes start empty, and their rules run as if the user had emptied them.
+    // The general-data dialog of the previous data set goes too: its "OK" would write old
+    // texts into the new data set and save it half typed.
+    context_.windows.close(QStringLiteral("invoer1"));
+    context_.windows.close(QStringLiteral("Invoer2"));
+    for (QLineEdit* box : left) {
+        box->clear();
+    }
+    state.data.tissue.clear();
+    state.data.species.clear();
+    state.data.exp_date.clear();
+    state.data.exp_no.clear();
+    total_changed(QString());
+    groups_changed(QString());
+    for (QLineEdit* box : group_boxes_) {
+        box->clear();
+    }
+    centre_on_screen(this);
+}
+
+void NewDataDialog::total_changed(const QString& text) {
+    typed_total_ = typed_count(text);
+    context_.state.data.ntot = stored_count(typed_total_, kMaxObservations);
+}
+
+void NewDataDialog::groups_changed(const QString& text) {
+    typed_groups_ = typed_count(text);
+    context_.state.data.gtot = stored_count(typed_groups_, kMaxGroups);
+    apply_group_box_rule();
+}
+
+void NewDataDialog::apply_group_box_rule() {
+    if (typed_groups_ > kMaxGroups) {
+        context_.prompts.message(QStringLiteral("maximal 7 groups permitted!!!"), kProgramMessage,
+                                 MessageIcon::Question);
+        return;
+    }
+    for (int i = 0; i < kMaxGroups; ++i) {
+        group_boxes_[i]->setVisible(i < typed_groups_);
+    }
+}
+
+void NewDataDialog::ok() {
+    AppState& state = context_.state;
+    DataSet& data = state.data;
+    if (typed_groups_ < 3) {
+        context_.prompts.message(QStringLiteral("minimal 3 groups permitted!!!"), kProgramMessage,
+                                 MessageIcon::Question);
+        return;
+    }
+    if (typed_groups_ > kMaxGroups) {
+        context_.prompts.message(QStringLiteral("maximal 7 groups permitted!!!"), kProgramMessage,
+                                 MessageIcon::Question);
+        return;
+    }
+    if (ResultsView* results = context_.windows.results()) {
+        results->set_field(QStringLiteral("Text10"), QString::fromStdString(data.exp_no));
+        results->set_field(QStringLiteral("Text11"), QString::fromStdString(data.exp_date));
+        results->set_field(QStringLiteral("Text12"), QString::fromStdString(data.species));
+        results->set_field(QStringLiteral("Text13"), QString::fromStdString(data.tissue));
+        results->set_field(QStringLiteral("Text14"), count_text(typed_total_));
+        results->set_field(QStringLiteral("Text15"), count_text(typed_groups_));
+    }
+    // The sizes are stored only once the whole shape passed, so a refused "OK" never leaves a
+    // shape the grid cannot hold.
+    const int gtot = static_cast<int>(typed_groups_);
+    GroupArray<int> sizes{};
+    double sum = 0;
+    for (int g = 1; g <= gtot; ++g) {
+        const double size = typed_count(group_boxes_[g - 1]->text());
+        sum += size;
+        if (size < 2) {
+            context_.prompts.message(QStringLiteral("number animals in a group is too small!!!"),
+                                     kProgramMessage, MessageIcon::Question);
+            return;
+        }
+        if (size > kMaxAnimals) {
+            context_.prompts.message(QStringLiteral("maximum number of animals is 15!!!"),
+                                     kProgramMessage, MessageIcon::Question);
+            return;
+        }
+        sizes[g] = static_cast<int>(size);
+    }
+    if (sum != typed_total_) {
+        context_.prompts.message(QStringLiteral("wrong number of animals!!!"), kProgramMessage,
+                                 MessageIcon::Question);
+        return;
+    }
+    data.gtot = gtot;
+    data.ntot = static_cast<int>(sum);
+    for (int g = 1; g <= kMaxGroups; ++g) {
+        data.group_size[g] = sizes[g];
+    }
+    context_.windows.reopen(QStringLiteral("invoer1"));
+}
+
+void NewDataDialog::cancel() {
+    if (ResultsView* results = context_.windows.results()) {
+        results->bring_to_front();
+    }
+}
+
+}  // namespace dalcor

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QMainWindow>
+#include <optional>
+
+#include "ui/framework/appcontext.h"
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QString;
+
+// "raw data" (`invoer1`): the data set as a grid, one column a group. In edit mode it shows the
+// stored values; in new-data mode (StateFlags.new_data = 1) empty boxes of the chosen shape.
+// "OK" reads and checks every box before anything is stored; the "add data" and "delete data"
+// commands change the stored shape at once.
+namespace dalcor {
+
+class DataGrid;
+
+class RawDataWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit RawDataWindow(AppContext& context, QWidget* parent = nullptr);
+
+    // Rebuilds the visible grid from DataSet; typed text that "OK" has not stored is replaced.
+    void refresh_grid();
+
+  private:
+    void ok();
+    void cancel();
+    void change_titles();
+    void add_animal();
+    void add_group();
+    void delete_animal();
+    void delete_group();
+
+    // The steps every add and delete command starts with; false when there is no data set.
+    bool open_shape_command();
+    // The number of an input box of these commands; empty when the user gave no answer.
+    std::optional<double> ask_number(const QString& prompt, const QString& title);
+    void refuse(const QString& text);
+    // Before a shape change: "Cancel" and "change titles" can no longer undo or name it.
+    void lock_before_change();
+    // After a shape change: the counts in the Results window and the grid.
+    void show_changed_shape();
+    void close_window();
+
+    AppContext& context_;
+    DataGrid* grid_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QMenu* delete_data_ = nullptr;
+    QMenu* add_data_ = nullptr;
+    QAction* change_titles_ = nullptr;
+};
+
+}  // namespace dalcor

@@ -1,0 +1,76 @@
+#include "ui/framework/printcommands.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+#include "print/printdocuments.h"
+#include "print/printguards.h"
+#include "print/qt/pictureprinting.h"
+#include "print/qt/printoutcome.h"
+#include "print/qt/printsetup.h"
+#include "print/qt/textprinting.h"
+#include "ui/framework/prompts.h"
+
+namespace dalcor {
+
+PrintCommands::PrintCommands(AppContext& context) : context_(context) {}
+
+PrintCommands::~PrintCommands() = default;
+
+PrintSetup& PrintCommands::setup() {
+    if (context_.printing) {
+        return *context_.printing;
+    }
+    if (!own_setup_) {
+        own_setup_ = std::make_unique<PrintSetup>();
+    }
+    return *own_setup_;
+}
+
+void PrintCommands::show_outcome(const PrintOutcome& outcome) {
+    if (const auto message = print_outcome_message(outcome)) {
+        context_.prompts.show(*message);
+    }
+}
+
+void PrintCommands::print_setup(QWidget* parent) {
+    setup().choose(parent);
+}
+
+void PrintCommands::print_file() {
+    if (const auto refusal = listing_refusal(context_.state)) {
+        context_.prompts.show(*refusal);
+        return;
+    }
+    const AppState& state = context_.state;
+    show_outcome(print_text_document(
+        setup(), [&state](PrintLayout& out) { dalcor::print_listing(state, out); },
+        QStringLiteral("listing")));
+}
+
+void PrintCommands::print_report() {
+    if (const auto refusal = report_refusal(context_.state)) {
+        context_.prompts.show(*refusal);
+        return;
+    }
+    const AppState& state = context_.state;
+    show_outcome(print_text_document(
+        setup(), [&state](PrintLayout& out) { dalcor::print_report(state, out); },
+        QStringLiteral("report")));
+}
+
+void PrintCommands::print_plot(QWidget* drawing_area, QLabel* hidden_picture,
+                               const QString& document_name) {
+    if (!drawing_area) {
+        return;
+    }
+    const QPixmap captured = drawing_area->grab();
+    if (hidden_picture) {
+        hidden_picture->setPixmap(captured);
+    }
+    show_outcome(print_picture(setup(), captured.toImage(), document_name));
+}
+
+}  // namespace dalcor

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "ui/framework/appcontext.h"
+
+class QLabel;
+class QWidget;
+
+// The print commands of the Results window and the plot windows: refusals and outcomes are
+// shown through the prompts layer, the documents go to the program's printer or to a PDF file.
+namespace dalcor {
+
+struct PrintOutcome;
+
+class PrintCommands {
+  public:
+    explicit PrintCommands(AppContext& context);
+    ~PrintCommands();
+
+    // "print setup": the system's printer dialog; cancelling changes nothing.
+    void print_setup(QWidget* parent);
+    // "print file": the data listing.
+    void print_file();
+    // "print report": the two-part analysis report.
+    void print_report();
+    // "print plot": captures the window's inner drawing area at its pixel size, keeps the picture
+    // in the window's hidden picture box and prints it on one portrait page.
+    void print_plot(QWidget* drawing_area, QLabel* hidden_picture, const QString& document_name);
+
+  private:
+    PrintSetup& setup();
+    void show_outcome(const PrintOutcome& outcome);
+
+    AppContext& context_;
+    std::unique_ptr<PrintSetup> own_setup_;  // used when the context shares none
+};
+
+}  // namespace dalcor

@@ -1,0 +1,51 @@
+#include "ui/plots/deviationdrawing.h"
+
+#include "ui/plots/drawingsurface.h"
+#include "ui/plots/totalcurvedrawing.h"
+
+namespace dalcor {
+
+namespace {
+
+constexpr double kWidth = 1.5 * 5000;
+constexpr double kHeight = 1.5 * 3200;
+constexpr double kLeft = 1000;
+constexpr double kTop = 300;
+constexpr double kBottom = kTop + kHeight;
+constexpr double kPerDeviation = kHeight / 10;
+
+}  // namespace
+
+void draw_deviation_plot(DrawingSurface& s, const AppState& state) {
+    plot::axes(s, kLeft, kTop, kBottom, kWidth);
+
+    s.set_dotted(true);
+    for (int k = 0; k <= 10; ++k) {
+        const double y = kTop + k * kHeight / 10;
+        s.point(kLeft - kWidth / 50, y);
+        s.line_to(kLeft + kWidth, y);
+        plot::put_number(s, kLeft - kWidth / 20, y, 5 - k);
+    }
+    s.set_dotted(false);
+
+    const double xmax = state.settings.dev_xmax;
+    plot::time_labels(s, kLeft, kBottom, kWidth, xmax);
+
+    const AnalysisResults& r = state.results;
+    if (r.input.present && r.residuals_defined) {
+        const double per_time = kWidth / xmax;
+        for (int g = 1; g <= r.input.gtot && g <= kMaxGroups; ++g) {
+            for (int a = 1; a <= r.input.group_size[g] && a <= kMaxAnimals; ++a) {
+                const double x = kLeft + per_time * r.input.group_time[g];
+                const double y = kTop + kHeight / 2 - kPerDeviation * r.std_resid[a][g];
+                s.point(x, y, plot::kMarkCentre);
+                plot::data_mark(s, x, y, 30);
+            }
+        }
+    }
+
+    plot::put_text(s, 7600, 4700, QStringLiteral("time"));
+    plot::put_text(s, 1100, 400, QStringLiteral("x standard-deviation"));
+}
+
+}  // namespace dalcor

@@ -1,0 +1,28 @@
+#include "ui/plots/deviationplotwindow.h"
+
+#include <QMenu>
+
+#include "ui/framework/appcontext.h"
+#include "ui/plots/deviationdrawing.h"
+#include "ui/plots/drawingsurface.h"
+
+namespace dalcor {
+
+DeviationPlotWindow::DeviationPlotWindow(AppContext& context, QWidget* parent)
+    : PlotWindow(context, QStringLiteral("Form2"), QStringLiteral("Deviations plot "), parent) {
+    add_print_entry(add_menu("print_dev", QStringLiteral("Print")), "print_plot",
+                    QStringLiteral("print plot"), QStringLiteral("deviation-plot"));
+    QMenu* scales = add_menu("scale_dev", QStringLiteral("Scales"));
+    connect(add_entry(scales, "x_axis", QStringLiteral("x-axis")), &QAction::triggered, this,
+            [this] { ask_time_axis_end(this->context().state.settings.dev_xmax); });
+    add_back("back_form2");
+
+    set_client_size(9420, 5835);
+    redraw();
+}
+
+void DeviationPlotWindow::draw() {
+    draw_deviation_plot(*drawing_surface(), context().state);
+}
+
+}  // namespace dalcor

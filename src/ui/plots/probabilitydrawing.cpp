@@ -1,0 +1,112 @@
+#include "ui/plots/probabilitydrawing.h"
+
+#include <algorithm>
+
+#include "ui/framework/colours.h"
+#include "ui/plots/drawingsurface.h"
+#include "ui/framework/prompts.h"
+#include "ui/plots/totalcurvedrawing.h"
+
+namespace dalcor {
+
+namespace {
+
+// The frame, in drawing units.
+constexpr double kWidth = 1.5 * 7000;
+constexpr double kHeight = 1.5 * 3200;
+constexpr double kLeft = 1000;
+constexpr double kTop = 30;
+constexpr double kBottom = kTop + kHeight;
+constexpr double kResidualUnit = kWidth / 10;
+constexpr double kScaleUnit = kHeight / 20;
+
+double x_of(double residual) {
+    return kLeft + kWidth / 2 + kResidualUnit * residual;
+}
+
+double y_of(double position) {
+    return kBottom - kScaleUnit * position;
+}
+
+struct GridLine {
+    double percent;
+    double position;
+    double label_offset;
+};
+
+// The order in which the percentage grid is drawn.
+constexpr std::array<GridLine, 7> kGrid = {{{50, 7.83, kWidth / 20},
+                                            {99.9, 14.34, kWidth / 15},
+                                            {99, 12.73, kWidth / 20},
+                                            {90, 10.53, kWidth / 20},
+                                            {10, 5.13, kWidth / 20},
+                                            {1, 2.92, kWidth / 20},
+                                            {0.1, 1.30, kWidth / 20}}};
+
+}  // namespace
+
+double probability_scale_position(double p, Prompts& prompts) {
+    for (std::size_t k = 1; k < PROBABILITY_SCALE.size(); ++k) {
+        const ProbabilityScaleRow& row = PROBABILITY_SCALE[k];
+        if (row.percent >= p) {
+            if (row.percent == p) {
+                return row.position;
+            }
+            const ProbabilityScaleRow& below = PROBABILITY_SCALE[k - 1];
+            return below.position + (row.position - below.position) * (p - below.percent) /
+                                        (row.percent - below.percent);
+        }
+    }
+    prompts.message(QStringLiteral("error"), program_title(), MessageIcon::None,
+                    MessageButtons::Ok);
+    return PROBABILITY_SCALE.back().position;
+}
+
+void draw_probability_plot(DrawingSurface& s, AppState& state, Prompts& prompts) {
+    const QColor blue = palette_colour(1);
+    plot::axes(s, kLeft, kTop + 1.5 * 700, kBottom, kWidth);
+
+    s.set_dotted(true);
+    for (const GridLine& grid : kGrid) {
+        const double y = y_of(grid.position);
+        s.line(kLeft - kWidth / 50, y, kLeft + kWidth, y);
+        plot::put_number(s, kLeft - grid.label_offset, y, grid.percent);
+    }
+    for (int k = 0; k <= 10; ++k) {
+        const double x = kLeft + k * kWidth / 10;
+        plot::put_number(s, kLeft - kWidth / 45 + k * kWidth / 10, kBottom + 180, k - 5);
+        s.line(x, kBottom, x, y_of(14.34), blue);
+    }
+    s.set_dotted(false);
+
+    // The line normally distributed residuals follow: through 0 at 50 percent.
+    s.line(x_of(-2.96), y_of(1.30), x_of(2.96), y_of(14.34), blue);
+
+    const AnalysisResults& r = state.results;
+    if (r.input.present && r.residuals_defined) {
+        for (int i = 1; i <= r.input.ntot && i <= kMaxObservations; ++i) {
+            const double x = x_of(r.sorted_resid[i]);
+            const double y = y_of(probability_scale_position(r.plot_pos[i], prompts));
+            s.point(x, y, plot::kMarkCentre);
+            plot::data_mark(s, x, y, 45);
+        }
+    }
+
+    plot::put_text(s, 9600, 5500, QStringLiteral("( DEV/SYX )"));
+    plot::put_text(s, 1100, 400, QStringLiteral("CUM.FREQ. DISTR. (PROBABILITY SCALE)"));
+    plot::put_text(s, 1100, 1150, QStringLiteral("( % )"));
+}
+
+QRectF probability_view(QSizeF pixels) {
+    const QRectF& drawing = kProbabilityDrawing;
+    if (!(pixels.width() > 0) || !(pixels.height() > 0)) {
+        return drawing;
+    }
+    const double units_per_pixel =
+        std::max(drawing.width() / pixels.width(), drawing.height() / pixels.height());
+    QRectF view(0, 0, pixels.width() * units_per_pixel, pixels.height() * units_per_pixel);
+    view.moveCenter(drawing.center());
+    return view;
+}
+
+}  // namespace dalcor

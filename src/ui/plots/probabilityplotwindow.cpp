@@ -1,0 +1,37 @@
+#include "ui/plots/probabilityplotwindow.h"
+
+#include <QMenu>
+
+#include "ui/framework/appcontext.h"
+#include "ui/plots/drawingsurface.h"
+#include "ui/plots/probabilitydrawing.h"
+
+namespace dalcor {
+
+ProbabilityPlotWindow::ProbabilityPlotWindow(AppContext& context, QWidget* parent)
+    : PlotWindow(context, QStringLiteral("Plot2"), QStringLiteral("Probability Plot"), parent) {
+    add_print_entry(add_menu("PRINT_PROB", QStringLiteral("Print")), "print_pl",
+                    QStringLiteral("Print plot"), QStringLiteral("probability-plot"));
+    add_back("BACK_PROB");
+
+    set_client_size(9405, 5820);
+    fit_scale();
+    redraw();
+}
+
+void ProbabilityPlotWindow::draw() {
+    draw_probability_plot(*drawing_surface(), context().state, context().prompts);
+}
+
+void ProbabilityPlotWindow::fit_scale() {
+    DrawingSurface& surface = *drawing_surface();
+    const QRectF view = probability_view(surface.size());
+    surface.set_user_scale(view.left(), view.top(), view.width(), view.height());
+}
+
+void ProbabilityPlotWindow::resizeEvent(QResizeEvent* event) {
+    PlotWindow::resizeEvent(event);
+    fit_scale();
+}
+
+}  // namespace dalcor

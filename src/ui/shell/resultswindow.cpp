@@ -1,0 +1,542 @@
+#include "ui/shell/resultswindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <cmath>
+
+#include "analysis/run.h"
+#include "data/limits.h"
+#include "data/numbertext.h"
+#include "ui/framework/activationwatcher.h"
+#include "ui/framework/colours.h"
+#include "ui/plots/drawingsurface.h"
+#include "ui/datasets/filecommands.h"
+#include "ui/framework/fonts.h"
+#include "ui/plots/plotwindow.h"
+#include "ui/framework/printcommands.h"
+#include "ui/framework/prompts.h"
+#include "ui/plots/resultsgraph.h"
+#include "ui/framework/twips.h"
+#include "ui/framework/windowregistry.h"
+
+namespace dalcor {
+
+namespace {
+
+constexpr double kClientWidth = 9435;
+constexpr double kClientHeight = 6435;
+constexpr double kFieldHeight = 225;
+constexpr double kLabelGap = 60;
+constexpr double kLeftBox = 960, kMiddleBox = 3120, kColumnWidth = 1320;
+constexpr double kFirstRow = 4440, kRowStep = 240;
+
+const QString kTitle = QStringLiteral("program-message");
+
+QString text_of(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// number_text without its leading blank: the default answers of "Cmax", "tmax" and "factor".
+QString plain_number_text(double value) {
+    return text_of(number_text(value)).trimmed();
+}
+
+// The file-name part of a path: the text after its last "/" or "\".
+QString file_name_part(const std::string& path) {
+    const QString text = text_of(path);
+    const qsizetype cut = std::max(text.lastIndexOf('/'), text.lastIndexOf('\\'));
+    return text.mid(cut + 1);
+}
+
+}  // namespace
+
+ResultsWindow::ResultsWindow(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context) {
+    setObjectName("Results");
+    setWindowTitle("results ");
+    setFont(sans_serif_font(8.25, true));
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, kWindowGrey);
+    setPalette(grey);
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(twips_size(kClientWidth, kClientHeight));
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+    build_controls(client);
+    build_menus();
+    setFixedSize(sizeHint());
+
+    watcher_ = new ActivationWatcher(this, [this] { redraw_if_loaded(); });
+
+    set_field("Text9", text_of(number_text(context_.state.settings.factor)));
+    const StateFlags& flags = context_.state.flags;
+    if (flags.start_state == 0 && flags.file_loaded == 1) {
+        draw_graph();
+    }
+}
+
+void ResultsWindow::build_controls(QWidget* client) {
+    picture_ = new DrawingSurface(client);
+    picture_->setObjectName("Picture1");
+    picture_->setGeometry(twips_rect(480, 240, 6255, 3975));
+    picture_->set_text_font(sans_serif_font(8.25, true));
+
+    drive_list_ = new QComboBox(client);
+    drive_list_->setObjectName("Drive1");
+    drive_list_->move(twips_to_pixels(6960), twips_to_pixels(240));
+    drive_list_->setFixedWidth(twips_to_pixels(2295));
+    folder_list_ = new QListWidget(client);
+    folder_list_->setObjectName("Dir1");
+    folder_list_->setGeometry(twips_rect(6960, 600, 2295, 1155));
+    file_list_ = new QListWidget(client);
+    file_list_->setObjectName("File1");
+    file_list_->setGeometry(twips_rect(6960, 1920, 2295, 2175));
+    file_list_->setFont(sans_serif_font(8.25, false));
+    hide_file_lists();
+
+    option95_ = new QRadioButton("95%", client);
+    option95_->setObjectName("Option1");
+    option95_->setGeometry(twips_rect(4920, 4560, 1095, 255));
+    option95_->setChecked(true);
+    option95_->installEventFilter(this);
+    connect(option95_, &QRadioButton::clicked, this, [this] {
+        context_.state.settings.z_value = kZ95;
+        context_.state.flags.analysed = 0;
+    });
+    option99_ = new QRadioButton("99%", client);
+    option99_->setObjectName("Option2");
+    option99_->setGeometry(twips_rect(4920, 4920, 1095, 255));
+    connect(option99_, &QRadioButton::clicked, this, [this] {
+        context_.state.settings.z_value = kZ99;
+        context_.state.flags.analysed = 0;
+    });
+
+    struct Row {
+        const char* left_label;
+        const char* left_box;
+        const char* middle_label;
+        const char* middle_box;
+    };
+    static const Row rows[] = {
+        {"EXP NO:", "Text10", "SSTOT:", "Text1"},  {"DATE:", "Text11", "SSPE:", "Text2"},
+        {"SPECIES:", "Text12", "SSREG:", "Text3"}, {"TISSUE:", "Text13", "SSLOF:", "Text4"},
+        {"NTOT:", "Text14", "ICPT:", "Text5"},     {"GTOT:", "Text15", "CORR:", "Text6"},
+        {"MRL:", "Text16", "SLOPE:", "Text7"},     {"FACTOR:", "Text9", "SXY:", "Text8"},
+    };
+    double top = kFirstRow;
+    for (const Row& row : rows) {
+        add_label(client, row.left_label, kLeftBox, top, kLeftBox - 2 * kLabelGap);
+        add_field(client, row.left_box, kLeftBox, top, kColumnWidth);
+        add_label(client, row.middle_label, kMiddleBox, top,
+                  kMiddleBox - kLeftBox - kColumnWidth - 2 * kLabelGap);
+        add_field(client, row.middle_box, kMiddleBox, top, kColumnWidth);
+        top += kRowStep;
+    }
+
+    add_label(client, "DataSet", 7800, 4680, 7800 - 6840 - kLabelGap);
+    add_field(client, "Text18", 7800, 4680, 1575)->setAlignment(Qt::AlignCenter);
+    add_label(client, "QV  ", 7800, 4920, 7800 - 7200 - kLabelGap);
+    add_field(client, "Text17", 7800, 4920, 1575);
+
+    struct Test {
+        const char* label;
+        const char* value_box;
+        const char* level_box;
+        double top;
+    };
+    static const Test tests[] = {{"F-TEST", "Text19", "Text20", 5400},
+                                 {"COCHRAN-TEST", "Text22", "Text21", 5640},
+                                 {"BARTLETT-TEST", "Text23", "Text24", 5880},
+                                 {"SHAP/WILK-TEST", "Text25", "Text26", 6120}};
+    for (const Test& test : tests) {
+        add_label(client, test.label, 6240, test.top, 1500);
+        add_field(client, test.value_box, 6240, test.top, 1455);
+        add_field(client, test.level_box, 7800, test.top, 1575);
+    }
+}
+
+QLineEdit* ResultsWindow::add_field(QWidget* client, const QString& name, double left, double top,
+                                    double width) {
+    auto* box = new QLineEdit(client);
+    box->setObjectName(name);
+    box->setGeometry(twips_rect(left, top, width, kFieldHeight));
+    box->setFrame(false);
+    box->setEnabled(false);
+    box->setTextMargins(2, 0, 2, 0);
+    // Display fields: white, and readable although disabled.
+    QPalette colours = box->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Base, Qt::white);
+        colours.setColor(group, QPalette::Text, Qt::black);
+    }
+    box->setPalette(colours);
+    fields_.insert(name, box);
+    return box;
+}
+
+void ResultsWindow::add_label(QWidget* client, const QString& text, double right, double top,
+                              double width) {
+    auto* label = new QLabel(text, client);
+    label->setFont(sans_serif_font(8.25, false));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setGeometry(twips_rect(right - kLabelGap - width, top, width, kFieldHeight));
+}
+
+QAction* ResultsWindow::add_entry(QMenu* menu, const QString& name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+void ResultsWindow::build_menus() {
+    QMenuBar* bar = menuBar();
+    auto add_menu = [&](const QString& name, const QString& caption) {
+        QMenu* menu = bar->addMenu(caption);
+        menu->setObjectName(name);
+        return menu;
+    };
+    auto files = [this] { return FileCommands(context_); };
+
+    QMenu* file = add_menu("results_file", "File");
+    connect(add_entry(file, "new_file", "new file"), &QAction::triggered, this,
+            [files] { files().new_file(); });
+    connect(add_entry(file, "open_file", "open file"), &QAction::triggered, this,
+            [files] { files().open_file(); });
+    connect(add_entry(file, "file_list", "show/change raw data"), &QAction::triggered, this,
+            [this] { open_data_window("invoer1"); });
+    connect(add_entry(file, "corr_proc", "show corrected data"), &QAction::triggered, this,
+            [this] { open_data_window("invoer1a"); });
+    connect(add_entry(file, "save_file", "save file"), &QAction::triggered, this,
+            [files] { files().save_file(); });
+    connect(add_entry(file, "safe_as", "save file as..."), &QAction::triggered, this,
+            [files] { files().save_file_as(); });
+    connect(add_entry(file, "Exit_prog", "Exit"), &QAction::triggered, this,
+            [this] { context_.windows.close_all(); });
+
+    QMenu* print = add_menu("print", "Print");
+    connect(add_entry(print, "print_setup", "print setup"), &QAction::triggered, this,
+            [this] { PrintCommands(context_).print_setup(this); });
+    connect(add_entry(print, "print_file", "print file"), &QAction::triggered, this,
+            [this] { PrintCommands(context_).print_file(); });
+    connect(add_entry(print, "report_print", "print report"), &QAction::triggered, this,
+            [this] { PrintCommands(context_).print_report(); });
+
+    QMenu* set = add_menu("sett", "Set");
+    connect(add_entry(set, "Cmaks", "Cmax"), &QAction::triggered, this,
+            &ResultsWindow::set_log_cmax);
+    connect(add_entry(set, "tmax_proc", "tmax"), &QAction::triggered, this,
+            &ResultsWindow::set_tmax);
+    connect(add_entry(set, "mrel", "MRL"), &QAction::triggered, this, &ResultsWindow::set_mrl);
+    connect(add_entry(set, "Factor_proc", "factor"), &QAction::triggered, this,
+            &ResultsWindow::set_factor);
+
+    QAction* analyse = bar->addAction("Analyse");
+    analyse->setObjectName("ana");
+    connect(analyse, &QAction::triggered, this, &ResultsWindow::analyse);
+
+    QMenu* show = add_menu("sho", "Show");
+    connect(add_entry(show, "proba", "probability plot"), &QAction::triggered, this,
+            [this] { show_plot("Plot2", 1); });
+    connect(add_entry(show, "devi", "deviation plot"), &QAction::triggered, this,
+            [this] { show_plot("Form2", 2); });
+    connect(add_entry(show, "tot", "total plot"), &QAction::triggered, this,
+            [this] { show_plot("Plot1", 1); });
+}
+
+void ResultsWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        centre_on_screen(this);
+    }
+}
+
+bool ResultsWindow::eventFilter(QObject* object, QEvent* event) {
+    // "95%" takes effect when it receives the focus, by click or by keyboard. Focus that only
+    // comes back with the window (after a message or input box, a menu or another window) is no
+    // choice of the user and must not clear the results.
+    if (object == option95_ && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            reason != Qt::MenuBarFocusReason) {
+            context_.state.settings.z_value = kZ95;
+            context_.state.flags.analysed = 0;
+        }
+    }
+    return QMainWindow::eventFilter(object, event);
+}
+
+void ResultsWindow::refuse(const QString& text) {
+    context_.prompts.message(text, kTitle, MessageIcon::Question);
+}
+
+// ---- fields
+
+void ResultsWindow::set_field(const QString& box, const QString& text) {
+    QLineEdit* field = fields_.value(box);
+    if (!field) {
+        return;
+    }
+    if (box == QLatin1String("Text18")) {
+        field->setText(file_name_part(context_.state.data.path));
+    } else if (box == QLatin1String("Text17") && !text.isEmpty()) {
+        field->setText(text_of(number_text(context_.state.results.withdrawal_time)));
+    } else {
+        field->setText(text);
+    }
+}
+
+QString ResultsWindow::field(const QString& box) const {
+    const QLineEdit* field = fields_.value(box);
+    return field ? field->text() : QString();
+}
+
+void ResultsWindow::show_data_fields() {
+    const DataSet& data = context_.state.data;
+    set_field("Text10", text_of(data.exp_no));
+    set_field("Text11", text_of(data.exp_date));
+    set_field("Text12", text_of(data.species));
+    set_field("Text13", text_of(data.tissue));
+    show_counts();
+}
+
+void ResultsWindow::show_counts() {
+    set_field("Text14", text_of(whole_text(context_.state.data.ntot)));
+    set_field("Text15", text_of(whole_text(context_.state.data.gtot)));
+}
+
+void ResultsWindow::empty_result_fields() {
+    for (const char* box : kResultBoxes) {
+        set_field(box, QString());
+    }
+    set_field("Text17", QString());
+}
+
+void ResultsWindow::refresh_dataset_field() {
+    set_field("Text18", QString());
+}
+
+void ResultsWindow::rebuild() {
+    for (QLineEdit* field : std::as_const(fields_)) {
+        field->clear();
+    }
+    set_field("Text9", text_of(number_text(context_.state.settings.factor)));
+    option95_->setChecked(true);
+    // The selected "95%" and the percentile in effect always agree.
+    if (context_.state.settings.z_value != kZ95) {
+        context_.state.settings.z_value = kZ95;
+        context_.state.flags.analysed = 0;
+    }
+    drive_list_->clear();
+    folder_list_->clear();
+    file_list_->clear();
+    hide_file_lists();
+    clear_graph();
+    const StateFlags& flags = context_.state.flags;
+    if (flags.start_state == 0 && flags.file_loaded == 1) {
+        draw_graph();
+    }
+}
+
+void ResultsWindow::show_file_lists() {
+    drive_list_->show();
+    folder_list_->show();
+    file_list_->show();
+}
+
+void ResultsWindow::hide_file_lists() {
+    drive_list_->hide();
+    folder_list_->hide();
+    file_list_->hide();
+}
+
+// ---- graph
+
+void ResultsWindow::clear_graph() {
+    picture_->clear();
+}
+
+void ResultsWindow::draw_graph() {
+    ResultsGraph(context_.state, *picture_).draw_results_graph();
+}
+
+void ResultsWindow::redraw_if_loaded() {
+    const StateFlags& flags = context_.state.flags;
+    if (flags.start_state == 0 && flags.file_loaded == 1) {
+        clear_graph();
+        draw_graph();
+    }
+}
+
+void ResultsWindow::bring_to_front() {
+    show();
+    raise();
+    activateWindow();
+    // Coming to the front from another window is an activation after another window; the
+    // activation event that follows (where the platform sends one) is then no change.
+    watcher_->mark_active(this);
+    redraw_if_loaded();
+}
+
+// ---- Set menu
+
+bool ResultsWindow::ask_number(const QString& prompt, const QString& default_answer,
+                               const std::function<QString(double)>& refusal, double& value) {
+    for (;;) {
+        const QString answer = context_.prompts.ask(prompt, program_title(), default_answer);
+        if (answer.isEmpty()) {
+            return false;
+        }
+        const double v = parse_number(answer.toStdString());
+        const QString reason = refusal(v);
+        if (reason.isEmpty()) {
+            value = v;
+            return true;
+        }
+        refuse(reason);
+    }
+}
+
+void ResultsWindow::set_log_cmax() {
+    AnalysisSettings& settings = context_.state.settings;
+    const QString default_answer =
+        settings.log_cmax == 0 ? QString() : text_of(whole_text(settings.log_cmax));
+    const QString answer = context_.prompts.ask("enter log Cmax", program_title(), default_answer);
+    if (answer.isEmpty()) {
+        return;
+    }
+    bool ok = false;
+    const double v = QLocale::system().toDouble(answer, &ok);
+    if (!ok || !(v > 0)) {
+        refuse("log Cmax must be >0!!!");
+        return;
+    }
+    if (!(v < kMaxLogCmax + 1)) {
+        refuse(QStringLiteral("log Cmax must be >0 and at most %1!!!").arg(kMaxLogCmax));
+        return;
+    }
+    settings.log_cmax = static_cast<int>(std::floor(v));
+    if (context_.state.flags.file_loaded == 1) {
+        clear_graph();
+        draw_graph();
+    }
+}
+
+void ResultsWindow::set_tmax() {
+    AnalysisSettings& settings = context_.state.settings;
+    double v = 0;
+    const auto refusal = [](double value) {
+        if (!(value > 0)) {
+            return QStringLiteral("Tmax must be >0!!!");
+        }
+        if (value > kMaxTmax) {
+            return QStringLiteral("Tmax must be >0 and at most %1!!!")
+                .arg(text_of(whole_text(static_cast<long long>(kMaxTmax))));
+        }
+        return QString();
+    };
+    if (!ask_number("enter Tmax", plain_number_text(settings.tmax), refusal, v)) {
+        return;
+    }
+    settings.tmax = v;
+    clear_graph();
+    draw_graph();
+}
+
+void ResultsWindow::set_mrl() {
+    AnalysisSettings& settings = context_.state.settings;
+    context_.state.flags.analysed = 0;
+    double v = 0;
+    const auto refusal = [](double value) {
+        return value > 0 ? QString() : QStringLiteral("MRL must be >0!!!");
+    };
+    if (!ask_number("enter MRL", text_of(number_text(settings.mrl)), refusal, v)) {
+        return;
+    }
+    settings.mrl = v;
+    set_field("Text16", text_of(number_text(settings.mrl)));
+    clear_graph();
+    context_.state.flags.draw_fit = 0;
+    draw_graph();
+}
+
+void ResultsWindow::set_factor() {
+    AnalysisSettings& settings = context_.state.settings;
+    double v = 0;
+    const auto refusal = [](double value) {
+        return value > 0 ? QString() : QStringLiteral("Factor must be >0!!!");
+    };
+    if (!ask_number("enter Factor", plain_number_text(settings.factor), refusal, v)) {
+        return;
+    }
+    context_.state.flags.analysed = 0;
+    settings.factor = v;
+    close_stale_plots(context_);
+    set_field("Text9", text_of(number_text(settings.factor)));
+    clear_graph();
+    context_.state.flags.draw_fit = 0;
+    draw_graph();
+}
+
+// ---- Analyse, data windows and plots
+
+void ResultsWindow::analyse() {
+    const RunOutcome outcome = run_analysis(context_.state);
+    if (outcome.recomputing()) {
+        clear_graph();
+        context_.windows.close("Plot2");
+        for (const char* box : kResultBoxes) {
+            set_field(box, QString());
+        }
+    }
+    if (outcome.message) {
+        context_.prompts.show(*outcome.message);
+    }
+    if (outcome.kind == RunOutcome::Kind::Computed) {
+        for (std::size_t i = 0; i < kResultBoxes.size(); ++i) {
+            set_field(kResultBoxes[i], text_of(outcome.boxes[i]));
+        }
+    }
+    if (outcome.kind == RunOutcome::Kind::Computed || outcome.kind == RunOutcome::Kind::Refreshed) {
+        set_field("Text17", text_of(outcome.text17));
+    }
+    if (outcome.redraws()) {
+        draw_graph();
+    }
+}
+
+void ResultsWindow::open_data_window(const QString& name) {
+    if (context_.state.data.ntot < 2) {
+        refuse("select a data file!!!");
+        return;
+    }
+    context_.windows.open(name);
+}
+
+void ResultsWindow::show_plot(const QString& name, int min_ntot) {
+    const AppState& state = context_.state;
+    if (state.data.conc[1][1] == 0 || state.data.ntot < min_ntot) {
+        refuse("select a data file!!!");
+        return;
+    }
+    // Only results of a run on the data and factor now in memory are shown.
+    if (results_match_data(state) && state.results.sstot > 0 && state.data.ntot > 2) {
+        context_.windows.open(name);
+        return;
+    }
+    refuse("analyse the data file!!!");
+}
+
+}  // namespace dalcor

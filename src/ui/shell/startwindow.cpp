@@ -1,0 +1,82 @@
+#include "ui/shell/startwindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QShowEvent>
+
+#include "ui/framework/colours.h"
+#include "ui/framework/fonts.h"
+#include "ui/shell/startbackground.h"
+#include "ui/framework/twips.h"
+#include "ui/framework/windowregistry.h"
+
+namespace dalcor {
+
+StartWindow::StartWindow(AppContext& context, QWidget* parent)
+    : QMainWindow(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint),
+      context_(context) {
+    setObjectName("Form1");
+    setWindowTitle("start window");
+    // Qt takes quit-on-close away from tool windows; closing the start window by its close box
+    // must still end the program when it is the last window (the disclaimer does not count).
+    setAttribute(Qt::WA_QuitOnClose, true);
+    setFont(sans_serif_font());
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, kWindowGrey);
+    setPalette(grey);
+
+    QAction* disclaimer = menuBar()->addAction("Disclaimer");
+    disclaimer->setObjectName("discl");
+    connect(disclaimer, &QAction::triggered, this, &StartWindow::toggle_disclaimer);
+    QAction* cont = menuBar()->addAction("Continue");
+    cont->setObjectName("cont");
+    connect(cont, &QAction::triggered, this, &StartWindow::continue_to_results);
+
+    auto* background = new StartBackground(this);
+    background->setFixedSize(twips_size(9450, 6435));
+    setCentralWidget(background);
+
+    auto* label = new QLabel(" WITHDRAWAL-TIME  CALCULATION-PROGRAM  ", background);
+    label->setObjectName("Label1");
+    label->setFont(serif_font(12, true, true));
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette text = label->palette();
+    text.setColor(QPalette::WindowText, kWindowGrey);
+    label->setPalette(text);
+    label->adjustSize();
+    label->move(twips_to_pixels(3000), twips_to_pixels(360));
+
+    setFixedSize(sizeHint());
+    apply_start_values(context_.state);
+}
+
+void StartWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        centre_on_screen(this);
+    }
+}
+
+void StartWindow::toggle_disclaimer() {
+    int& shown = context_.state.flags.disclaimer_shown;
+    shown = -shown;
+    if (shown == 1) {
+        context_.windows.open("Form3");
+    } else {
+        context_.windows.close("Form3");
+    }
+}
+
+void StartWindow::continue_to_results() {
+    context_.state.settings.z_value = kZ95;
+    // The Results window opens before this one closes, so that the program never passes through
+    // a moment without a window of its own (which would end it).
+    context_.windows.open("Results");
+    context_.windows.close("Form1");
+}
+
+}  // namespace dalcor
