@@ -5,9 +5,9 @@
 
 #include "data/numbertext.h"
 #include "datasets_fixture.h"
+#include "ui/datasets/filecommands.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/filebrowser.h"
-#include "ui/datasets/filecommands.h"
 
 namespace dalcor::test {
 namespace {

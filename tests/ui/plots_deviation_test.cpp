@@ -5,8 +5,8 @@
 #include <QScreen>
 
 #include "plotsfixture.h"
-#include "ui/plots/deviationplotwindow.h"
 #include "ui/framework/twips.h"
+#include "ui/plots/deviationplotwindow.h"
 
 namespace dalcor::test {
 namespace {

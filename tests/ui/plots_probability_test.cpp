@@ -4,9 +4,9 @@
 #include <QMenuBar>
 
 #include "plotsfixture.h"
+#include "ui/framework/twips.h"
 #include "ui/plots/probabilitydrawing.h"
 #include "ui/plots/probabilityplotwindow.h"
-#include "ui/framework/twips.h"
 
 namespace dalcor::test {
 namespace {

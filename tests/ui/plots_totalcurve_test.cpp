@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "plotsfixture.h"
-#include "ui/plots/totalcurvewindow.h"
 #include "ui/framework/twips.h"
+#include "ui/plots/totalcurvewindow.h"
 
 namespace dalcor::test {
 namespace {

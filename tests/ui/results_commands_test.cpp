@@ -11,9 +11,9 @@
 
 #include "data/numbertext.h"
 #include "ui/framework/activationwatcher.h"
+#include "ui/framework/twips.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/resultswindow.h"
-#include "ui/framework/twips.h"
 #include "uifixture.h"
 
 namespace dalcor::test {

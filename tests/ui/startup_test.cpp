@@ -6,9 +6,9 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "ui/shell/disclaimerwindow.h"
-#include "ui/plots/drawingsurface.h"
 #include "ui/framework/twips.h"
+#include "ui/plots/drawingsurface.h"
+#include "ui/shell/disclaimerwindow.h"
 #include "uifixture.h"
 
 namespace dalcor::test {

@@ -6,12 +6,12 @@
 #include <limits>
 
 #include "data/numbertext.h"
-#include "ui/framework/colours.h"
 #include "ui/datasets/datagrid.h"
+#include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
-#include "ui/shell/resultsview.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
+#include "ui/shell/resultsview.h"
 
 namespace dalcor {
 

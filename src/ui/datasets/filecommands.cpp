@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "data/numbertext.h"
-#include "ui/shell/filebrowser.h"
-#include "ui/plots/plotwindow.h"
 #include "ui/framework/prompts.h"
-#include "ui/shell/resultsview.h"
 #include "ui/framework/windowregistry.h"
+#include "ui/plots/plotwindow.h"
+#include "ui/shell/filebrowser.h"
+#include "ui/shell/resultsview.h"
 
 namespace dalcor {
 

@@ -4,12 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/framework/colours.h"
 #include "ui/datasets/filecommands.h"
+#include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
-#include "ui/shell/resultsview.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
+#include "ui/shell/resultsview.h"
 
 namespace dalcor {
 

@@ -10,9 +10,9 @@
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/prompts.h"
-#include "ui/shell/resultsview.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
+#include "ui/shell/resultsview.h"
 
 namespace dalcor {
 

@@ -8,15 +8,15 @@
 #include <cmath>
 
 #include "data/numbertext.h"
-#include "ui/framework/colours.h"
 #include "ui/datasets/datagrid.h"
 #include "ui/datasets/filecommands.h"
+#include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
-#include "ui/plots/plotwindow.h"
 #include "ui/framework/prompts.h"
-#include "ui/shell/resultsview.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
+#include "ui/plots/plotwindow.h"
+#include "ui/shell/resultsview.h"
 
 namespace dalcor {
 

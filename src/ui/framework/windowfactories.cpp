@@ -1,17 +1,17 @@
 #include "ui/framework/windowfactories.h"
 
-#include "ui/framework/appcontext.h"
 #include "ui/datasets/correcteddatawindow.h"
-#include "ui/plots/deviationplotwindow.h"
-#include "ui/shell/disclaimerwindow.h"
 #include "ui/datasets/generaldatadialog.h"
 #include "ui/datasets/newdatadialog.h"
-#include "ui/plots/probabilityplotwindow.h"
 #include "ui/datasets/rawdatawindow.h"
+#include "ui/framework/appcontext.h"
+#include "ui/framework/windowregistry.h"
+#include "ui/plots/deviationplotwindow.h"
+#include "ui/plots/probabilityplotwindow.h"
+#include "ui/plots/totalcurvewindow.h"
+#include "ui/shell/disclaimerwindow.h"
 #include "ui/shell/resultswindow.h"
 #include "ui/shell/startwindow.h"
-#include "ui/plots/totalcurvewindow.h"
-#include "ui/framework/windowregistry.h"
 
 namespace dalcor {
 

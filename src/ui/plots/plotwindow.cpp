@@ -11,12 +11,12 @@
 #include "data/records.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/colours.h"
-#include "ui/plots/drawingsurface.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
+#include "ui/plots/drawingsurface.h"
 
 namespace dalcor {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ui/framework/colours.h"
-#include "ui/plots/drawingsurface.h"
 #include "ui/framework/prompts.h"
+#include "ui/plots/drawingsurface.h"
 #include "ui/plots/totalcurvedrawing.h"
 
 namespace dalcor {

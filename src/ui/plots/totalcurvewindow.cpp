@@ -7,9 +7,9 @@
 #include "data/limits.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/colours.h"
-#include "ui/plots/drawingsurface.h"
 #include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
+#include "ui/plots/drawingsurface.h"
 #include "ui/plots/totalcurvedrawing.h"
 
 namespace dalcor {

@@ -3,9 +3,9 @@
 #include <QShowEvent>
 
 #include "ui/framework/colours.h"
-#include "ui/plots/drawingsurface.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/twips.h"
+#include "ui/plots/drawingsurface.h"
 
 namespace dalcor {
 

@@ -17,17 +17,17 @@
 #include "analysis/run.h"
 #include "data/limits.h"
 #include "data/numbertext.h"
+#include "ui/datasets/filecommands.h"
 #include "ui/framework/activationwatcher.h"
 #include "ui/framework/colours.h"
-#include "ui/plots/drawingsurface.h"
-#include "ui/datasets/filecommands.h"
 #include "ui/framework/fonts.h"
-#include "ui/plots/plotwindow.h"
 #include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
-#include "ui/plots/resultsgraph.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
+#include "ui/plots/drawingsurface.h"
+#include "ui/plots/plotwindow.h"
+#include "ui/plots/resultsgraph.h"
 
 namespace dalcor {
 

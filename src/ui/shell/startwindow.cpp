@@ -7,9 +7,9 @@
 
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
-#include "ui/shell/startbackground.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
+#include "ui/shell/startbackground.h"
 
 namespace dalcor {
 
