@@ -89,6 +89,7 @@ StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request
     const RunOutcome outcome = run_analysis(state);
     result.status = outcome.message ? kExitRunStopped : kExitOk;
     if (request.json) {
+        result.out.reserve(request.batch ? 16 * 1024 : 64 * 1024);  // a 7 x 15 study's size
         JsonWriter writer(
             result.out, request.batch ? JsonWriter::Layout::Compact : JsonWriter::Layout::Indented);
         write_analysis_json(writer, state, outcome, request.batch ? &file : nullptr);

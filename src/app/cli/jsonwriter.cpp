@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace dalcor::cli {
 
@@ -37,7 +38,9 @@ void append_shortest(std::string& out, double value) {
             digits[count++] = *p;
         }
     }
-    const int exponent = std::atoi(p + 1);
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);  // from_chars takes no '+'
+
     const int point = exponent + 1;  // digits before the decimal point
     // Whichever form is shorter; fixed on a tie.
     const int magnitude = std::abs(exponent);
