@@ -1,105 +1,106 @@
-#include <QCommandLineParser>
-#include <QJsonDocument>
-#include <QTextStream>
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include "analysis/run.h"
 #include "analysis/withdrawaltime.h"
+#include "cli/analysebatch.h"
+#include "cli/analysestudy.h"
 #include "cli/cli.h"
-#include "cli/commandinput.h"
 #include "cli/commands.h"
-#include "cli/datasetjson.h"
-#include "cli/resultsjson.h"
-#include "data/records.h"
+#include "cli/console.h"
+#include "cli/options.h"
 
 namespace dalcor::cli {
 
 namespace {
 
-struct Options {
-    QString file;
-    double mrl = 0;
-    double factor = 1.0;
-    double tmax = 50;
-    double z_value = kZ95;
+constexpr CommandHelp kHelp{
+    "analyse", "FILE.qv... --mrl X [OPTION]...",
+    "Analyse \".qv\" files as the \"Analyse\" command does and print the results. With more\n"
+    "than one file, --json writes one JSON object a line (JSON Lines), each starting with\n"
+    "\"file\"; a file that cannot be read gives a line with \"file\" and \"error\" and the run\n"
+    "goes on. The text output puts a line \"==> FILE <==\" before each file's results.",
+    "      --mrl X        maximum residue limit (above 0); required\n"
+    "      --factor F     correction factor (default 1)\n"
+    "      --tmax T       end of the withdrawal-time search (default 50)\n"
+    "      --percentile P percentile the tolerance limit covers: 95 (default) or 99\n"
+    "      --json         print JSON: one object, or one a line for several files\n"
+    "      --jobs N       analyse N files at once (default 1); the output keeps the order\n"};
+
+constexpr std::string_view kError = "dalcor-cli analyse: ";
+constexpr int kMaxJobs = 1024;
+
+struct Texts {
+    std::vector<std::string> files;
+    std::optional<std::string> mrl, factor, tmax, percentile, jobs;
     bool json = false;
 };
 
-// A number option in the C locale, whatever the user's locale; none when absent.
-bool read_number(const QCommandLineParser& parser, const QCommandLineOption& option, double& value,
-                 QString& error) {
-    if (!parser.isSet(option)) {
-        return true;
-    }
-    const QString text = parser.value(option);
-    const std::optional<double> parsed = option_number(text);
-    if (!parsed) {
-        error = "--" + option.names().constFirst() + " needs a number, not \"" + text + "\"";
-        return false;
-    }
-    value = *parsed;
-    return true;
-}
-
-// Parses the arguments after the sub-command's name; on a usage error returns the message.
-std::optional<QString> parse(const QStringList& args, Options& options, bool& help) {
-    QStringList own = args;
-    if (own.size() > 1) {
-        own.removeAt(1);  // the sub-command
-    }
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Analyses a \".qv\" file as the \"Analyse\" command does and prints the results.");
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addPositionalArgument("FILE.qv", "The data file.");
-    const QCommandLineOption help_option({"h", "help"}, "Show this help.");
-    const QCommandLineOption mrl_option("mrl", "Maximum residue limit (above 0).", "X");
-    const QCommandLineOption factor_option("factor", "Correction factor (default 1).", "F");
-    const QCommandLineOption tmax_option("tmax", "End of the withdrawal-time search (default 50).",
-                                         "T");
-    const QCommandLineOption percentile_option(
-        "percentile", "Percentile the tolerance limit covers: 95 (default) or 99.", "P");
-    const QCommandLineOption json_option("json", "Print one JSON object.");
-    parser.addOptions(
-        {help_option, mrl_option, factor_option, tmax_option, percentile_option, json_option});
-
-    const QString usage = "\n" + parser.helpText();
-    if (!parser.parse(own)) {
-        return parser.errorText() + usage;
-    }
-    help = parser.isSet(help_option);
-    if (help) {
-        QTextStream(stdout) << parser.helpText();
+// A number option into `value`; the message when it is no number.
+std::optional<std::string> read_number(const char* name, const std::optional<std::string>& text,
+                                       double& value) {
+    if (!text) {
         return std::nullopt;
     }
-    if (parser.positionalArguments().size() != 1) {
-        return "expected 1 file" + usage;
+    const auto parsed = option_number(*text);
+    if (!parsed) {
+        return std::string("--") + name + " needs a number, not \"" + *text + "\"";
     }
-    options.file = parser.positionalArguments().constFirst();
-    options.json = parser.isSet(json_option);
-    if (!parser.isSet(mrl_option)) {
-        return "--mrl is required" + usage;
+    value = *parsed;
+    return std::nullopt;
+}
+
+std::optional<std::string> read_jobs(const std::optional<std::string>& text, int& jobs) {
+    if (!text) {
+        return std::nullopt;
     }
-    QString error;
-    if (!read_number(parser, mrl_option, options.mrl, error) ||
-        !read_number(parser, factor_option, options.factor, error) ||
-        !read_number(parser, tmax_option, options.tmax, error)) {
-        return error;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, jobs);
+    if (text->empty() || error != std::errc() || stop != end || jobs < 1 || jobs > kMaxJobs) {
+        return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
+               *text + "\"";
+    }
+    return std::nullopt;
+}
+
+// The settings as the settings commands would take them; the refusal when they would not.
+std::optional<std::string> read_request(const Texts& texts, AnalyseRequest& request, int& jobs) {
+    if (texts.files.empty()) {
+        return "expected at least 1 file\n" + usage_line(kHelp);
+    }
+    request.json = texts.json;
+    request.batch = texts.files.size() > 1;
+    if (!texts.mrl) {
+        return "--mrl is required\n" + usage_line(kHelp);
+    }
+    for (const auto& error :
+         {read_number("mrl", texts.mrl, request.mrl),
+          read_number("factor", texts.factor, request.factor),
+          read_number("tmax", texts.tmax, request.tmax), read_jobs(texts.jobs, jobs)}) {
+        if (error) {
+            return error;
+        }
     }
     // The settings commands refuse these values, so no run ever sees them.
-    if (!(options.mrl > 0)) {
+    if (!(request.mrl > 0)) {
         return "MRL must be >0!!!";
     }
-    if (!(options.factor > 0)) {
+    if (!(request.factor > 0)) {
         return "Factor must be >0!!!";
     }
-    if (const auto refusal = tmax_refusal(options.tmax)) {
-        return QString::fromStdString(refusal->text);
+    if (const auto refusal = tmax_refusal(request.tmax)) {
+        return refusal->text;
     }
-    if (parser.isSet(percentile_option)) {
-        const QString percentile = parser.value(percentile_option).trimmed();
+    if (texts.percentile) {
+        std::string_view percentile = *texts.percentile;
+        const auto blank = percentile.find_first_not_of(" \t");
+        percentile.remove_prefix(std::min(blank, percentile.size()));
+        percentile = percentile.substr(0, percentile.find_last_not_of(" \t") + 1);
         if (percentile == "99") {
-            options.z_value = kZ99;
+            request.z_value = kZ99;
         } else if (percentile != "95") {
             return "--percentile must be 95 or 99";
         }
@@ -107,77 +108,28 @@ std::optional<QString> parse(const QStringList& args, Options& options, bool& he
     return std::nullopt;
 }
 
-// The state of the program after "open file" on `file` and the settings commands.
-bool load(const Options& options, AppState& state) {
-    if (!load_as_opened(options.file, state)) {
-        return false;
-    }
-    state.settings.mrl = options.mrl;
-    state.settings.factor = options.factor;
-    state.settings.tmax = options.tmax;
-    state.settings.z_value = options.z_value;
-    state.flags.analysed = 0;
-    return true;
-}
-
-// The result part of the Results window, label and box by line.
-void print_summary(const RunOutcome& outcome, QTextStream& out) {
-    if (outcome.kind == RunOutcome::Kind::Computed) {
-        const char* labels[] = {
-            "SSTOT:", "SSPE:", "SSREG:", "SSLOF:", "ICPT:", "SLOPE:", "CORR:", "SXY:"};
-        for (int i = 0; i < 8; ++i) {
-            out << QString(labels[i]).leftJustified(16) << QString::fromStdString(outcome.boxes[i])
-                << "\n";
-        }
-        // Each test's statistic box and its p-level box, in kResultBoxes order.
-        const struct {
-            const char* label;
-            int value;
-            int level;
-        } tests[] = {{"F-TEST", 8, 9},
-                     {"COCHRAN-TEST", 10, 11},
-                     {"BARTLETT-TEST", 12, 13},
-                     {"SHAP/WILK-TEST", 14, 15}};
-        for (const auto& test : tests) {
-            out << QString(test.label).leftJustified(16)
-                << QString::fromStdString(outcome.boxes[test.value]).leftJustified(20) << "  "
-                << QString::fromStdString(outcome.boxes[test.level]) << "\n";
-        }
-    }
-    if (outcome.redraws()) {
-        out << QString("QV").leftJustified(16) << QString::fromStdString(outcome.text17) << "\n";
-    }
-}
-
 }  // namespace
 
-int analyse_command(const QStringList& args) {
-    Options options;
-    bool help = false;
-    if (const auto error = parse(args, options, help)) {
-        QTextStream(stderr) << "dalcor-cli analyse: " << *error << "\n";
+int analyse_command(const CommandLine& line) {
+    CLI::App app;
+    Texts texts;
+    app.add_option("FILE.qv", texts.files);
+    app.add_option("--mrl", texts.mrl);
+    app.add_option("--factor", texts.factor);
+    app.add_option("--tmax", texts.tmax);
+    app.add_option("--percentile", texts.percentile);
+    app.add_option("--jobs", texts.jobs);
+    app.add_flag("--json", texts.json);
+    if (const auto status = parse_arguments(app, line, kHelp, kError)) {
+        return *status;
+    }
+    AnalyseRequest request;
+    int jobs = 1;
+    if (const auto error = read_request(texts, request, jobs)) {
+        complain(kError, *error);
         return kExitUsage;
     }
-    if (help) {
-        return kExitOk;
-    }
-    AppState state;
-    if (!load(options, state)) {
-        return kExitFile;
-    }
-
-    const RunOutcome outcome = run_analysis(state);
-    QTextStream out(stdout);
-    if (options.json) {
-        out << QJsonDocument(analysis_json(state, outcome)).toJson(QJsonDocument::Indented);
-    } else {
-        print_summary(outcome, out);
-        if (outcome.message) {
-            QTextStream(stderr) << outcome.message->title.c_str() << ": "
-                                << QString::fromStdString(outcome.message->text) << "\n";
-        }
-    }
-    return outcome.message ? kExitRunStopped : kExitOk;
+    return analyse_batch(texts.files, request, jobs);
 }
 
 }  // namespace dalcor::cli

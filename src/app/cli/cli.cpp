@@ -1,63 +1,86 @@
 #include "cli/cli.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QTextStream>
-#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "cli/commands.h"
+#include "cli/commandtable.h"
+#include "cli/console.h"
+#include "cli/pdfpart.h"
+#include "cli/version.h"
 
 namespace dalcor::cli {
 
 namespace {
 
-void print_usage(QTextStream& out) {
-    out << "usage: dalcor-cli <command> [options]\n"
-           "commands:\n"
-           "  show FILE.qv [--json]\n"
-           "  save IN.qv OUT.qv\n"
-           "  analyse FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] [--json]\n"
-           "  listing FILE.qv [--factor F] (--pdf OUT.pdf | --text)\n"
-           "  report FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99]"
-           " (--pdf OUT.pdf | --text)\n";
+std::string usage_text() {
+    std::string text =
+        "Usage: dalcor-cli COMMAND [OPTION]... FILE...\n"
+        "Residue depletion studies from \".qv\" files, without windows.\n\n"
+        "Commands:\n";
+    for (const Command& command : commands()) {
+        text.append("  ").append(command.name).append(" ").append(command.synopsis).append("\n");
+    }
+    text.append(
+        "\n"
+        "  -h, --help     display this help and exit\n"
+        "      --version  output version information and exit\n\n"
+        "'dalcor-cli COMMAND --help' describes one command.\n"
+        "Exit status: 0 done, 1 the analysis stopped with a message, 2 a file that\n"
+        "cannot be read or written, 64 a usage error.\n");
+    return text;
+}
+
+std::string version_text() {
+    return std::string("dalcor-cli ") + kVersion +
+           "\n"
+           "Copyright (C) 2026 the dalcor developers.\n"
+           "This is free software; see the licence that comes with dalcor for copying conditions.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+const Command* find_command(std::string_view name) {
+    for (const Command& command : commands()) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+int print(const std::string& text) {
+    if (!write_out(text)) {
+        complain(kPrefix, "standard output cannot be written");
+        return kExitFile;
+    }
+    return kExitOk;
 }
 
 }  // namespace
 
 int run(int argc, char** argv) {
-    const QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    // Printing needs fonts and a paint device, so those commands run a GUI application on the
-    // offscreen platform; the others need no display at all.
-    const bool prints = command == "listing" || command == "report";
-    if (prints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string name = argc > 1 ? argv[1] : "";
+    if (name == "--help" || name == "-h") {
+        return print(usage_text());
     }
-    std::unique_ptr<QCoreApplication> app;
-    if (prints) {
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    if (name == "--version") {
+        return print(version_text());
     }
-    QCoreApplication::setApplicationName("dalcor-cli");
-
-    QStringList args = QCoreApplication::arguments();
-    if (command == "show")
-        return show_command(args);
-    if (command == "save")
-        return save_command(args);
-    if (command == "analyse")
-        return analyse_command(args);
-    if (command == "listing")
-        return listing_command(args);
-    if (command == "report")
-        return report_command(args);
-
-    QTextStream err(stderr);
-    if (!command.isEmpty() && command != "--help" && command != "-h") {
-        err << "dalcor-cli: unknown command \"" << command << "\"\n";
+    const Command* command = find_command(name);
+    if (!command) {
+        if (!name.empty()) {
+            complain(kPrefix, "unknown command \"" + name + "\"");
+        }
+        const std::string usage = usage_text();
+        complain("", std::string_view(usage).substr(0, usage.size() - 1));
+        return kExitUsage;
     }
-    print_usage(err);
-    return (command == "--help" || command == "-h") ? kExitOk : kExitUsage;
+    CommandLine line;
+    line.args.assign(argv + 2, argv + argc);
+    if (needs_pdf_part(*command, line.args)) {
+        return run_in_pdf_part(std::string(command->name), line.args);
+    }
+    return command->run(line);
 }
 
 }  // namespace dalcor::cli

@@ -10,6 +10,8 @@ inline constexpr int kExitRunStopped = 1;
 inline constexpr int kExitFile = 2;
 inline constexpr int kExitUsage = 64;
 
+// dalcor-cli itself: runs the sub-command named by argv[1], handing those that write PDF files
+// to the PDF part (pdfpart.h).
 int run(int argc, char** argv);
 
 }  // namespace dalcor::cli

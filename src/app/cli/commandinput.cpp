@@ -1,41 +1,37 @@
 #include "cli/commandinput.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QLocale>
-#include <QTextStream>
-#include <cmath>
+#include <filesystem>
+#include <system_error>
 
+#include "cli/console.h"
 #include "data/datafile.h"
 
 namespace dalcor::cli {
 
-bool load_as_opened(const QString& file, AppState& state) {
+std::string load_as_opened(const std::string& file, AppState& state) {
     apply_start_values(state);
     state.settings.z_value = kZ95;
     reset_for_open_file(state);
-    const ReadResult read = read_data_file(QFile::encodeName(file).toStdString(), state.data);
+    const ReadResult read = read_data_file(std::filesystem::path(file), state.data);
     if (!read.ok) {
-        QTextStream(stderr) << "dalcor-cli: " << file << ": " << QString::fromStdString(read.error)
-                            << "\n";
-        return false;
+        return read.error.empty() ? std::string("the file cannot be read") : read.error;
     }
-    state.data.path = QFileInfo(file).absoluteFilePath().toStdString();
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    state.data.path = (error ? std::filesystem::path(file) : absolute).lexically_normal().string();
     state.flags.file_loaded = 1;
     state.flags.start_state = 0;
     state.flags.draw_fit = -1;
-    return true;
+    return {};
 }
 
-std::optional<double> option_number(const QString& text) {
-    QLocale locale = QLocale::c();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = locale.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
+bool load_or_complain(const std::string& file, AppState& state) {
+    const std::string error = load_as_opened(file, state);
+    if (!error.empty()) {
+        complain(kPrefix, file + ": " + error);
+        return false;
     }
-    return value;
+    return true;
 }
 
 }  // namespace dalcor::cli

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QJsonObject>
-#include <QJsonValue>
-#include <QString>
 #include <optional>
+#include <string>
 
+#include "cli/jsonwriter.h"
 #include "data/records.h"
 
 // JSON forms shared by the sub-commands of dalcor-cli.
@@ -14,17 +13,13 @@ namespace dalcor::cli {
 // group_size and group_time for groups 1..gtot, and conc as one array a group holding animals
 // 1..group_size[g]. Counts beyond the array limits are clipped, so no cell past the storage is
 // read.
-QJsonObject dataset_json(const DataSet& data);
-
-// A number for JSON: written by Qt in its shortest round-trip form; NaN and infinity become null
-// (JSON has no text for them, and the program calls such statistics undefined).
-QJsonValue json_number(double value);
+void write_dataset_json(JsonWriter& out, const DataSet& data);
 
 // An optional statistic: null when undefined.
-QJsonValue json_number(const std::optional<double>& value);
+void write_number(JsonWriter& out, const std::optional<double>& value);
 
 // The shortest text that reads back to exactly `value` ("6.269999999999911", "0.05", "1e+20");
 // "undefined" for NaN or infinity. For the plain-text output of the sub-commands.
-QString shortest_text(double value);
+std::string shortest_text(double value);
 
 }  // namespace dalcor::cli

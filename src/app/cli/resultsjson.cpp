@@ -1,10 +1,11 @@
 #include "cli/resultsjson.h"
 
-#include <QJsonArray>
-#include <QString>
 #include <algorithm>
+#include <string>
 
 #include "cli/datasetjson.h"
+#include "cli/jsonmembers.h"
+#include "data/limits.h"
 
 namespace dalcor::cli {
 
@@ -22,115 +23,159 @@ int observations_of(const DataSet& data) {
     return std::clamp(data.ntot, 0, kMaxObservations);
 }
 
-QJsonArray per_group(const DataSet& data, const GroupArray<double>& values) {
-    QJsonArray array;
+void per_group(JsonWriter& out, const DataSet& data, const GroupArray<double>& values) {
+    out.begin_array();
     for (int g = 1; g <= groups_of(data); ++g) {
-        array.append(json_number(values[g]));
+        out.number(values[g]);
     }
-    return array;
+    out.end_array();
 }
 
-QJsonArray per_animal(const DataSet& data, const CellArray<double>& values) {
-    QJsonArray groups;
+void per_animal(JsonWriter& out, const DataSet& data, const CellArray<double>& values) {
+    out.begin_array();
     for (int g = 1; g <= groups_of(data); ++g) {
-        QJsonArray animals;
+        out.begin_array();
         for (int a = 1; a <= size_of(data, g); ++a) {
-            animals.append(json_number(values[a][g]));
+            out.number(values[a][g]);
         }
-        groups.append(animals);
+        out.end_array();
     }
-    return groups;
+    out.end_array();
 }
 
-QJsonArray per_observation(const DataSet& data, const ObservationArray<double>& values) {
-    QJsonArray array;
+void per_observation(JsonWriter& out, const DataSet& data, const ObservationArray<double>& values) {
+    out.begin_array();
     for (int j = 1; j <= observations_of(data); ++j) {
-        array.append(json_number(values[j]));
+        out.number(values[j]);
     }
-    return array;
+    out.end_array();
 }
 
 }  // namespace
 
-QJsonObject settings_json(const AnalysisSettings& settings) {
-    QJsonObject object;
-    object["factor"] = json_number(settings.factor);
-    object["mrl"] = json_number(settings.mrl);
-    object["tmax"] = json_number(settings.tmax);
-    object["z_value"] = json_number(settings.z_value);
-    return object;
+void write_settings_json(JsonWriter& out, const AnalysisSettings& settings) {
+    out.begin_object();
+    out.key("factor");
+    out.number(settings.factor);
+    out.key("mrl");
+    out.number(settings.mrl);
+    out.key("tmax");
+    out.number(settings.tmax);
+    out.key("z_value");
+    out.number(settings.z_value);
+    out.end_object();
 }
 
-QJsonObject results_json(const AppState& state) {
+void write_results_json(JsonWriter& out, const AppState& state) {
     const DataSet& data = state.data;
     const AnalysisResults& r = state.results;
-    const QJsonValue null(QJsonValue::Null);
-    QJsonObject o;
-    o["obs"] = QJsonArray{per_observation(data, r.obs[1]), per_observation(data, r.obs[2]),
-                          per_observation(data, r.obs[3])};
-    o["corr_conc"] = per_animal(data, r.corr_conc);
-    o["sum_t"] = json_number(r.sum_t);
-    o["sum_y"] = json_number(r.sum_y);
-    o["sum_tt"] = json_number(r.sum_tt);
-    o["sum_yy"] = json_number(r.sum_yy);
-    o["sum_ty"] = json_number(r.sum_ty);
-    o["mean_t"] = json_number(r.mean_t);
-    o["slope"] = json_number(r.slope);
-    o["icpt"] = json_number(r.icpt);
-    o["corr"] = json_number(r.corr);
-    o["fitted"] = per_animal(data, r.fitted);
-    o["group_mean_y"] = per_group(data, r.group_mean_y);
-    o["group_mean_fit"] = per_group(data, r.group_mean_fit);
-    o["group_mean_t"] = per_group(data, r.group_mean_t);
-    o["group_var"] = per_group(data, r.group_var);
-    o["max_group_var"] = json_number(r.max_group_var);
-    o["sstot"] = json_number(r.sstot);
-    o["sspe"] = json_number(r.sspe);
-    o["ssreg"] = json_number(r.ssreg);
-    o["sslof"] = json_number(r.sslof);
-    o["msreg"] = json_number(r.msreg);
-    o["mslof"] = json_number(r.mslof);
-    o["mspe"] = json_number(r.mspe);
-    o["sxy"] = json_number(r.sxy);
-    o["sxx"] = json_number(r.sxx);
-    o["f_lof"] = json_number(r.f_lof);
-    o["cochran_c"] = json_number(r.cochran_c);
-    o["pooled_ss"] = json_number(r.pooled_ss);
-    o["sum_inv_df"] = json_number(r.sum_inv_df);
-    o["bartlett"] = json_number(r.bartlett);
-    o["std_resid"] = r.residuals_defined ? QJsonValue(per_animal(data, r.std_resid)) : null;
-    o["withdrawal_time"] = json_number(r.withdrawal_time);
-    o["f_text"] = QString::fromStdString(r.f_text);
-    o["cochran_n"] = r.cochran_n;
-    o["cochran_text"] = QString::fromStdString(r.cochran_text);
-    o["bartlett_text"] = QString::fromStdString(r.bartlett_text);
-    o["sorted_resid"] =
-        r.residuals_defined ? QJsonValue(per_observation(data, r.sorted_resid)) : null;
-    o["plot_pos"] = per_observation(data, r.plot_pos);
-    o["sw_w"] = json_number(r.sw_w);
-    o["sw_text"] = QString::fromStdString(r.sw_text);
-    return o;
+    JsonMembers m;
+    const auto number = [&m](std::string_view name, const double& value) {
+        m.add(name, [&value](JsonWriter& w) { w.number(value); });
+    };
+    const auto optional = [&m](std::string_view name, const std::optional<double>& value) {
+        m.add(name, [&value](JsonWriter& w) { write_number(w, value); });
+    };
+    const auto text = [&m](std::string_view name, const std::string& value) {
+        m.add(name, [&value](JsonWriter& w) { w.string(value); });
+    };
+    const auto groups = [&](std::string_view name, const GroupArray<double>& values) {
+        m.add(name, [&data, &values](JsonWriter& w) { per_group(w, data, values); });
+    };
+    const auto animals = [&](std::string_view name, const CellArray<double>& values) {
+        m.add(name, [&data, &values](JsonWriter& w) { per_animal(w, data, values); });
+    };
+    const auto observations = [&](std::string_view name, const ObservationArray<double>& values) {
+        m.add(name, [&data, &values](JsonWriter& w) { per_observation(w, data, values); });
+    };
+    // Null unless the residuals are defined.
+    const auto residuals = [&](std::string_view name, JsonMembers::Write write) {
+        m.add(name, [&r, write](JsonWriter& w) { r.residuals_defined ? write(w) : w.null(); });
+    };
+
+    m.add("obs", [&](JsonWriter& w) {
+        w.begin_array();
+        for (int k = 1; k <= 3; ++k) {
+            per_observation(w, data, r.obs[k]);
+        }
+        w.end_array();
+    });
+    animals("corr_conc", r.corr_conc);
+    number("sum_t", r.sum_t);
+    number("sum_y", r.sum_y);
+    number("sum_tt", r.sum_tt);
+    number("sum_yy", r.sum_yy);
+    number("sum_ty", r.sum_ty);
+    number("mean_t", r.mean_t);
+    number("slope", r.slope);
+    number("icpt", r.icpt);
+    optional("corr", r.corr);
+    animals("fitted", r.fitted);
+    groups("group_mean_y", r.group_mean_y);
+    groups("group_mean_fit", r.group_mean_fit);
+    groups("group_mean_t", r.group_mean_t);
+    groups("group_var", r.group_var);
+    number("max_group_var", r.max_group_var);
+    number("sstot", r.sstot);
+    number("sspe", r.sspe);
+    number("ssreg", r.ssreg);
+    number("sslof", r.sslof);
+    number("msreg", r.msreg);
+    optional("mslof", r.mslof);
+    optional("mspe", r.mspe);
+    number("sxy", r.sxy);
+    number("sxx", r.sxx);
+    optional("f_lof", r.f_lof);
+    optional("cochran_c", r.cochran_c);
+    number("pooled_ss", r.pooled_ss);
+    number("sum_inv_df", r.sum_inv_df);
+    optional("bartlett", r.bartlett);
+    residuals("std_resid", [&](JsonWriter& w) { per_animal(w, data, r.std_resid); });
+    number("withdrawal_time", r.withdrawal_time);
+    text("f_text", r.f_text);
+    m.add("cochran_n", [&r](JsonWriter& w) { w.integer(r.cochran_n); });
+    text("cochran_text", r.cochran_text);
+    text("bartlett_text", r.bartlett_text);
+    residuals("sorted_resid", [&](JsonWriter& w) { per_observation(w, data, r.sorted_resid); });
+    observations("plot_pos", r.plot_pos);
+    optional("sw_w", r.sw_w);
+    text("sw_text", r.sw_text);
+    m.write(out);
 }
 
-QJsonObject fields_json(const RunOutcome& outcome) {
-    QJsonObject fields;
+void write_fields_json(JsonWriter& out, const RunOutcome& outcome) {
+    JsonMembers fields;
     const bool filled = outcome.kind == RunOutcome::Kind::Computed;
     for (size_t i = 0; i < kResultBoxes.size(); ++i) {
-        fields[kResultBoxes[i]] = filled ? QString::fromStdString(outcome.boxes[i]) : QString();
+        fields.add(kResultBoxes[i], [&outcome, filled, i](JsonWriter& w) {
+            w.string(filled ? std::string_view(outcome.boxes[i]) : std::string_view());
+        });
     }
-    fields["Text17"] = QString::fromStdString(outcome.text17);
-    return fields;
+    fields.add("Text17", [&outcome](JsonWriter& w) { w.string(outcome.text17); });
+    fields.write(out);
 }
 
-QJsonObject analysis_json(const AppState& state, const RunOutcome& outcome) {
-    QJsonObject object;
-    object["dataset"] = dataset_json(state.data);
-    object["settings"] = settings_json(state.settings);
-    object["results"] = results_json(state);
-    object["fields"] = fields_json(outcome);
-    object["message"] = outcome.message ? QJsonValue(QString::fromStdString(outcome.message->text))
-                                        : QJsonValue(QJsonValue::Null);
-    return object;
+void write_analysis_json(JsonWriter& out, const AppState& state, const RunOutcome& outcome,
+                         const std::string* file) {
+    out.begin_object();
+    if (file) {
+        out.key("file");
+        out.string(*file);
+    }
+    JsonMembers m;
+    m.add("dataset", [&](JsonWriter& w) { write_dataset_json(w, state.data); });
+    m.add("settings", [&](JsonWriter& w) { write_settings_json(w, state.settings); });
+    m.add("results", [&](JsonWriter& w) { write_results_json(w, state); });
+    m.add("fields", [&](JsonWriter& w) { write_fields_json(w, outcome); });
+    m.add("message", [&](JsonWriter& w) {
+        if (outcome.message) {
+            w.string(outcome.message->text);
+        } else {
+            w.null();
+        }
+    });
+    m.write_into(out);
+    out.end_object();
 }
 
 }  // namespace dalcor::cli

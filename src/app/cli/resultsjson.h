@@ -1,27 +1,30 @@
 #pragma once
 
-#include <QJsonObject>
+#include <string_view>
 
 #include "analysis/run.h"
+#include "cli/jsonwriter.h"
 #include "data/records.h"
 
 // JSON forms of an analysis run for `dalcor-cli analyse --json`. Undefined statistics are null.
 namespace dalcor::cli {
 
 // factor, mrl, tmax and z_value.
-QJsonObject settings_json(const AnalysisSettings& settings);
+void write_settings_json(JsonWriter& out, const AnalysisSettings& settings);
 
 // Every field of AnalysisResults under its own name: scalars as numbers; per-group values as one
 // entry a group; per-animal values as one array a group; per-observation values (obs as three
 // arrays: time, corrected concentration, ln) of length ntot. std_resid and sorted_resid are null
 // when the residuals are undefined. Counts are clipped to the storage.
-QJsonObject results_json(const AppState& state);
+void write_results_json(JsonWriter& out, const AppState& state);
 
 // The 17 result boxes by name, as the Results window shows them after `outcome` in a window
 // that showed nothing before.
-QJsonObject fields_json(const RunOutcome& outcome);
+void write_fields_json(JsonWriter& out, const RunOutcome& outcome);
 
-// One object: "dataset", "settings", "results", "fields" and "message" (null or its text).
-QJsonObject analysis_json(const AppState& state, const RunOutcome& outcome);
+// One object: "dataset", "settings", "results", "fields" and "message" (null or its text). A
+// given `file` comes first under "file" (the batch form).
+void write_analysis_json(JsonWriter& out, const AppState& state, const RunOutcome& outcome,
+                         const std::string* file = nullptr);
 
 }  // namespace dalcor::cli

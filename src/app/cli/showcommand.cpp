@@ -1,13 +1,13 @@
-#include <QCommandLineParser>
-#include <QFile>
-#include <QJsonDocument>
-#include <QTextStream>
+#include <CLI/CLI.hpp>
 #include <algorithm>
-#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/datasetjson.h"
+#include "cli/options.h"
 #include "data/datafile.h"
 #include "data/limits.h"
 #include "data/records.h"
@@ -16,118 +16,59 @@ namespace dalcor::cli {
 
 namespace {
 
-std::filesystem::path file_path(const QString& name) {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
+constexpr CommandHelp kHelp{"show", "FILE.qv [--json]", "Print the data set of a \".qv\" file.",
+                            "      --json         print one JSON object\n"};
 
-// Parses the arguments after the sub-command's name; false with the message printed on a usage
-// error. `help` is set when --help was asked for.
-bool parse(QCommandLineParser& parser, const QStringList& args, qsizetype files, const char* usage,
-           bool& help) {
-    QStringList own = args;
-    if (own.size() > 1) {
-        own.removeAt(1);  // the sub-command
-    }
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help_option({"h", "help"}, "Show this help.");
-    parser.addOption(help_option);
-    QTextStream err(stderr);
-    if (!parser.parse(own)) {
-        err << "dalcor-cli: " << parser.errorText() << "\nusage: dalcor-cli " << usage << "\n";
-        return false;
-    }
-    help = parser.isSet(help_option);
-    if (help) {
-        QTextStream(stdout) << parser.helpText();
-        return true;
-    }
-    if (parser.positionalArguments().size() != files) {
-        err << "dalcor-cli: expected " << files << (files == 1 ? " file" : " files")
-            << "\nusage: dalcor-cli " << usage << "\n";
-        return false;
-    }
-    return true;
-}
-
-// Reads `name` into `data`; on failure prints the reason.
-bool read_file(const QString& name, DataSet& data) {
-    const ReadResult result = read_data_file(file_path(name), data);
-    if (!result) {
-        QTextStream(stderr) << "dalcor-cli: " << name << ": "
-                            << QString::fromStdString(result.error) << "\n";
-        return false;
-    }
-    return true;
-}
-
-void print_text(const DataSet& data, QTextStream& out) {
-    out << "exp_no: " << QString::fromStdString(data.exp_no) << "\n"
-        << "exp_date: " << QString::fromStdString(data.exp_date) << "\n"
-        << "species: " << QString::fromStdString(data.species) << "\n"
-        << "tissue: " << QString::fromStdString(data.tissue) << "\n"
-        << "ntot: " << data.ntot << "\n"
-        << "gtot: " << data.gtot << "\n";
+void print_text(const DataSet& data, std::string& out) {
+    out += "exp_no: " + data.exp_no + "\n";
+    out += "exp_date: " + data.exp_date + "\n";
+    out += "species: " + data.species + "\n";
+    out += "tissue: " + data.tissue + "\n";
+    out += "ntot: " + std::to_string(data.ntot) + "\n";
+    out += "gtot: " + std::to_string(data.gtot) + "\n";
     const int gtot = std::clamp(data.gtot, 0, kMaxGroups);
     for (int g = 1; g <= gtot; ++g) {
         const int size = std::clamp(data.group_size[g], 0, kMaxAnimals);
-        out << "group " << g << ": time " << shortest_text(data.group_time[g]) << ", " << size
-            << (size == 1 ? " animal:" : " animals:");
+        out += "group " + std::to_string(g) + ": time " + shortest_text(data.group_time[g]) + ", " +
+               std::to_string(size) + (size == 1 ? " animal:" : " animals:");
         for (int a = 1; a <= size; ++a) {
-            out << " " << shortest_text(data.conc[a][g]);
+            out += " " + shortest_text(data.conc[a][g]);
         }
-        out << "\n";
+        out += "\n";
     }
 }
 
 }  // namespace
 
-int show_command(const QStringList& args) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Prints the data set of a \".qv\" file.");
-    parser.addPositionalArgument("FILE.qv", "The data file.");
-    const QCommandLineOption json_option("json", "Print one JSON object.");
-    parser.addOption(json_option);
-    bool help = false;
-    if (!parse(parser, args, 1, "show FILE.qv [--json]", help)) {
+int show_command(const CommandLine& line) {
+    CLI::App app;
+    std::vector<std::string> files;
+    bool json = false;
+    app.add_option("FILE.qv", files);
+    app.add_flag("--json", json);
+    if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
+        return *status;
+    }
+    if (files.size() != 1) {
+        complain(kPrefix, "expected 1 file\n" + usage_line(kHelp));
         return kExitUsage;
     }
-    if (help) {
-        return kExitOk;
-    }
     DataSet data;
-    if (!read_file(parser.positionalArguments().at(0), data)) {
+    const ReadResult read = read_data_file(std::filesystem::path(files[0]), data);
+    if (!read) {
+        complain(kPrefix, files[0] + ": " + read.error);
         return kExitFile;
     }
-    QTextStream out(stdout);
-    if (parser.isSet(json_option)) {
-        out << QJsonDocument(dataset_json(data)).toJson(QJsonDocument::Indented);
+    std::string out;
+    if (json) {
+        JsonWriter writer(out, JsonWriter::Layout::Indented);
+        write_dataset_json(writer, data);
+        writer.finish();
     } else {
         print_text(data, out);
     }
-    return kExitOk;
-}
-
-int save_command(const QStringList& args) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Reads a \".qv\" file and writes its data set to another.");
-    parser.addPositionalArgument("IN.qv", "The data file to read.");
-    parser.addPositionalArgument("OUT.qv", "The data file to write (replaced if it exists).");
-    bool help = false;
-    if (!parse(parser, args, 2, "save IN.qv OUT.qv", help)) {
-        return kExitUsage;
-    }
-    if (help) {
-        return kExitOk;
-    }
-    const QStringList files = parser.positionalArguments();
-    DataSet data;
-    if (!read_file(files.at(0), data)) {
-        return kExitFile;
-    }
-    const FileResult written = write_data_file(file_path(files.at(1)), data);
-    if (!written) {
-        QTextStream(stderr) << "dalcor-cli: " << files.at(1) << ": "
-                            << QString::fromStdString(written.error) << "\n";
+    if (!write_out(out)) {
+        complain(kPrefix, "standard output cannot be written");
         return kExitFile;
     }
     return kExitOk;

@@ -1,0 +1,115 @@
+#include "cli/analysestudy.h"
+
+#include "analysis/run.h"
+#include "cli/cli.h"
+#include "cli/commandinput.h"
+#include "cli/console.h"
+#include "cli/jsonwriter.h"
+#include "cli/resultsjson.h"
+
+namespace dalcor::cli {
+
+namespace {
+
+void pad(std::string& out, std::string_view text, size_t width) {
+    out += text;
+    if (text.size() < width) {
+        out.append(width - text.size(), ' ');
+    }
+}
+
+// The result part of the Results window, label and box by line.
+void print_summary(const RunOutcome& outcome, std::string& out) {
+    if (outcome.kind == RunOutcome::Kind::Computed) {
+        const char* labels[] = {
+            "SSTOT:", "SSPE:", "SSREG:", "SSLOF:", "ICPT:", "SLOPE:", "CORR:", "SXY:"};
+        for (int i = 0; i < 8; ++i) {
+            pad(out, labels[i], 16);
+            out += outcome.boxes[i];
+            out += '\n';
+        }
+        // Each test's statistic box and its p-level box, in kResultBoxes order.
+        const struct {
+            const char* label;
+            int value;
+            int level;
+        } tests[] = {{"F-TEST", 8, 9},
+                     {"COCHRAN-TEST", 10, 11},
+                     {"BARTLETT-TEST", 12, 13},
+                     {"SHAP/WILK-TEST", 14, 15}};
+        for (const auto& test : tests) {
+            pad(out, test.label, 16);
+            pad(out, outcome.boxes[test.value], 20);
+            out += "  ";
+            out += outcome.boxes[test.level];
+            out += '\n';
+        }
+    }
+    if (outcome.redraws()) {
+        pad(out, "QV", 16);
+        out += outcome.text17;
+        out += '\n';
+    }
+}
+
+void write_error_line(std::string& out, const std::string& file, const std::string& error) {
+    JsonWriter writer(out, JsonWriter::Layout::Compact);
+    writer.begin_object();
+    writer.key("file");
+    writer.string(file);
+    writer.key("error");
+    writer.string(error);
+    writer.end_object();
+    out += '\n';
+}
+
+}  // namespace
+
+StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request) {
+    StudyOutput result;
+    if (request.batch && !request.json) {
+        result.out = "==> " + file + " <==\n";
+    }
+    AppState state;
+    const std::string error = load_as_opened(file, state);
+    if (!error.empty()) {
+        result.err.append(kPrefix).append(file).append(": ").append(error).append("\n");
+        if (request.batch && request.json) {
+            write_error_line(result.out, file, error);
+        }
+        result.status = kExitFile;
+        return result;
+    }
+    state.settings.mrl = request.mrl;
+    state.settings.factor = request.factor;
+    state.settings.tmax = request.tmax;
+    state.settings.z_value = request.z_value;
+    state.flags.analysed = 0;
+
+    const RunOutcome outcome = run_analysis(state);
+    result.status = outcome.message ? kExitRunStopped : kExitOk;
+    if (request.json) {
+        result.out.reserve(request.batch ? 16 * 1024 : 64 * 1024);  // a 7 x 15 study's size
+        JsonWriter writer(
+            result.out, request.batch ? JsonWriter::Layout::Compact : JsonWriter::Layout::Indented);
+        write_analysis_json(writer, state, outcome, request.batch ? &file : nullptr);
+        writer.finish();
+        if (request.batch) {
+            result.out += '\n';
+        }
+        return result;
+    }
+    print_summary(outcome, result.out);
+    if (outcome.message) {
+        if (request.batch) {
+            result.err.append(kPrefix).append(file).append(": ");
+        }
+        result.err.append(outcome.message->title)
+            .append(": ")
+            .append(outcome.message->text)
+            .append("\n");
+    }
+    return result;
+}
+
+}  // namespace dalcor::cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "data/records.h"
+
+// One study of `dalcor-cli analyse`: read, analysed and written out, on its own so that a batch
+// can run many at once.
+namespace dalcor::cli {
+
+struct AnalyseRequest {
+    double mrl = 0;
+    double factor = 1.0;
+    double tmax = 50;
+    double z_value = kZ95;
+    bool json = false;
+    bool batch = false;  // more than one file: JSON Lines, or a header line before each text
+};
+
+struct StudyOutput {
+    std::string out;  // for standard output
+    std::string err;  // for standard error
+    int status = 0;   // the exit status this study alone would give
+};
+
+StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request);
+
+}  // namespace dalcor::cli

@@ -1,0 +1,54 @@
+#include "cli/commandtable.h"
+
+#include <array>
+
+#include "cli/commands.h"
+
+namespace dalcor::cli {
+
+namespace {
+
+constexpr std::array kCommands = {
+    Command{"show", "FILE.qv [--json]", show_command, PdfNeed::Never},
+    Command{"save", "IN.qv OUT.qv", save_command, PdfNeed::Never},
+    Command{"analyse",
+            "FILE.qv... --mrl X [--factor F] [--tmax T] [--percentile 95|99] [--json] [--jobs N]",
+            analyse_command, PdfNeed::Never},
+    Command{"listing", "FILE.qv [--factor F] (--pdf OUT.pdf | --text)", listing_command,
+            PdfNeed::WithPdfOption},
+    Command{"report",
+            "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] (--pdf OUT.pdf | --text)",
+            report_command, PdfNeed::WithPdfOption},
+};
+
+bool is_pdf_option(const std::string& arg) {
+    return arg == "--pdf" || arg == "-pdf" || arg.starts_with("--pdf=") || arg.starts_with("-pdf=");
+}
+
+}  // namespace
+
+std::span<const Command> commands() {
+    return kCommands;
+}
+
+bool needs_pdf_part(const Command& command, const std::vector<std::string>& args) {
+    switch (command.pdf) {
+        case PdfNeed::Never:
+            return false;
+        case PdfNeed::Always:
+            return true;
+        case PdfNeed::WithPdfOption:
+            for (const std::string& arg : args) {
+                if (arg == "--") {
+                    break;
+                }
+                if (is_pdf_option(arg)) {
+                    return true;
+                }
+            }
+            return false;
+    }
+    return false;
+}
+
+}  // namespace dalcor::cli

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The JSON texts of dalcor-cli, written straight into a string as they are built: no tree of
+// values, so a batch of thousands of studies allocates next to nothing. The layout is the one
+// the program has always written and that scripts compare: four blanks an indent level, every
+// array element and object member on its own line, an empty container as "[\n<indent>]",
+// whole numbers up to 2^53 with all their digits, other numbers in their shortest round-trip form
+// with at least two exponent digits ("1e-05", "1e+20"), NaN and infinity as null. The compact
+// layout has no blanks and no newlines at all. Callers write object members in the order they
+// are to appear.
+namespace dalcor::cli {
+
+class JsonWriter {
+  public:
+    enum class Layout { Indented, Compact };
+
+    JsonWriter(std::string& out, Layout layout);
+
+    void begin_object();
+    void end_object();
+    void begin_array();
+    void end_array();
+    void key(std::string_view name);
+
+    void number(double value);
+    void integer(long long value);
+    void string(std::string_view utf8);
+    void null();
+
+    // Ends the document: a newline after the indented layout, nothing after the compact one.
+    void finish();
+
+  private:
+    void before_value();
+    void indent(size_t depth);
+
+    std::string& out_;
+    bool indented_;
+    bool after_key_ = false;
+    std::vector<int> counts_;  // members written so far in each open container
+};
+
+// The text of one JSON number as JsonWriter writes it ("null" for NaN and infinity).
+void append_json_number(std::string& out, double value);
+
+// `utf8` as the inside of a JSON string: quote, backslash and control characters escaped,
+// other characters as they are; a byte that is no part of valid UTF-8 becomes U+FFFD.
+void append_json_escaped(std::string& out, std::string_view utf8);
+
+}  // namespace dalcor::cli

@@ -1,0 +1,54 @@
+#include <CLI/CLI.hpp>
+
+#include "cli/cli.h"
+#include "cli/commandinput.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/options.h"
+#include "cli/printoutput.h"
+#include "print/printdocuments.h"
+#include "print/printguards.h"
+
+namespace dalcor::cli {
+
+namespace {
+
+constexpr CommandHelp kHelp{"listing", "FILE.qv [--factor F] (--pdf OUT.pdf | --text)",
+                            "Print the data listing of a \".qv\" file, as \"print file\" does.",
+                            kPrintOptionsHelp};
+
+}  // namespace
+
+int listing_command(const CommandLine& line) {
+    CLI::App app;
+    PrintOptions options;
+    add_print_options(app, options);
+    if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
+        return *status;
+    }
+    if (const int status = check_print_options(options); status != kExitOk) {
+        return status;
+    }
+    int status = kExitOk;
+    const auto factor =
+        positive_option("factor", options.factor, "Factor must be >0!!!", 1e300, status);
+    if (status != kExitOk) {
+        return status;
+    }
+
+    AppState state;
+    if (!load_or_complain(options.files.front(), state)) {
+        return kExitFile;
+    }
+    if (factor) {
+        state.settings.factor = *factor;
+    }
+    if (const auto refusal = listing_refusal(state)) {
+        complain(kPrefix, refusal->text);
+        return kExitRunStopped;
+    }
+    return output_document(line, options,
+                           [&state](PrintLayout& out) { print_listing(state, out); });
+}
+
+}  // namespace dalcor::cli

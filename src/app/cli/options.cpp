@@ -1,0 +1,95 @@
+#include "cli/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/console.h"
+
+namespace dalcor::cli {
+
+namespace {
+
+// "-mrl" becomes "--mrl"; "-h", "-5" and "--mrl" stay.
+std::string long_form(const std::string& arg) {
+    const bool single_dash_word = arg.size() > 2 && arg[0] == '-' && arg[1] != '-' &&
+                                  std::isalpha(static_cast<unsigned char>(arg[1]));
+    return single_dash_word ? "-" + arg : arg;
+}
+
+std::string help_text(const CommandHelp& help) {
+    std::string text = "Usage: dalcor-cli ";
+    text.append(help.name).append(" ").append(help.usage).append("\n");
+    text.append(help.description).append("\n\n");
+    text.append(help.options);
+    text.append(
+        "  -h, --help         display this help and exit\n\n"
+        "Exit status: 0 done, 1 the analysis stopped with a message, 2 a file that\n"
+        "cannot be read or written, 64 a usage error.\n");
+    return text;
+}
+
+}  // namespace
+
+std::string usage_line(const CommandHelp& help) {
+    std::string text = "usage: dalcor-cli ";
+    text.append(help.name).append(" ").append(help.usage);
+    return text;
+}
+
+std::optional<int> parse_arguments(CLI::App& app, const CommandLine& line, const CommandHelp& help,
+                                   std::string_view error_prefix) {
+    app.set_help_flag();
+    bool wants_help = false;
+    app.add_flag("-h,--help", wants_help);
+    std::vector<std::string> args;
+    args.reserve(line.args.size());
+    bool options_end = false;
+    for (const std::string& arg : line.args) {
+        options_end = options_end || arg == "--";
+        args.push_back(options_end ? arg : long_form(arg));
+    }
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes the last first
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        if (wants_help) {
+            write_out(help_text(help));
+            return kExitOk;
+        }
+        std::string text = error.what();
+        text.append("\n").append(usage_line(help));
+        complain(error_prefix, text);
+        return kExitUsage;
+    }
+    if (wants_help) {
+        return write_out(help_text(help)) ? kExitOk : kExitFile;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> option_number(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') {
+        text.remove_prefix(1);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace dalcor::cli

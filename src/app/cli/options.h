@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/commandline.h"
+
+namespace CLI {
+class App;
+}
+
+// Option parsing (CLI11) and help texts shared by the sub-commands.
+namespace dalcor::cli {
+
+// The texts of a sub-command's --help, in the layout of the usual GNU tools.
+struct CommandHelp {
+    std::string_view name;         // "analyse"
+    std::string_view usage;        // what follows "dalcor-cli analyse" in the usage line
+    std::string_view description;  // one or two sentences
+    std::string_view options;      // one line an option, "  --json   print ..."
+};
+
+// Parses the sub-command's arguments with `app`, to which the caller has added its options;
+// adds -h/--help itself. Words with one dash ("-mrl") are read as long options, as they always
+// were. Returns nothing when the command is to go on; else the exit status after printing the
+// help (0) or the error with the usage line (64), each error prefixed with `error_prefix`.
+std::optional<int> parse_arguments(CLI::App& app, const CommandLine& line, const CommandHelp& help,
+                                   std::string_view error_prefix);
+
+// The usage line of a sub-command ("usage: dalcor-cli show FILE.qv [--json]").
+std::string usage_line(const CommandHelp& help);
+
+// A number option's text in the C locale, whatever the user's locale. Text with a group
+// separator ("1,500", which the program's own entry rule would read as 1.5) is refused rather
+// than read either way, as is anything that is no finite number.
+std::optional<double> option_number(std::string_view text);
+
+}  // namespace dalcor::cli

@@ -1,0 +1,92 @@
+#include "cli/printoutput.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "cli/cli.h"
+#include "cli/console.h"
+#include "cli/options.h"
+#include "print/printlayout.h"
+#include "print/textrendering.h"
+
+namespace dalcor::cli {
+
+namespace {
+
+// The fixed-width rendering: 66 lines a page, as on a line printer's 11-inch sheet.
+constexpr int kTextLinesPerPage = 66;
+
+}  // namespace
+
+void add_print_options(CLI::App& app, PrintOptions& options) {
+    app.add_option("FILE.qv", options.files);
+    app.add_option("--factor", options.factor);
+    app.add_option("--pdf", options.pdf);
+    app.add_flag("--text", options.text);
+}
+
+int check_print_options(const PrintOptions& options) {
+    if (options.files.size() != 1) {
+        complain(kPrefix, "give exactly one data file");
+        return kExitUsage;
+    }
+    if (options.text == options.pdf.has_value()) {
+        complain(kPrefix, "choose one output: --pdf OUT.pdf or --text");
+        return kExitUsage;
+    }
+    if (options.pdf && options.pdf->empty()) {
+        complain(kPrefix, "--pdf needs a file name");
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
+std::optional<double> positive_option(const char* name, const std::optional<std::string>& text,
+                                      const char* not_positive, double upper, int& status) {
+    if (!text) {
+        return std::nullopt;
+    }
+    const std::optional<double> parsed = option_number(*text);
+    if (!parsed) {
+        complain(kPrefix, std::string("--") + name + " needs a number, not \"" + *text + "\"");
+        status = kExitUsage;
+        return std::nullopt;
+    }
+    if (*parsed <= 0) {
+        complain(kPrefix, not_positive);
+        status = kExitUsage;
+        return std::nullopt;
+    }
+    if (*parsed > upper) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", upper);
+        complain(kPrefix, std::string("--") + name + " must be at most " + limit);
+        status = kExitUsage;
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+int output_document(const CommandLine& line, const PrintOptions& options,
+                    const DocumentBuilder& build) {
+    if (options.text) {
+        PrintLayout layout(fixed_width_geometry(kTextLinesPerPage), fixed_width_measure);
+        build(layout);
+        if (!write_out(render_text(layout.pages()))) {
+            complain(kPrefix, "standard output cannot be written");
+            return kExitFile;
+        }
+        return kExitOk;
+    }
+    if (!line.pdf) {
+        complain(kPrefix, "this program writes no PDF files itself");
+        return kExitFile;
+    }
+    if (const std::string error = line.pdf(*options.pdf, build); !error.empty()) {
+        complain(kPrefix, error);
+        return kExitFile;
+    }
+    return kExitOk;
+}
+
+}  // namespace dalcor::cli

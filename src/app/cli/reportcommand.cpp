@@ -1,0 +1,92 @@
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "analysis/run.h"
+#include "cli/cli.h"
+#include "cli/commandinput.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/options.h"
+#include "cli/printoutput.h"
+#include "data/limits.h"
+#include "print/printdocuments.h"
+#include "print/printguards.h"
+
+namespace dalcor::cli {
+
+namespace {
+
+constexpr std::string_view kOptions =
+    "      --mrl X        maximum residue limit (above 0); required\n"
+    "      --tmax T       end of the withdrawal-time search (default 50)\n"
+    "      --percentile P percentile the tolerance limit covers: 95 (default) or 99\n";
+
+const std::string kOptionsHelp = std::string(kOptions) + std::string(kPrintOptionsHelp);
+
+const CommandHelp kHelp{
+    "report",
+    "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] (--pdf OUT.pdf | --text)",
+    "Analyse a \".qv\" file and print the analysis report, as \"print report\" does.",
+    kOptionsHelp};
+
+}  // namespace
+
+int report_command(const CommandLine& line) {
+    CLI::App app;
+    PrintOptions options;
+    add_print_options(app, options);
+    std::optional<std::string> mrl_text, tmax_text, percentile;
+    app.add_option("--mrl", mrl_text);
+    app.add_option("--tmax", tmax_text);
+    app.add_option("--percentile", percentile);
+    if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
+        return *status;
+    }
+    if (const int status = check_print_options(options); status != kExitOk) {
+        return status;
+    }
+    int status = kExitOk;
+    const auto factor =
+        positive_option("factor", options.factor, "Factor must be >0!!!", 1e300, status);
+    const auto mrl = positive_option("mrl", mrl_text, "MRL must be >0!!!", 1e300, status);
+    const auto tmax = positive_option("tmax", tmax_text, "Tmax must be >0!!!", kMaxTmax, status);
+    if (status != kExitOk) {
+        return status;
+    }
+    if (!mrl) {
+        complain(kPrefix, "--mrl X is needed");
+        return kExitUsage;
+    }
+    if (percentile && *percentile != "95" && *percentile != "99") {
+        complain(kPrefix, "--percentile is 95 or 99, not \"" + *percentile + "\"");
+        return kExitUsage;
+    }
+
+    AppState state;
+    if (!load_or_complain(options.files.front(), state)) {
+        return kExitFile;
+    }
+    if (factor) {
+        state.settings.factor = *factor;
+    }
+    if (tmax) {
+        state.settings.tmax = *tmax;
+    }
+    state.settings.mrl = *mrl;
+    state.settings.z_value = percentile == "99" ? kZ99 : kZ95;
+
+    const RunOutcome run = run_analysis(state);
+    if (run.message) {
+        complain(kPrefix, run.message->text);
+        if (run.kind == RunOutcome::Kind::Refused || run.kind == RunOutcome::Kind::Aborted) {
+            return kExitRunStopped;
+        }
+    }
+    if (const auto refusal = report_refusal(state)) {
+        complain(kPrefix, refusal->text);
+        return kExitRunStopped;
+    }
+    return output_document(line, options, [&state](PrintLayout& out) { print_report(state, out); });
+}
+
+}  // namespace dalcor::cli

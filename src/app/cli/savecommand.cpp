@@ -1,0 +1,47 @@
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/options.h"
+#include "data/datafile.h"
+#include "data/records.h"
+
+namespace dalcor::cli {
+
+namespace {
+
+constexpr CommandHelp kHelp{
+    "save", "IN.qv OUT.qv",
+    "Read a \".qv\" file and write its data set to another (replaced if it exists).", ""};
+
+}  // namespace
+
+int save_command(const CommandLine& line) {
+    CLI::App app;
+    std::vector<std::string> files;
+    app.add_option("FILES", files);
+    if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
+        return *status;
+    }
+    if (files.size() != 2) {
+        complain(kPrefix, "expected 2 files\n" + usage_line(kHelp));
+        return kExitUsage;
+    }
+    DataSet data;
+    const ReadResult read = read_data_file(std::filesystem::path(files[0]), data);
+    if (!read) {
+        complain(kPrefix, files[0] + ": " + read.error);
+        return kExitFile;
+    }
+    const FileResult written = write_data_file(std::filesystem::path(files[1]), data);
+    if (!written) {
+        complain(kPrefix, files[1] + ": " + written.error);
+        return kExitFile;
+    }
+    return kExitOk;
+}
+
+}  // namespace dalcor::cli

@@ -1,0 +1,33 @@
+// dalcor-cli-pdf: the part of dalcor-cli that writes PDF files (see cli/pdfpart.h). dalcor-cli
+// starts it with the sub-command and its arguments; it is not meant to be run by hand.
+#include <QGuiApplication>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/console.h"
+#include "pdfcommandtable.h"
+#include "pdfwriter.h"
+
+int main(int argc, char** argv) {
+    using namespace dalcor::cli;
+    // Qt takes its own options ("-platform", "-style") out of argv; the command sees them all.
+    const std::vector<std::string> words(argv, argv + argc);
+    // Printing needs fonts and a paint device but no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName("dalcor-cli");
+
+    const std::string name = words.size() > 1 ? words[1] : "";
+    for (const PdfCommand& command : pdf_commands()) {
+        if (command.name == name) {
+            CommandLine line{std::vector<std::string>(words.begin() + 2, words.end()),
+                             qt_pdf_writer()};
+            return command.run(line);
+        }
+    }
+    complain(kPrefix, "the PDF part has no command \"" + name + "\"");
+    return kExitUsage;
+}

@@ -1,0 +1,22 @@
+#include "pdfcommandtable.h"
+
+#include <array>
+
+#include "cli/commands.h"
+
+namespace dalcor::cli {
+
+namespace {
+
+constexpr std::array kPdfCommands = {
+    PdfCommand{"listing", listing_command},
+    PdfCommand{"report", report_command},
+};
+
+}  // namespace
+
+std::span<const PdfCommand> pdf_commands() {
+    return kPdfCommands;
+}
+
+}  // namespace dalcor::cli

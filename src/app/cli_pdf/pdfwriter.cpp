@@ -1,0 +1,17 @@
+#include "pdfwriter.h"
+
+#include <QFile>
+
+#include "print/qt/textprinting.h"
+
+namespace dalcor::cli {
+
+PdfWriter qt_pdf_writer() {
+    return [](const std::string& path, const DocumentBuilder& build) -> std::string {
+        const PrintOutcome outcome =
+            write_text_pdf(QFile::decodeName(path.c_str()), build, default_page_layout());
+        return outcome.ok ? std::string() : outcome.error.toStdString();
+    };
+}
+
+}  // namespace dalcor::cli
