@@ -25,9 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A data file has at most 6 + 14 + 105 short lines; these bounds keep a file picked by mistake
-// (a picture, a log) from being read into memory or scanned at length.
-constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+// A data file has at most 6 + 14 + 105 short lines; kMaxFileBytes and this bound keep a file
+// picked by mistake (a picture, a log) from being read into memory or scanned at length.
 constexpr std::size_t kMaxLineBytes = 65536;
 // The longest text item written: quoted and with every character a doubled quote it still fits
 // on one line of kMaxLineBytes.

@@ -1,0 +1,635 @@
+#include "data/csv/csvimport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <system_error>
+
+#include "data/csv/csvcell.h"
+#include "data/csv/csvnames.h"
+#include "data/csv/csvtable.h"
+#include "data/limits.h"
+#include "data/textencoding.h"
+
+namespace dalcor {
+
+namespace fs = std::filesystem;
+using namespace csv;
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// A refusal raised deep inside the reading; read_csv turns it into the result.
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void refuse(const std::string& reason) {
+    throw Refusal(reason);
+}
+
+std::string place(int row, int column) {
+    return "row " + std::to_string(row) + ", column " + std::to_string(column) + ": ";
+}
+
+std::string plural(int count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+struct Decoded {
+    std::string text;
+    CsvEncoding encoding = CsvEncoding::Utf8;
+};
+
+Decoded decode(std::string_view bytes) {
+    if (bytes.empty()) {
+        refuse("the file is empty");
+    }
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        refuse("the file is written in UTF-16; save it from the spreadsheet as CSV (UTF-8)");
+    }
+    if (const std::size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
+        refuse("the file holds a zero byte: this is no text file but binary data");
+    }
+    Decoded decoded;
+    if (bytes.starts_with(kUtf8Bom)) {
+        bytes.remove_prefix(kUtf8Bom.size());
+        decoded.encoding = CsvEncoding::Utf8WithByteOrderMark;
+    }
+    if (is_valid_utf8(bytes)) {
+        decoded.text = std::string(bytes);
+    } else {
+        decoded.text = windows1252_to_utf8(bytes);
+        decoded.encoding = CsvEncoding::Windows1252;
+    }
+    return decoded;
+}
+
+// One animal as the table gives it, before the rule for censored values is applied.
+struct Animal {
+    double conc = 0;
+    bool censored = false;
+    std::optional<double> cell_limit;  // the limit a censored cell gives itself
+    int row = 0, column = 0;
+};
+
+struct Group {
+    double time = 0;
+    std::string label;        // the group column's text (long layout with a group column)
+    int row = 0, column = 0;  // the cell that names the group: its first time
+    std::vector<Animal> animals;
+};
+
+class TableReader {
+  public:
+    TableReader(const CsvTable& table, CsvReadResult& result)
+        : table_(table), result_(result), comma_allowed_(table.separator != ',') {}
+
+    // The study rows, the header and the table, into groups in their final order.
+    std::vector<Group> read() {
+        std::size_t index = read_study_rows();
+        if (index == table_.rows.size()) {
+            refuse("the file holds no table: no header row follows the study rows");
+        }
+        const CsvRow& header = table_.rows[index];
+        Columns columns = header_columns(header);
+        if (columns.time && columns.conc) {
+            result_.format.layout = CsvLayout::Long;
+            return read_long(index, columns);
+        }
+        result_.format.layout = CsvLayout::Wide;
+        return read_wide(index);
+    }
+
+  private:
+    struct Columns {
+        std::optional<int> time, conc, group, animal;  // 0-based
+    };
+
+    static std::string cell(const CsvRow& row, int column) {
+        return column < static_cast<int>(row.cells.size()) ? row.cells[column] : std::string();
+    }
+
+    static bool looks_like_long_header(const CsvRow& row) {
+        bool time = false, conc = false;
+        for (const std::string& c : row.cells) {
+            const auto kind = column_kind(c);
+            time = time || kind == ColumnKind::Time;
+            conc = conc || kind == ColumnKind::Concentration;
+        }
+        return time && conc;
+    }
+
+    // Returns the index of the header row.
+    std::size_t read_study_rows() {
+        std::map<StudyKey, int> seen;
+        std::size_t i = 0;
+        for (; i < table_.rows.size(); ++i) {
+            const CsvRow& row = table_.rows[i];
+            if (row.blank()) {
+                continue;
+            }
+            const auto key = study_key(row.cells[0]);
+            if (!key || looks_like_long_header(row)) {
+                break;
+            }
+            const std::string name = study_name(*key);
+            if (const auto earlier = seen.find(*key); earlier != seen.end()) {
+                refuse(place(row.number, 1) + "a second " + name + " row (the first is row " +
+                       std::to_string(earlier->second) + ")");
+            }
+            seen[*key] = row.number;
+            if (row.cells.size() > 2) {
+                refuse(place(row.number, 3) + "the " + name +
+                       " takes one cell, in column 2; a text that holds the separator must be "
+                       "in double quotes");
+            }
+            store_study_text(*key, cell(row, 1));
+        }
+        return i;
+    }
+
+    static std::string study_name(StudyKey key) {
+        switch (key) {
+            case StudyKey::Experiment:
+                return "experiment number";
+            case StudyKey::Date:
+                return "date";
+            case StudyKey::Species:
+                return "species";
+            case StudyKey::Tissue:
+                return "tissue";
+        }
+        return {};
+    }
+
+    void store_study_text(StudyKey key, const std::string& text) {
+        DataSet& d = result_.data;
+        StudyTextsFound& f = result_.found;
+        const bool given = !text.empty();
+        switch (key) {
+            case StudyKey::Experiment:
+                d.exp_no = text;
+                f.exp_no = given;
+                break;
+            case StudyKey::Date:
+                d.exp_date = text;
+                f.exp_date = given;
+                break;
+            case StudyKey::Species:
+                d.species = text;
+                f.species = given;
+                break;
+            case StudyKey::Tissue:
+                d.tissue = text;
+                f.tissue = given;
+                break;
+        }
+    }
+
+    static Columns header_columns(const CsvRow& header) {
+        Columns columns;
+        for (int c = 0; c < static_cast<int>(header.cells.size()); ++c) {
+            const auto kind = column_kind(header.cells[c]);
+            if (!kind) {
+                continue;
+            }
+            const auto [slot, name] = [&]() -> std::pair<std::optional<int>*, const char*> {
+                switch (*kind) {
+                    case ColumnKind::Time:
+                        return {&columns.time, "time"};
+                    case ColumnKind::Concentration:
+                        return {&columns.conc, "concentration"};
+                    case ColumnKind::Group:
+                        return {&columns.group, "group"};
+                    case ColumnKind::Animal:
+                        return {&columns.animal, "animal"};
+                }
+                return {nullptr, ""};
+            }();
+            if (*slot) {
+                refuse(place(header.number, c + 1) + "a second " + name +
+                       " column (the first is column " + std::to_string(**slot + 1) + ")");
+            }
+            *slot = c;
+        }
+        return columns;
+    }
+
+    // ---- cells ---------------------------------------------------------------------------
+
+    double number(const std::string& text, int row, int column, const std::string& item) {
+        const CellNumberScan scan = scan_cell_number(text, comma_allowed_);
+        const std::string at = place(row, column);
+        if (!scan.number) {
+            switch (scan.error) {
+                case CellNumberError::DecimalComma:
+                    refuse(at + item + " " + shown(text) +
+                           " has a decimal comma; a comma-separated file writes decimals with a "
+                           "point");
+                case CellNumberError::OutOfRange:
+                    refuse(at + item + " " + shown(text) + " lies beyond the range of numbers");
+                case CellNumberError::NotANumber:
+                    refuse(at + item + " " + shown(text) + " is no number");
+            }
+        }
+        check_decimal_mark(scan.number->mark, text, row, column, item);
+        return scan.number->value;
+    }
+
+    // A file writes its decimals one way: "1.234" beside "0,5" may be a thousand or a decimal.
+    void check_decimal_mark(char mark, const std::string& text, int row, int column,
+                            const std::string& item) {
+        if (mark == 0) {
+            return;
+        }
+        if (mark_ == 0) {
+            mark_ = mark;
+            mark_row_ = row;
+            mark_column_ = column;
+            result_.format.decimal_comma = mark == ',';
+            return;
+        }
+        if (mark != mark_) {
+            const auto name = [](char m) { return m == ',' ? "comma" : "point"; };
+            refuse(place(row, column) + item + " " + shown(text) + " has a decimal " + name(mark) +
+                   ", but row " + std::to_string(mark_row_) + ", column " +
+                   std::to_string(mark_column_) + " has a decimal " + name(mark_) +
+                   "; a file writes its decimals one way");
+        }
+    }
+
+    double time(const std::string& text, int row, int column) {
+        if (text.empty()) {
+            refuse(place(row, column) + "the time is missing");
+        }
+        const double value = number(text, row, column, "the time");
+        if (value < 0) {
+            refuse(place(row, column) + "the time is " + message_number(value) +
+                   "; a time cannot be negative");
+        }
+        return value + 0.0;  // -0 reads as 0
+    }
+
+    Animal animal(const std::string& text, int row, int column) {
+        Animal a;
+        a.row = row;
+        a.column = column;
+        if (text.empty()) {
+            refuse(place(row, column) + "the concentration is missing");
+        }
+        if (const auto censored = censored_cell(text)) {
+            a.censored = true;
+            if (!censored->limit_text.empty()) {
+                const double limit =
+                    number(censored->limit_text, row, column, "the limit of quantification");
+                if (!(limit > 0)) {
+                    refuse(place(row, column) + "the limit of quantification " + shown(text) +
+                           " must be greater than 0");
+                }
+                a.cell_limit = limit;
+            }
+            return a;
+        }
+        a.conc = number(text, row, column, "the concentration");
+        if (!(a.conc > 0)) {
+            refuse(place(row, column) + "the concentration is " + message_number(a.conc) +
+                   "; a concentration must be greater than 0");
+        }
+        return a;
+    }
+
+    static std::string eighth_group(int row, int column) {
+        return place(row, column) + "an eighth group; a data set holds at most " +
+               std::to_string(kMaxGroups) + " groups";
+    }
+
+    static void refuse_same_time(const Group& group, const Group& other) {
+        refuse(place(group.row, group.column) + "the time " + message_number(group.time) +
+               " is also the time of the group in row " + std::to_string(other.row) + ", column " +
+               std::to_string(other.column) + "; each group needs its own time");
+    }
+
+    // ---- long layout ---------------------------------------------------------------------
+
+    std::vector<Group> read_long(std::size_t header, const Columns& columns) {
+        std::vector<Group> groups;
+        const int tc = *columns.time, cc = *columns.conc;
+        for (std::size_t i = header + 1; i < table_.rows.size(); ++i) {
+            const CsvRow& row = table_.rows[i];
+            const std::string time_text = cell(row, tc), conc_text = cell(row, cc);
+            const std::string label = columns.group ? cell(row, *columns.group) : std::string();
+            if (time_text.empty() && conc_text.empty() && label.empty()) {
+                continue;  // a blank row, or one holding only other columns
+            }
+            if (columns.group && label.empty()) {
+                refuse(place(row.number, *columns.group + 1) + "the group is missing");
+            }
+            const double t = time(time_text, row.number, tc + 1);
+            Animal a = animal(conc_text, row.number, cc + 1);
+            auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+                return columns.group ? g.label == label : g.time == t;
+            });
+            if (group == groups.end()) {
+                if (groups.size() == static_cast<std::size_t>(kMaxGroups)) {
+                    refuse(eighth_group(row.number, tc + 1));
+                }
+                Group fresh{t, label, row.number, tc + 1, {}};
+                for (const Group& other : groups) {
+                    if (other.time == t) {
+                        refuse_same_time(fresh, other);
+                    }
+                }
+                groups.push_back(std::move(fresh));
+                group = groups.end() - 1;
+            } else if (group->time != t) {
+                refuse(place(row.number, tc + 1) + "the time " + message_number(t) +
+                       " differs from " + message_number(group->time) + ", the time of group " +
+                       shown(label) + " in row " + std::to_string(group->row));
+            }
+            group->animals.push_back(a);
+        }
+        if (!columns.group) {
+            std::stable_sort(groups.begin(), groups.end(),
+                             [](const Group& a, const Group& b) { return a.time < b.time; });
+        }
+        if (groups.size() < 3) {
+            refuse(place(table_.rows[header].number, tc + 1) + "the table holds " +
+                   plural(static_cast<int>(groups.size()), "time", "different times") +
+                   "; a data set needs at least 3 groups");
+        }
+        return groups;
+    }
+
+    // ---- wide layout ---------------------------------------------------------------------
+
+    std::vector<Group> read_wide(std::size_t header) {
+        std::size_t times_index = header + 1;
+        while (times_index < table_.rows.size() && table_.rows[times_index].blank()) {
+            ++times_index;
+        }
+        const int header_row = table_.rows[header].number;
+        if (times_index == table_.rows.size()) {
+            refuse("row " + std::to_string(header_row) +
+                   ": the header names no time and concentration columns, and no row of times "
+                   "follows it for a table with one column per group");
+        }
+        const CsvRow& times = table_.rows[times_index];
+        // A first column of labels ("time", "animal 1", ...) has no number beside the times.
+        const bool labels = !scan_cell_number(cell(times, 0), comma_allowed_).number;
+        const int first = labels ? 1 : 0;
+        int end = 0;
+        for (std::size_t i = header; i < table_.rows.size(); ++i) {
+            end = std::max(end, static_cast<int>(table_.rows[i].cells.size()));
+        }
+        if (end - first < 3) {
+            refuse(place(times.number, first + 1) + "the table has " +
+                   plural(std::max(end - first, 0), "group column", "group columns") +
+                   "; a data set needs at least 3 groups (a long table needs a header with a "
+                   "time and a concentration column)");
+        }
+        if (end - first > kMaxGroups) {
+            refuse(eighth_group(header_row, first + kMaxGroups + 1));
+        }
+        std::vector<Group> groups;
+        for (int c = first; c < end; ++c) {
+            Group group{time(cell(times, c), times.number, c + 1), {}, times.number, c + 1, {}};
+            for (const Group& other : groups) {
+                if (other.time == group.time) {
+                    refuse_same_time(group, other);
+                }
+            }
+            groups.push_back(std::move(group));
+        }
+        std::vector<int> ended(end, 0);  // the row of a group's first empty cell
+        for (std::size_t i = times_index + 1; i < table_.rows.size(); ++i) {
+            const CsvRow& row = table_.rows[i];
+            if (row.blank()) {
+                continue;
+            }
+            for (int c = first; c < end; ++c) {
+                const std::string text = cell(row, c);
+                if (text.empty()) {
+                    if (ended[c] == 0) {
+                        ended[c] = row.number;
+                    }
+                    continue;
+                }
+                if (ended[c] != 0) {
+                    refuse(place(row.number, c + 1) + "a value below the empty cell in row " +
+                           std::to_string(ended[c]) + "; a group ends at its first empty cell");
+                }
+                groups[c - first].animals.push_back(animal(text, row.number, c + 1));
+            }
+        }
+        return groups;
+    }
+
+    const CsvTable& table_;
+    CsvReadResult& result_;
+    bool comma_allowed_;
+    char mark_ = 0;
+    int mark_row_ = 0, mark_column_ = 0;
+};
+
+// ---- values below the limit of quantification ----------------------------------------------
+
+std::string substitution_sentence(const BelowLimitSubstitution& s) {
+    const std::string limit = s.limit
+                                  ? " below the limit of quantification " + message_number(*s.limit)
+                                  : std::string(" below the limit of quantification");
+    if (!s.value) {
+        return plural(s.count, "animal with a value", "animals with values") + limit +
+               (s.count == 1 ? " was" : " were") + " left out";
+    }
+    return plural(s.count, "value", "values") + limit + (s.count == 1 ? " was" : " were") +
+           " set to " + message_number(*s.value);
+}
+
+// Applies the rule to every censored animal and keeps the substitutions, in the order the
+// table first shows each limit.
+void apply_rule(std::vector<Group>& groups, const CsvImportOptions& options,
+                CsvReadResult& result) {
+    auto& list = result.substitutions;
+    for (Group& group : groups) {
+        std::vector<Animal> kept;
+        for (Animal& a : group.animals) {
+            if (!a.censored) {
+                kept.push_back(a);
+                continue;
+            }
+            const std::optional<double> limit = a.cell_limit ? a.cell_limit : options.limit;
+            std::optional<double> value;
+            if (options.rule != BelowLimitRule::Drop) {
+                value = options.rule == BelowLimitRule::Half ? *limit / 2 : *limit;
+                if (!(*value > 0)) {
+                    refuse(place(a.row, a.column) + "half the limit of quantification " +
+                           message_number(*limit) + " is too small to be a concentration");
+                }
+                a.conc = *value;
+                kept.push_back(a);
+            }
+            auto same = std::find_if(list.begin(), list.end(), [&](const auto& s) {
+                return s.limit == limit && s.value == value;
+            });
+            if (same == list.end()) {
+                list.push_back({limit, value, 0, {}});
+                same = list.end() - 1;
+            }
+            ++same->count;
+        }
+        group.animals = std::move(kept);
+    }
+    for (BelowLimitSubstitution& s : list) {
+        s.sentence = substitution_sentence(s);
+        result.summary += (result.summary.empty() ? "" : "\n") + s.sentence;
+    }
+}
+
+// The shape the program holds, checked with the animals the rule keeps.
+void check_group_sizes(const std::vector<Group>& groups, BelowLimitRule rule) {
+    for (const Group& group : groups) {
+        int kept = 0, dropped = 0;
+        for (const Animal& a : group.animals) {
+            if (a.censored && rule == BelowLimitRule::Drop) {
+                ++dropped;
+                continue;
+            }
+            if (++kept > kMaxAnimals) {
+                refuse(place(a.row, a.column) + "a sixteenth animal at time " +
+                       message_number(group.time) + "; a group holds at most " +
+                       std::to_string(kMaxAnimals) + " animals");
+            }
+        }
+        if (kept < 2) {
+            const std::string left_out = dropped > 0
+                                             ? " once " + plural(dropped, "value", "values") +
+                                                   " below the limit of quantification " +
+                                                   (dropped == 1 ? "is" : "are") + " left out"
+                                             : std::string();
+            refuse(place(group.row, group.column) + "the group at time " +
+                   message_number(group.time) + " has " + plural(kept, "animal", "animals") +
+                   left_out + "; a group needs at least 2");
+        }
+    }
+}
+
+int cells_without_limit(const std::vector<Group>& groups) {
+    int count = 0;
+    for (const Group& group : groups) {
+        for (const Animal& a : group.animals) {
+            count += a.censored && !a.cell_limit ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+void fill_data_set(const std::vector<Group>& groups, DataSet& d) {
+    d.gtot = static_cast<int>(groups.size());
+    d.ntot = 0;
+    for (int g = 1; g <= d.gtot; ++g) {
+        const Group& group = groups[g - 1];
+        d.group_time[g] = group.time;
+        d.group_size[g] = static_cast<int>(group.animals.size());
+        d.ntot += d.group_size[g];
+        for (int a = 1; a <= d.group_size[g]; ++a) {
+            d.conc[a][g] = group.animals[a - 1].conc;
+        }
+    }
+}
+
+void read_into(std::string_view bytes, const CsvImportOptions& options, CsvReadResult& result) {
+    if (options.limit && !(std::isfinite(*options.limit) && *options.limit > 0)) {
+        refuse("the limit of quantification must be a number greater than 0");
+    }
+    const Decoded decoded = decode(bytes);
+    result.format.encoding = decoded.encoding;
+    const char separator = detect_separator(decoded.text);
+    result.format.separator = separator;
+    SplitResult split = split_csv(decoded.text, separator);
+    if (!split.ok()) {
+        refuse(split.error);
+    }
+    std::vector<Group> groups = TableReader(split.table, result).read();
+    check_group_sizes(groups, options.rule);
+    if (options.rule != BelowLimitRule::Drop && !options.limit) {
+        result.cells_without_limit = cells_without_limit(groups);
+        if (result.cells_without_limit > 0) {
+            result.outcome = CsvOutcome::NeedsLimit;
+            return;
+        }
+    }
+    apply_rule(groups, options, result);
+    fill_data_set(groups, result.data);
+    result.outcome = CsvOutcome::Imported;
+}
+
+}  // namespace
+
+CsvReadResult read_csv(std::string_view bytes, const CsvImportOptions& options) {
+    CsvReadResult result;
+    try {
+        read_into(bytes, options, result);
+    } catch (const Refusal& refusal) {
+        result = CsvReadResult{};
+        result.error = refusal.what();
+    } catch (const std::exception& e) {
+        result = CsvReadResult{};
+        result.error = std::string("the file cannot be read: ") + e.what();
+    }
+    if (!result.imported()) {
+        const CsvReadResult keep = result;
+        result = CsvReadResult{};
+        result.outcome = keep.outcome;
+        result.error = keep.error;
+        result.cells_without_limit = keep.cells_without_limit;
+    }
+    return result;
+}
+
+CsvReadResult read_csv_file(const fs::path& path, const CsvImportOptions& options) {
+    CsvReadResult result;
+    const auto fail = [&result](std::string reason) {
+        result.error = std::move(reason);
+        return result;
+    };
+    try {
+        if (path.empty()) {
+            return fail("no file name was given");
+        }
+        std::error_code ec;
+        const auto status = fs::status(path, ec);
+        if (!fs::exists(status)) {
+            return fail("the file does not exist");
+        }
+        if (fs::is_directory(status)) {
+            return fail("this is a folder, not a file");
+        }
+        if (!fs::is_regular_file(status)) {
+            return fail("this is no ordinary file");
+        }
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            return fail("the file cannot be opened");
+        }
+        // One byte past the limit tells a file that is too long, even one that grew meanwhile.
+        std::string bytes(kMaxFileBytes + 1, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (in.bad()) {
+            return fail("the file cannot be read");
+        }
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxFileBytes) {
+            return fail("the file is longer than " + std::to_string(kMaxFileBytes) +
+                        " bytes, too long for a data file");
+        }
+        return read_csv(bytes, options);
+    } catch (const std::exception& e) {
+        return fail(std::string("the file cannot be read: ") + e.what());
+    }
+}
+
+}  // namespace dalcor

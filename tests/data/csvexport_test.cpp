@@ -1,0 +1,115 @@
+#include "data/csv/csvexport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+#include <string>
+
+#include "data/csv/csvimport.h"
+#include "data/datafile.h"
+
+namespace dalcor {
+namespace {
+
+void expect_identical(const DataSet& read, const DataSet& written) {
+    EXPECT_EQ(read.exp_no, written.exp_no);
+    EXPECT_EQ(read.exp_date, written.exp_date);
+    EXPECT_EQ(read.species, written.species);
+    EXPECT_EQ(read.tissue, written.tissue);
+    EXPECT_EQ(read.ntot, written.ntot);
+    ASSERT_EQ(read.gtot, written.gtot);
+    for (int g = 1; g <= read.gtot; ++g) {
+        ASSERT_EQ(read.group_size[g], written.group_size[g]) << "group " << g;
+        // Bit for bit: the shortest exact text of each number reads back to the same double.
+        EXPECT_EQ(read.group_time[g], written.group_time[g]) << "group " << g;
+        for (int a = 1; a <= read.group_size[g]; ++a) {
+            EXPECT_EQ(read.conc[a][g], written.conc[a][g]) << "animal " << a << " group " << g;
+        }
+    }
+}
+
+DataSet three_groups() {
+    DataSet d;
+    d.exp_no = "EX 12";
+    d.exp_date = "2024-03-01";
+    d.species = "pig";
+    d.tissue = "liver";
+    d.gtot = 3;
+    d.ntot = 6;
+    const double times[] = {0.5, 2, 14};
+    const double conc[][2] = {{120.5, 98}, {8.25, 6}, {0.05, 0.0125}};
+    for (int g = 1; g <= 3; ++g) {
+        d.group_size[g] = 2;
+        d.group_time[g] = times[g - 1];
+        d.conc[1][g] = conc[g - 1][0];
+        d.conc[2][g] = conc[g - 1][1];
+    }
+    return d;
+}
+
+TEST(CsvExport, WritesTheLongLayoutWithStudyRows) {
+    EXPECT_EQ(write_csv(three_groups()),
+              "experiment,EX 12\r\n"
+              "date,2024-03-01\r\n"
+              "species,pig\r\n"
+              "tissue,liver\r\n"
+              "group,animal,time,concentration\r\n"
+              "1,1,0.5,120.5\r\n"
+              "1,2,0.5,98\r\n"
+              "2,1,2,8.25\r\n"
+              "2,2,2,6\r\n"
+              "3,1,14,0.05\r\n"
+              "3,2,14,0.0125\r\n");
+}
+
+TEST(CsvExport, EveryExampleStudyReadsBackIdentical) {
+    int examples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DALCOR_EXAMPLES)) {
+        if (entry.path().extension() != ".qv") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        DataSet study;
+        ASSERT_TRUE(read_data_file(entry.path(), study));
+        const CsvReadResult r = read_csv(write_csv(study));
+        ASSERT_TRUE(r.imported()) << r.error;
+        expect_identical(r.data, study);
+        ++examples;
+    }
+    EXPECT_GE(examples, 3);
+}
+
+// Texts the reader would split, trim, unquote or take for something else, and numbers whose
+// shortest text needs all 17 digits or an exponent; groups not in order of time.
+TEST(CsvExport, HostileTextsAndNumbersReadBackIdentical) {
+    DataSet d = three_groups();
+    d.exp_no = "EX \"12\", batch 3; lot\t7";
+    d.exp_date = " 2024-03-01 ";
+    d.species = "time";
+    d.tissue =
+        "muscle,\r\nR\xC3\xBC"
+        "cken \xC2\xB5g";
+    d.group_time[1] = 14;
+    d.group_time[3] = 0.1 + 0.2;
+    d.conc[1][1] = 1e-300;
+    d.conc[2][1] = std::numeric_limits<double>::max();
+    d.conc[1][2] = 0.1 + 0.2;
+    const std::string csv = write_csv(d);
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF")) << "non-ASCII texts get a byte-order mark";
+    const CsvReadResult r = read_csv(csv);
+    ASSERT_TRUE(r.imported()) << r.error;
+    expect_identical(r.data, d);
+
+    DataSet empty_texts = three_groups();
+    empty_texts.exp_no = empty_texts.exp_date = empty_texts.species = empty_texts.tissue = "";
+    const CsvReadResult again = read_csv(write_csv(empty_texts));
+    ASSERT_TRUE(again.imported()) << again.error;
+    expect_identical(again.data, empty_texts);
+    EXPECT_FALSE(again.found.exp_no || again.found.exp_date || again.found.species ||
+                 again.found.tissue)
+        << "empty study texts are asked for, as a file without them";
+}
+
+}  // namespace
+}  // namespace dalcor

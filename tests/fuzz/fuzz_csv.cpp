@@ -1,0 +1,85 @@
+// Any bytes as a CSV file and as a clipboard block: a refusal carries a reason and no data, an
+// import stays within the shapes the program holds, and an exported import reads back
+// identical.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "data/csv/clipboardblock.h"
+#include "data/csv/csvexport.h"
+#include "data/csv/csvimport.h"
+#include "fuzzcheck.h"
+
+namespace {
+
+using dalcor::CsvOutcome;
+using dalcor::CsvReadResult;
+using dalcor::DataSet;
+using dalcor::fuzz::require;
+
+void check_imported(const DataSet& d) {
+    require(d.gtot >= 3 && d.gtot <= dalcor::kMaxGroups, "an imported group count out of 3..7");
+    require(dalcor::shape_is_consistent(d), "an imported shape that does not add up");
+    require(d.path.empty(), "an import set a path");
+    for (int g = 1; g <= d.gtot; ++g) {
+        require(d.group_size[g] >= 2, "an imported group of fewer than 2 animals");
+        require(std::isfinite(d.group_time[g]) && d.group_time[g] >= 0,
+                "an imported time that is negative or not finite");
+        for (int other = 1; other < g; ++other) {
+            require(d.group_time[other] != d.group_time[g], "two imported groups at one time");
+        }
+        for (int a = 1; a <= d.group_size[g]; ++a) {
+            require(std::isfinite(d.conc[a][g]) && d.conc[a][g] > 0,
+                    "an imported concentration that is not a finite number above 0");
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(bytes), size);
+    // The first byte picks the options, so that every rule and the missing limit are reached.
+    dalcor::CsvImportOptions options;
+    if (size > 0) {
+        options.rule = static_cast<dalcor::BelowLimitRule>(bytes[0] % 3);
+        if (bytes[0] & 4) {
+            options.limit = 0.05;
+        }
+    }
+    const CsvReadResult r = dalcor::read_csv(text, options);
+    switch (r.outcome) {
+        case CsvOutcome::Refused:
+            require(!r.error.empty(), "a refusal without a reason");
+            require(r.data.gtot == 0 && r.summary.empty(), "a refusal with data");
+            break;
+        case CsvOutcome::NeedsLimit:
+            require(r.cells_without_limit > 0, "a limit asked for no cell");
+            require(!options.limit && options.rule != dalcor::BelowLimitRule::Drop,
+                    "a limit asked for although none is needed");
+            break;
+        case CsvOutcome::Imported: {
+            require(r.error.empty(), "an import with a reason");
+            require(r.summary.empty() == r.substitutions.empty(),
+                    "substitutions and their summary disagree");
+            require(!dalcor::fuzz::shows_non_finite(r.summary), "a summary shows nan or inf");
+            check_imported(r.data);
+            const std::string exported = dalcor::write_csv(r.data);
+            const CsvReadResult again = dalcor::read_csv(exported);
+            require(again.imported(), "an exported import cannot be read back");
+            require(dalcor::fuzz::same_data_set(again.data, r.data),
+                    "an exported import reads back changed");
+            require(dalcor::write_csv(again.data) == exported, "a second export differs");
+            break;
+        }
+    }
+
+    const dalcor::ClipboardBlock block = dalcor::parse_clipboard_block(text);
+    require(block.ok() || block.rows.empty(), "a refused block with cells");
+    if (block.ok()) {
+        require(
+            dalcor::parse_clipboard_block(dalcor::clipboard_text(block.rows)).rows == block.rows,
+            "a copied block reads back changed");
+    }
+    return 0;
+}
