@@ -10,7 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     libboost-math-dev libcsv-dev nlohmann-json3-dev libcli11-dev qt6-svg-dev
     xvfb openbox imagemagick fonts-dejavu-core desktop-file-utils shared-mime-info xdg-utils
-    dpkg-dev fakeroot file hyperfine
+    dpkg-dev fakeroot file hyperfine librsvg2-bin libxml2-utils libfile-mimeinfo-perl
 )
 
 missing=()
