@@ -254,6 +254,7 @@ void ResultsWindow::build_menus() {
             [this] { show_plot("Form2", 2); });
     connect(add_entry(show, "tot", "total plot"), &QAction::triggered, this,
             [this] { show_plot("Plot1", 1); });
+    use_bar_font_in_menus(bar);
 }
 
 void ResultsWindow::showEvent(QShowEvent* event) {
