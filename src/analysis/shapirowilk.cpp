@@ -1,6 +1,7 @@
 #include "analysis/shapirowilk.h"
 
 #include "analysis/definedvalue.h"
+#include "analysis/residualspread.h"
 #include "analysis/shapirowilktables.h"
 
 namespace dalcor {
@@ -12,7 +13,8 @@ void compute_shapiro_wilk(AppState& state) {
         r.sw_w = -1;
         return;
     }
-    if (!r.residuals_defined || n < 2) {
+    // Residuals that are rounding noise scaled up to unit spread would give a verdict on noise.
+    if (!r.residuals_defined || residuals_negligible(state) || n < 2) {
         r.sw_w = std::nullopt;
         return;
     }

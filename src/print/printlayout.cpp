@@ -27,6 +27,14 @@ std::size_t character_length(std::string_view text, std::size_t from) {
     return end - from;
 }
 
+// Where a text that does not fit whole is best broken: after the last blank or path separator
+// among its first `fit` bytes, so that words and file names stay whole; at `fit` when there is
+// none.
+std::size_t break_point(std::string_view text, std::size_t fit) {
+    const std::size_t last = text.substr(0, fit).find_last_of(" /\\");
+    return last == std::string_view::npos ? fit : last + 1;
+}
+
 }  // namespace
 
 PrintLayout::PrintLayout(PageGeometry geometry, TextMeasure measure)
@@ -80,6 +88,7 @@ void PrintLayout::place(std::string_view text) {
             if (fit == 0 && x_ <= kSlack) {
                 fit = character_length(text, 0);  // a character wider than the page still prints
             }
+            fit = break_point(text, fit);
         }
         if (fit > 0) {
             const std::string_view part = text.substr(0, fit);

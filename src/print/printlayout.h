@@ -38,7 +38,9 @@ struct PrintPage {
 
 // Builds a document statement by statement. Items placed one after the other follow directly
 // (the ";" separator); zone() is the "," separator; end_line() ends a statement. A line that
-// would not fit on the page starts a new page by itself.
+// would not fit on the page starts a new page by itself. A text too long for the rest of its line
+// goes on at column 1 of the next, broken after its last blank or path separator that fits, or
+// inside a word when none does.
 class PrintLayout {
   public:
     static constexpr int kZoneColumns = 14;

@@ -265,6 +265,18 @@ TEST(RunAnalysis, UndefinedStatisticsAreShownAsSuch) {
           {"Text24", "perform manually"},
           {"Text25", "undefined"},
           {"Text26", "perform manually"}}},
+        // An exact halving: sxy is rounding noise (5.2E-15), which scaled up to unit spread
+        // would pass for residuals with a shape.
+        {"every animal on the line",
+         state_with({{1, {100, 100, 100}}, {2, {50, 50, 50}}, {3, {25, 25, 25}}}),
+         {{"Text19", "undefined"},
+          {"Text20", "perform manually"},
+          {"Text22", "undefined"},
+          {"Text21", "perform manually"},
+          {"Text23", "undefined"},
+          {"Text24", "perform manually"},
+          {"Text25", "undefined"},
+          {"Text26", "perform manually"}}},
     };
     for (auto c : cases) {
         const RunOutcome outcome = run_analysis(c.state);

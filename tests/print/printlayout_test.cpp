@@ -120,6 +120,27 @@ TEST(PrintLayoutTest, TextPastTheRightEdgeGoesOnAtColumnOneOfTheNextLine) {
     EXPECT_EQ(render_text(layout.pages()), "abcdefghij\nklmn\nab\nc\n");
 }
 
+TEST(PrintLayoutTest, LongTextsBreakAfterABlankOrAPathSeparator) {
+    const struct {
+        const char* text;
+        double width;
+        const char* printed;
+    } cases[] = {
+        {"report of worked-example.qv", 20, "report of \nworked-example.qv\n"},
+        {"/home/study/examples/worked-example.qv", 25,
+         "/home/study/examples/\nworked-example.qv\n"},
+        {"C:\\STUDIES\\worked-example.qv", 17, "C:\\STUDIES\\\nworked-example.qv\n"},
+        {"worked-example.qv", 10, "worked-exa\nmple.qv\n"},  // no break point: inside the word
+    };
+    for (const auto& c : cases) {
+        PageGeometry narrow = fixed_width_geometry(10);
+        narrow.width = c.width;
+        PrintLayout layout(narrow, fixed_width_measure);
+        layout.text(c.text).end_line();
+        EXPECT_EQ(render_text(layout.pages()), c.printed) << c.text;
+    }
+}
+
 TEST(PrintLayoutTest, RealFontWidthsPlaceZonesByTheAverageCharacterWidth) {
     // A proportional font: zones are 14 average characters wide whatever the texts measure.
     PrintLayout layout(PageGeometry{0, 100, 10, 7.5},

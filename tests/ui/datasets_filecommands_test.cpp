@@ -1,7 +1,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QStyleOptionViewItem>
 
 #include "data/numbertext.h"
 #include "datasets_fixture.h"
@@ -332,12 +334,12 @@ TEST_F(FileBrowserTest, ListsDataFilesWhateverTheCaseAndWalksFolders) {
     EXPECT_EQ(FileBrowser::attach(&window), browser);
     browser->set_folder(folder.path());
     EXPECT_EQ(texts(files), (QStringList{"a.qv", "B.QV", "c.Qv"}));
-    EXPECT_EQ(texts(folders), (QStringList{"..", "inner"}));
+    EXPECT_EQ(texts(folders).last(), "inner");
 
     activate(folders, "inner");
     EXPECT_EQ(browser->folder(), folder.filePath("inner"));
     EXPECT_EQ(texts(files), QStringList{"deep.qv"});
-    activate(folders, "..");
+    activate(folders, QDir(folder.path()).dirName());
     EXPECT_EQ(browser->folder(), QDir(folder.path()).absolutePath());
 
     QString chosen_folder, chosen_name;
@@ -348,6 +350,56 @@ TEST_F(FileBrowserTest, ListsDataFilesWhateverTheCaseAndWalksFolders) {
     activate(files, "B.QV");
     EXPECT_EQ(chosen_name, "B.QV");
     EXPECT_EQ(chosen_folder, browser->folder());
+}
+
+// Where am I: the path from the root down, the current folder marked, then its folders.
+TEST_F(FileBrowserTest, FolderListShowsThePathDownToTheFolderThenItsFolders) {
+    QDir(folder.path()).mkpath("inner/Beta");
+    QDir(folder.path()).mkpath("inner/alpha");
+    FileBrowser* browser = FileBrowser::attach(&window);
+    const QString inner = QDir(folder.filePath("inner")).absolutePath();
+    browser->set_folder(inner);
+
+    QStringList ancestors;
+    for (QDir dir(inner);; dir.cdUp()) {
+        ancestors.prepend(dir.absolutePath());
+        if (dir.isRoot()) {
+            break;
+        }
+    }
+    const int depth = static_cast<int>(ancestors.size()) - 1;
+    const QStringList paths = ancestors + QStringList{inner + "/alpha", inner + "/Beta"};
+    ASSERT_EQ(folders->count(), paths.size());
+    for (int row = 0; row < folders->count(); ++row) {
+        const QListWidgetItem* item = folders->item(row);
+        EXPECT_EQ(item->data(Qt::UserRole).toString(), paths[row]) << row;
+        EXPECT_EQ(item->data(Qt::UserRole + 1).toInt(), std::min(row, depth + 1)) << row;
+        EXPECT_EQ(item->font().bold(), row == depth) << row;
+        EXPECT_FALSE(item->icon().isNull()) << row;
+    }
+    EXPECT_EQ(texts(folders).front(), QDir::toNativeSeparators(QDir::rootPath()));
+    EXPECT_EQ(folders->currentRow(), depth);
+    EXPECT_EQ(folders->item(depth)->text(), "inner");
+    // Each step down the path is drawn a step further in.
+    const auto drawn_width = [this](int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(folders);
+        const QModelIndex index = folders->model()->index(row, 0);
+        return folders->itemDelegate()->sizeHint(option, index).width() -
+               QFontMetrics(folders->item(row)->font()).horizontalAdvance(index.data().toString());
+    };
+    EXPECT_LT(drawn_width(0), drawn_width(1));
+    EXPECT_LT(drawn_width(depth - 1), drawn_width(depth));
+    EXPECT_LT(drawn_width(depth), drawn_width(depth + 1));
+
+    // A double-click goes to any folder of the path, or into a folder below.
+    activate(folders, "alpha");
+    EXPECT_EQ(browser->folder(), inner + "/alpha");
+    EXPECT_EQ(folders->currentItem()->text(), "alpha");
+    EXPECT_TRUE(texts(files).isEmpty());
+    activate(folders, QDir::toNativeSeparators(QDir::rootPath()));
+    EXPECT_EQ(browser->folder(), QDir::rootPath());
+    EXPECT_EQ(folders->currentRow(), 0);
 }
 
 TEST_F(FileBrowserTest, DrivesAreTheRootsAndEachKeepsItsFolder) {
@@ -368,9 +420,11 @@ TEST_F(FileBrowserTest, DrivesAreTheRootsAndEachKeepsItsFolder) {
     emit drives->activated(home);
     EXPECT_EQ(browser->folder(), inner);
 
-    // The folder list never goes above a root, and a gone folder falls back to its parent.
+    // At a root the folder list begins with the root itself, and a gone folder falls back to
+    // its parent.
     browser->set_folder(QDir::rootPath());
-    EXPECT_FALSE(texts(folders).contains(".."));
+    EXPECT_EQ(folders->currentRow(), 0);
+    EXPECT_EQ(texts(folders).front(), QDir::toNativeSeparators(QDir::rootPath()));
     browser->set_folder(folder.filePath("inner/gone/away"));
     EXPECT_EQ(browser->folder(), inner);
 }

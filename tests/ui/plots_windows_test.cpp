@@ -47,6 +47,11 @@ TEST_F(PlotWindowsTest, MenuBarsHoldTheirMenusInOrder) {
         auto* window = open_as<PlotWindow>(c.window);
         ASSERT_NE(window, nullptr) << c.window;
         EXPECT_EQ(menu_bar_layout(*window), c.layout) << c.window;
+        for (const QAction* action : window->menuBar()->actions()) {
+            if (const QMenu* menu = action->menu()) {
+                EXPECT_EQ(menu->font(), window->menuBar()->font()) << c.window;
+            }
+        }
         windows.close(c.window);
         flush_deletes();
     }

@@ -8,17 +8,12 @@
 #include "analysis/regulatory/exacttolerancelimit.h"
 #include "analysis/regulatory/roystonshapirowilk.h"
 #include "analysis/regulatory/withdrawalperiod.h"
+#include "analysis/residualspread.h"
 #include "analysis/withdrawaltime.h"
 
 namespace dalcor::regulatory {
 
 namespace {
-
-// Residuals come from y - fitted, whose rounding is a few units in the last place of the
-// larger of the y values and their spread; a residual standard deviation within 1e-12 of that
-// scale is made of rounding alone (a double has about 16 digits, and the sums of the fit lose
-// a few).
-constexpr double kNegligibleResidual = 1e-12;
 
 std::optional<double> coverage_of(double z_value) {
     if (z_value == kZ95) {
@@ -47,7 +42,7 @@ void exact_withdrawal(RegulatoryFigures& f, const AnalysisResults& r, double tma
         return;
     }
     f.coverage = *coverage;
-    if (residuals_negligible(r)) {
+    if (residuals_negligible(r, input.ntot)) {
         f.exact_note = kResidualsNegligible;
         return;
     }
@@ -79,7 +74,7 @@ TestFigures test_figures(std::optional<double> statistic, int df1, int df2,
 
 void shapiro_wilk_any_n(RegulatoryFigures& f, const AnalysisResults& r) {
     const int n = r.input.ntot;
-    if (!r.residuals_defined || residuals_negligible(r)) {
+    if (!r.residuals_defined || residuals_negligible(r, n)) {
         f.shapiro_wilk_note = kResidualsNegligible;
         return;
     }
@@ -95,19 +90,6 @@ void shapiro_wilk_any_n(RegulatoryFigures& f, const AnalysisResults& r) {
 }
 
 }  // namespace
-
-bool residuals_negligible(const AnalysisResults& r) {
-    const int n = r.input.ntot;
-    if (!(r.sxy > 0) || n < 2 || n > kMaxObservations) {
-        return true;
-    }
-    double largest = 0;
-    for (int j = 1; j <= n; ++j) {
-        largest = std::max(largest, std::abs(r.obs[3][j]));
-    }
-    const double spread = std::sqrt(r.sstot / (n - 1));
-    return r.sxy <= kNegligibleResidual * std::max(spread, largest);
-}
 
 RegulatoryFigures compute_regulatory_figures(const AnalysisResults& r, double tmax) {
     RegulatoryFigures f;

@@ -74,9 +74,4 @@ RegulatoryFigures compute_regulatory_figures(const AnalysisResults& results, dou
 // The same for the run in the state, with the state's tmax.
 RegulatoryFigures compute_regulatory_figures(const AppState& state);
 
-// True when the residual standard deviation is 0 or lies within the rounding of the fit:
-// residuals that small are noise of the arithmetic, and figures computed from them (Royston's
-// W, the exact tolerance limit) would be noise too.
-bool residuals_negligible(const AnalysisResults& results);
-
 }  // namespace dalcor::regulatory

@@ -7,6 +7,7 @@
 
 #include "data/numbertext.h"
 #include "ui/datasets/datagrid.h"
+#include "ui/framework/boxtext.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/twips.h"
@@ -59,11 +60,12 @@ void CorrectedDataWindow::fill() {
         return;
     }
     for (int g = 1; g <= shown_groups(data); ++g) {
-        grid_->time_box(g)->setText(QString::fromStdString(number_text(data.group_time[g])));
+        show_box_text(grid_->time_box(g), QString::fromStdString(number_text(data.group_time[g])));
     }
     for (int g = 1; g <= kMaxGroups; ++g) {
         for (int a = 1; a <= shown_animals(data, g); ++a) {
-            grid_->conc_box(a, g)->setText(product_text(data.conc[a][g], state.settings.factor));
+            show_box_text(grid_->conc_box(a, g),
+                          product_text(data.conc[a][g], state.settings.factor));
         }
     }
 }

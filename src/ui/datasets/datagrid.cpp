@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "ui/framework/boxtext.h"
 #include "ui/framework/twips.h"
 
 namespace dalcor {
@@ -43,6 +44,7 @@ QLineEdit* make_box(const QString& name, bool framed, QWidget* parent, const QRe
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, Qt::white);
     box->setPalette(palette);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { refresh_box_tooltip(box); });
     box->hide();
     return box;
 }

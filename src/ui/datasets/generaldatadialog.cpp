@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ui/datasets/filecommands.h"
+#include "ui/framework/boxtext.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/twips.h"
@@ -50,10 +51,10 @@ GeneralDataDialog::GeneralDataDialog(AppContext& context, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &GeneralDataDialog::cancel);
 
     const DataSet& data = context_.state.data;
-    exp_no_->setText(QString::fromStdString(data.exp_no));
-    exp_date_->setText(QString::fromStdString(data.exp_date));
-    species_->setText(QString::fromStdString(data.species));
-    tissue_->setText(QString::fromStdString(data.tissue));
+    show_box_text(exp_no_, QString::fromStdString(data.exp_no));
+    show_box_text(exp_date_, QString::fromStdString(data.exp_date));
+    show_box_text(species_, QString::fromStdString(data.species));
+    show_box_text(tissue_, QString::fromStdString(data.tissue));
     centre_on_screen(this);
 }
 

@@ -10,6 +10,7 @@
 #include "data/numbertext.h"
 #include "ui/datasets/datagrid.h"
 #include "ui/datasets/filecommands.h"
+#include "ui/framework/boxtext.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/prompts.h"
@@ -118,11 +119,11 @@ void RawDataWindow::refresh_grid() {
     const DataSet& data = context_.state.data;
     grid_->show_shape(data);
     for (int g = 1; g <= shown_groups(data); ++g) {
-        grid_->time_box(g)->setText(text_of(data.group_time[g]));
+        show_box_text(grid_->time_box(g), text_of(data.group_time[g]));
     }
     for (int g = 1; g <= kMaxGroups; ++g) {
         for (int a = 1; a <= shown_animals(data, g); ++a) {
-            grid_->conc_box(a, g)->setText(text_of(data.conc[a][g]));
+            show_box_text(grid_->conc_box(a, g), text_of(data.conc[a][g]));
         }
     }
 }

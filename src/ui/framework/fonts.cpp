@@ -1,6 +1,8 @@
 #include "ui/framework/fonts.h"
 
 #include <QFontDatabase>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
 
 namespace dalcor {
@@ -37,6 +39,12 @@ QFont serif_font(double points, bool bold, bool italic) {
     static const QStringList families = {"Times New Roman", "Liberation Serif", "DejaVu Serif",
                                          "Serif"};
     return make_font(families, points, bold, italic);
+}
+
+void use_bar_font_in_menus(QMenuBar* bar) {
+    for (QMenu* menu : bar->findChildren<QMenu*>()) {
+        menu->setFont(bar->font());
+    }
 }
 
 }  // namespace dalcor

@@ -1,8 +1,14 @@
 #include "ui/framework/prompts.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
+#include <algorithm>
 
 #include "ui/framework/twips.h"
 
@@ -16,6 +22,38 @@ void Prompts::show(const UserMessage& m) {
 QString program_title() {
     return QStringLiteral("dalcor");
 }
+
+int width_for_title(const QString& title) {
+    // The window manager draws the title, often in bold, beside a window icon and the minimise,
+    // maximise and close buttons: four squares about as wide as the title bar is high.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const int bar_height =
+        std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
+    constexpr int kDecorationSquares = 4;
+    constexpr int kTitlePadding = 24;
+    return QFontMetrics(font).horizontalAdvance(title) + kDecorationSquares * bar_height +
+           kTitlePadding;
+}
+
+namespace {
+
+// Both dialogs size themselves from their layouts and override a minimum width set on them, and
+// QMessageBox rebuilds its layout with every icon or button change: an empty item as wide as
+// the title, added last, is what widens them.
+void widen_for_title(QDialog& dialog, const QString& title) {
+    auto* spacer =
+        new QSpacerItem(width_for_title(title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+    } else if (QLayout* layout = dialog.layout()) {
+        layout->addItem(spacer);
+    } else {
+        delete spacer;
+    }
+}
+
+}  // namespace
 
 MessageAnswer QtPrompts::message(const QString& text, const QString& title, MessageIcon icon,
                                  MessageButtons buttons) {
@@ -37,9 +75,11 @@ MessageAnswer QtPrompts::message(const QString& text, const QString& title, Mess
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+        widen_for_title(box, title);
         return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    widen_for_title(box, title);
     box.exec();
     return MessageAnswer::Ok;
 }
@@ -52,6 +92,9 @@ QString QtPrompts::ask(const QString& prompt, const QString& title, const QStrin
     dialog.setLabelText(prompt);
     dialog.setTextValue(default_answer);
     dialog.setInputMode(QInputDialog::TextInput);
+    // QInputDialog builds its layout when first shown or asked for a button text.
+    static_cast<void>(dialog.okButtonText());
+    widen_for_title(dialog, title);
     if (position_twips) {
         dialog.move(twips_to_pixels(position_twips->x()), twips_to_pixels(position_twips->y()));
     }

@@ -33,6 +33,10 @@ class Prompts {
 // The title of input boxes that name none of their own.
 QString program_title();
 
+// The width in pixels a message or input box needs for the window manager to show `title` whole
+// beside its buttons; QtPrompts makes its boxes at least this wide.
+int width_for_title(const QString& title);
+
 // The real prompts: QMessageBox and QInputDialog. Their dialogs carry the object name
 // "prompt", so that windows can tell that a prompt (not a window of the program) was active.
 class QtPrompts : public Prompts {

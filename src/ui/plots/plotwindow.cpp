@@ -92,6 +92,8 @@ void PlotWindow::set_client_size(int width, int height) {
 QMenu* PlotWindow::add_menu(const char* name, const QString& title) {
     QMenu* menu = menuBar()->addMenu(title);
     menu->setObjectName(name);
+    // A drop-down menu is a window of its own and does not inherit the window's font.
+    menu->setFont(menuBar()->font());
     return menu;
 }
 

@@ -6,13 +6,62 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace dalcor {
 
 namespace {
 
-const QString kUp = QStringLiteral("..");
+// The folder an entry of the folder list stands for, and how deep it sits below the root.
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kDepthRole = Qt::UserRole + 1;
+constexpr int kIndentPixels = 8;
+
+// Draws each entry of the folder list indented by its depth, as a folder tree is drawn.
+class IndentedFolderDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + indent(index));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(index), 0);
+    }
+
+  private:
+    static int indent(const QModelIndex& index) {
+        return kIndentPixels * index.data(kDepthRole).toInt();
+    }
+};
+
+// `folder` and the folders above it, from the root down.
+QStringList path_from_root(const QString& folder) {
+    QStringList path;
+    QDir dir(folder);
+    for (;;) {
+        path.prepend(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp()) {
+            return path;
+        }
+    }
+}
+
+QListWidgetItem* add_folder_entry(QListWidget* list, const QString& path, int depth,
+                                  QStyle::StandardPixmap icon) {
+    const QDir dir(path);
+    const QString name = dir.isRoot() ? QDir::toNativeSeparators(path) : dir.dirName();
+    auto* item = new QListWidgetItem(list->style()->standardIcon(icon), name, list);
+    item->setData(kPathRole, path);
+    item->setData(kDepthRole, depth);
+    return item;
+}
 
 // A folder that exists: `folder` itself or the nearest one above it.
 QString existing_folder(const QString& folder) {
@@ -35,6 +84,7 @@ FileBrowser::FileBrowser(QComboBox* drives, QListWidget* folders, QListWidget* f
     setObjectName(QStringLiteral("file_browser"));
     connect(drives, &QComboBox::activated, this, &FileBrowser::choose_drive);
     connect(folders, &QListWidget::itemActivated, this, &FileBrowser::enter_folder);
+    folders->setItemDelegate(new IndentedFolderDelegate(folders));
     connect(files, &QListWidget::itemActivated, this, &FileBrowser::choose_file);
     fill_drives();
 }
@@ -122,6 +172,8 @@ void FileBrowser::fill_drives() {
     }
 }
 
+// As a folder list shows where one is: the root and every folder down to the current one, open
+// and indented a step each, the current one in bold; below it, a step further in, its folders.
 void FileBrowser::fill_folders() {
     if (!folders_) {
         return;
@@ -130,13 +182,24 @@ void FileBrowser::fill_folders() {
     if (folder_.isEmpty()) {
         return;
     }
-    const QDir dir(folder_);
-    if (!dir.isRoot()) {
-        folders_->addItem(kUp);
+    const QStringList path = path_from_root(folder_);
+    QListWidgetItem* current = nullptr;
+    for (int depth = 0; depth < path.size(); ++depth) {
+        current = add_folder_entry(folders_, path[depth], depth, QStyle::SP_DirOpenIcon);
     }
+    QFont bold = current->font();
+    bold.setBold(true);
+    current->setFont(bold);
+
+    const QDir dir(folder_);
     const QStringList names =
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    folders_->addItems(names);
+    for (const QString& name : names) {
+        add_folder_entry(folders_, dir.absoluteFilePath(name), static_cast<int>(path.size()),
+                         QStyle::SP_DirClosedIcon);
+    }
+    folders_->setCurrentItem(current);
+    folders_->scrollToItem(current, QAbstractItemView::PositionAtCenter);
     folders_->setToolTip(QDir::toNativeSeparators(folder_));
 }
 
@@ -171,10 +234,9 @@ void FileBrowser::enter_folder(QListWidgetItem* item) {
     if (!item) {
         return;
     }
-    QDir dir(folder_);
-    const bool moved = item->text() == kUp ? dir.cdUp() : dir.cd(item->text());
-    if (moved) {
-        set_folder(dir.absolutePath());
+    const QString path = item->data(kPathRole).toString();
+    if (!path.isEmpty() && path != folder_) {
+        set_folder(path);
     }
 }
 

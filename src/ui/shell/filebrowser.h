@@ -13,7 +13,8 @@ class QListWidgetItem;
 class QWidget;
 
 // The drive, folder and file lists of the Results window. On this platform the drives are the
-// file system roots and the mounted volumes; the folder list walks folders (".." goes up); the
+// file system roots and the mounted volumes; the folder list shows the path from the root down to
+// its folder, then that folder's folders, and activating any of them goes there; the
 // file list shows the ".qv" files of the folder list's folder, whatever the case of the
 // extension. Activating a file (double-click or Enter) hands its folder and name on.
 namespace dalcor {

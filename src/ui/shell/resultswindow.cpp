@@ -19,6 +19,7 @@
 #include "data/numbertext.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/activationwatcher.h"
+#include "ui/framework/boxtext.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/printcommands.h"
@@ -253,6 +254,7 @@ void ResultsWindow::build_menus() {
             [this] { show_plot("Form2", 2); });
     connect(add_entry(show, "tot", "total plot"), &QAction::triggered, this,
             [this] { show_plot("Plot1", 1); });
+    use_bar_font_in_menus(bar);
 }
 
 void ResultsWindow::showEvent(QShowEvent* event) {
@@ -290,11 +292,11 @@ void ResultsWindow::set_field(const QString& box, const QString& text) {
         return;
     }
     if (box == QLatin1String("Text18")) {
-        field->setText(file_name_part(context_.state.data.path));
+        show_box_text(field, file_name_part(context_.state.data.path));
     } else if (box == QLatin1String("Text17") && !text.isEmpty()) {
-        field->setText(text_of(number_text(context_.state.results.withdrawal_time)));
+        show_box_text(field, text_of(number_text(context_.state.results.withdrawal_time)));
     } else {
-        field->setText(text);
+        show_box_text(field, text);
     }
 }
 
@@ -330,7 +332,7 @@ void ResultsWindow::refresh_dataset_field() {
 
 void ResultsWindow::rebuild() {
     for (QLineEdit* field : std::as_const(fields_)) {
-        field->clear();
+        show_box_text(field, QString());
     }
     set_field("Text9", text_of(number_text(context_.state.settings.factor)));
     option95_->setChecked(true);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/records.h"
+
+namespace dalcor {
+
+// Whether the residual standard deviation `sxy` of a fitted regression is no larger than the
+// rounding of the fit itself can make it, so that the residuals carry no information about the
+// data and every statistic of their shape is undefined.
+//
+// The residuals y - (icpt + slope * t) are differences of numbers of size
+//     M = max(1, |ln c|, |icpt|, |slope * t|)
+// and their rounding errors grow with M, not with the spread of ln c: a perfect line of ln c
+// around 690 leaves noise a hundred times larger than one around 4.6, at the same spread. The
+// normal equations then amplify errors in the sums by the condition number of the time design,
+//     kappa = (n * sum t^2 + (sum t)^2) / (n * sum t^2 - (sum t)^2) = 1 + 2 mean(t)^2 / var(t),
+// which is 1 for centred times and large for times far from 0 compared with their spread. The
+// floor of 1 in M stands for the precision of ln c itself: concentrations read from a file carry
+// some 15 significant digits, which leaves an absolute error near 1E-15 in ln c whatever its size.
+//
+// The rule is sxy <= 64 * DBL_EPSILON * kappa * M. Over 400 000 studies whose concentrations lie
+// exactly on a falling line (3 to 7 groups of 2 to 15 animals, times near 0, far from 0, random
+// and uneven, concentrations as computed and as written to 15 digits) the worst fit left
+// sxy = 7.1 * DBL_EPSILON * kappa * M, so 64 leaves a margin of 9. Real scatter is many orders of
+// magnitude above the bound (for times 0 to 30 and concentrations up to 1E+4 the bound is near
+// 1E-12 in ln c).
+//
+// Reads ntot, the regression's sums, slope, icpt, sxy and the observations `obs`. True as well
+// when sxy is 0 or not finite; false when the state holds no fit (sum_tt * n - sum_t^2 not above
+// 0), so that residuals given without a regression are taken as they are.
+bool residuals_negligible(const AppState& state);
+
+// The same for a run's results over its `ntot` observations (the analysed shape, which the
+// records may no longer hold).
+bool residuals_negligible(const AnalysisResults& results, int ntot);
+
+}  // namespace dalcor
