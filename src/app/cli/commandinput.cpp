@@ -21,9 +21,9 @@ bool load_as_opened(const QString& file, AppState& state) {
         return false;
     }
     state.data.path = QFileInfo(file).absoluteFilePath().toStdString();
-    state.flags.file_loaded = 1;
+    state.flags.file_loaded = FileLoaded::Once;
     state.flags.start_state = 0;
-    state.flags.draw_fit = -1;
+    state.flags.draw_fit = DrawFit::AfterRead;
     return true;
 }
 

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/commands/datasetcommands.h"
 #include "data/numbertext.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
@@ -165,16 +167,9 @@ void NewDataDialog::apply_group_box_rule() {
 }
 
 void NewDataDialog::ok() {
-    AppState& state = context_.state;
-    DataSet& data = state.data;
-    if (typed_groups_ < 3) {
-        context_.prompts.message(QStringLiteral("minimal 3 groups permitted!!!"), kProgramMessage,
-                                 MessageIcon::Question);
-        return;
-    }
-    if (typed_groups_ > kMaxGroups) {
-        context_.prompts.message(QStringLiteral("maximal 7 groups permitted!!!"), kProgramMessage,
-                                 MessageIcon::Question);
+    const DataSet& data = context_.state.data;
+    if (const auto why = group_count_refusal(typed_groups_)) {
+        show_refusal(context_.prompts, *why);
         return;
     }
     if (ResultsView* results = context_.windows.results()) {
@@ -185,35 +180,17 @@ void NewDataDialog::ok() {
         results->set_field(QStringLiteral("Text14"), count_text(typed_total_));
         results->set_field(QStringLiteral("Text15"), count_text(typed_groups_));
     }
+    std::array<double, kMaxGroups> sizes{};
+    for (int g = 0; g < kMaxGroups; ++g) {
+        sizes[g] = typed_count(group_boxes_[g]->text());
+    }
     // The sizes are stored only once the whole shape passed, so a refused "OK" never leaves a
     // shape the grid cannot hold.
-    const int gtot = static_cast<int>(typed_groups_);
-    GroupArray<int> sizes{};
-    double sum = 0;
-    for (int g = 1; g <= gtot; ++g) {
-        const double size = typed_count(group_boxes_[g - 1]->text());
-        sum += size;
-        if (size < 2) {
-            context_.prompts.message(QStringLiteral("number animals in a group is too small!!!"),
-                                     kProgramMessage, MessageIcon::Question);
-            return;
-        }
-        if (size > kMaxAnimals) {
-            context_.prompts.message(QStringLiteral("maximum number of animals is 15!!!"),
-                                     kProgramMessage, MessageIcon::Question);
-            return;
-        }
-        sizes[g] = static_cast<int>(size);
-    }
-    if (sum != typed_total_) {
-        context_.prompts.message(QStringLiteral("wrong number of animals!!!"), kProgramMessage,
-                                 MessageIcon::Question);
+    const CommandOutcome accepted =
+        accept_new_shape(context_.state, typed_total_, typed_groups_, sizes);
+    if (accepted.refused()) {
+        show_refusal(context_.prompts, *accepted.refusal);
         return;
-    }
-    data.gtot = gtot;
-    data.ntot = static_cast<int>(sum);
-    for (int g = 1; g <= kMaxGroups; ++g) {
-        data.group_size[g] = sizes[g];
     }
     context_.windows.reopen(QStringLiteral("invoer1"));
 }

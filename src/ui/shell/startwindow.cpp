@@ -62,9 +62,9 @@ void StartWindow::showEvent(QShowEvent* event) {
 }
 
 void StartWindow::toggle_disclaimer() {
-    int& shown = context_.state.flags.disclaimer_shown;
-    shown = -shown;
-    if (shown == 1) {
+    DisclaimerShown& shown = context_.state.flags.disclaimer_shown;
+    shown = shown == DisclaimerShown::Yes ? DisclaimerShown::No : DisclaimerShown::Yes;
+    if (shown == DisclaimerShown::Yes) {
         context_.windows.open("Form3");
     } else {
         context_.windows.close("Form3");
