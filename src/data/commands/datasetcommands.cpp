@@ -87,6 +87,20 @@ void note_data_file_written(AppState& state, bool written) {
     state.flags.path_holds_data = written ? 1 : 0;
 }
 
+void type_title(AppState& state, std::string DataSet::*field, const std::string& text) {
+    state.data.*field = text;
+}
+
+void type_total(AppState& state, double typed_total) {
+    state.data.ntot =
+        static_cast<int>(std::clamp(typed_total, 0.0, static_cast<double>(kMaxObservations)));
+}
+
+void type_groups(AppState& state, double typed_groups) {
+    state.data.gtot =
+        static_cast<int>(std::clamp(typed_groups, 0.0, static_cast<double>(kMaxGroups)));
+}
+
 std::optional<Refusal> group_count_refusal(double typed_groups) {
     if (typed_groups < 3) {
         return Refusal{"minimal 3 groups permitted!!!"};

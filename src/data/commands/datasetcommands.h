@@ -28,6 +28,12 @@ void note_data_file_written(AppState& state, bool written);
 // True when the last three characters are exactly ".qv" or ".QV".
 bool has_data_file_extension(const std::string& name);
 
+// The new-data dialog stores what is typed while it is typed: a text into its field, the counts
+// clamped to what the records hold (0..105 animals, 0..7 groups).
+void type_title(AppState& state, std::string DataSet::*field, const std::string& text);
+void type_total(AppState& state, double typed_total);
+void type_groups(AppState& state, double typed_groups);
+
 // The new-data dialog's OK, with the numbers as its boxes read them (whole parts of the leading
 // numbers); stores the shape only once all of it passed.
 std::optional<Refusal> group_count_refusal(double typed_groups);

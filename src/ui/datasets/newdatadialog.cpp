@@ -33,10 +33,6 @@ double typed_count(const QString& text) {
     return std::floor(leading_number(text.toStdString()));
 }
 
-int stored_count(double typed, int limit) {
-    return static_cast<int>(std::clamp(typed, 0.0, static_cast<double>(limit)));
-}
-
 // Counts are shown as plain whole numbers; one typed too large for that keeps its number text.
 QString count_text(double value) {
     if (std::fabs(value) < 1e15) {
@@ -113,14 +109,15 @@ NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
     AppState& state = context_.state;
     connect(total_, &QLineEdit::textChanged, this, &NewDataDialog::total_changed);
     connect(groups_, &QLineEdit::textChanged, this, &NewDataDialog::groups_changed);
-    connect(left[2], &QLineEdit::textChanged, this,
-            [&state](const QString& text) { state.data.tissue = text.toStdString(); });
-    connect(left[3], &QLineEdit::textChanged, this,
-            [&state](const QString& text) { state.data.species = text.toStdString(); });
-    connect(left[4], &QLineEdit::textChanged, this,
-            [&state](const QString& text) { state.data.exp_date = text.toStdString(); });
-    connect(left[5], &QLineEdit::textChanged, this,
-            [&state](const QString& text) { state.data.exp_no = text.toStdString(); });
+    const std::pair<QLineEdit*, std::string DataSet::*> titles[] = {{left[2], &DataSet::tissue},
+                                                                    {left[3], &DataSet::species},
+                                                                    {left[4], &DataSet::exp_date},
+                                                                    {left[5], &DataSet::exp_no}};
+    for (const auto& [box, field] : titles) {
+        connect(box, &QLineEdit::textChanged, this, [&state, field](const QString& text) {
+            type_title(state, field, text.toStdString());
+        });
+    }
     connect(ok, &QPushButton::clicked, this, &NewDataDialog::ok);
     connect(cancel, &QPushButton::clicked, this, &NewDataDialog::cancel);
 
@@ -132,10 +129,9 @@ NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
     for (QLineEdit* box : left) {
         box->clear();
     }
-    state.data.tissue.clear();
-    state.data.species.clear();
-    state.data.exp_date.clear();
-    state.data.exp_no.clear();
+    for (const auto& title : titles) {
+        type_title(state, title.second, std::string());
+    }
     total_changed(QString());
     groups_changed(QString());
     for (QLineEdit* box : group_boxes_) {
@@ -146,12 +142,12 @@ NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
 
 void NewDataDialog::total_changed(const QString& text) {
     typed_total_ = typed_count(text);
-    context_.state.data.ntot = stored_count(typed_total_, kMaxObservations);
+    type_total(context_.state, typed_total_);
 }
 
 void NewDataDialog::groups_changed(const QString& text) {
     typed_groups_ = typed_count(text);
-    context_.state.data.gtot = stored_count(typed_groups_, kMaxGroups);
+    type_groups(context_.state, typed_groups_);
     apply_group_box_rule();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "data/commands/sessioncommands.h"
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
 #include "ui/framework/appcontext.h"
@@ -66,12 +67,13 @@ void TotalCurveWindow::edit_text(std::string PlotTexts::*text, QPointF position,
                                  const QString& prompt) {
     const auto busy = command_scope();
     DrawingSurface& surface = *drawing_surface();
-    std::string& current = context().state.texts.*text;
+    const std::string& current = context().state.texts.*text;
     surface.set_foreground(palette_colour(15));
     plot::put_text(surface, position.x(), position.y(), QString::fromStdString(current));
-    current = context()
-                  .prompts.ask(prompt, program_title(), QString::fromStdString(current))
-                  .toStdString();
+    set_plot_text(context().state, text,
+                  context()
+                      .prompts.ask(prompt, program_title(), QString::fromStdString(current))
+                      .toStdString());
     surface.set_foreground(palette_colour(0));
     plot::put_text(surface, position.x(), position.y(), QString::fromStdString(current));
 }
