@@ -190,7 +190,10 @@ RunOutcome run_analysis(AppState& state) {
 
     RunOutcome outcome;
     outcome.kind = RunOutcome::Kind::Refreshed;
-    if (state.flags.analysed == 0 && n > 2) {
+    // Results that were computed for another tmax (or other data or settings) are never
+    // refreshed as if they were current.
+    const bool current = state.flags.analysed != 0 && results_match(state, ResultBasis::Everything);
+    if (!current && n > 2) {
         if (auto text = unanalysable(state)) {
             return refused(*text);
         }
@@ -207,7 +210,8 @@ RunOutcome run_analysis(AppState& state) {
             // report may take that mixture for the results of the data, not even once the
             // earlier data are typed back.
             state.results.input.present = false;
-            state.flags.draw_fit = 1;
+            state.results.run_done = true;
+            state.flags.draw_fit = DrawFit::Curves;
             outcome.kind = RunOutcome::Kind::Aborted;
             outcome.message = rising;
             return outcome;
@@ -223,7 +227,8 @@ RunOutcome run_analysis(AppState& state) {
             return refused(*text);
         }
         state.results = work.results;
-        state.flags.draw_fit = 1;
+        state.results.run_done = true;
+        state.flags.draw_fit = DrawFit::Curves;
         outcome.kind = RunOutcome::Kind::Computed;
         outcome.boxes = result_boxes(state);
     }

@@ -3,9 +3,9 @@
 namespace dalcor {
 
 void apply_start_values(AppState& state) {
-    state.flags.disclaimer_shown = -1;
+    state.flags.disclaimer_shown = DisclaimerShown::No;
     state.flags.start_state = 1;
-    state.flags.file_loaded = -1;
+    state.flags.file_loaded = FileLoaded::Never;
     state.flags.new_data = 0;
     state.settings.tmax = 50;
     state.settings.factor = 1.0;
@@ -54,16 +54,24 @@ void record_analysed_input(AppState& state) {
     input.factor = state.settings.factor;
     input.mrl = state.settings.mrl;
     input.z_value = state.settings.z_value;
+    input.tmax = state.settings.tmax;
 }
 
 bool results_match_data(const AppState& state, bool with_settings) {
+    return results_match(state, with_settings ? ResultBasis::Everything : ResultBasis::Data);
+}
+
+bool results_match(const AppState& state, ResultBasis basis) {
     const AnalysedInput& input = state.results.input;
     const DataSet& data = state.data;
     if (!input.present || input.ntot != data.ntot || input.gtot != data.gtot ||
         input.factor != state.settings.factor) {
         return false;
     }
-    if (with_settings &&
+    if (basis != ResultBasis::Data && input.tmax != state.settings.tmax) {
+        return false;
+    }
+    if (basis == ResultBasis::Everything &&
         (input.mrl != state.settings.mrl || input.z_value != state.settings.z_value)) {
         return false;
     }

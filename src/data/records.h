@@ -48,12 +48,20 @@ struct AnalysisSettings {
 inline constexpr double kZ95 = 1.6449;
 inline constexpr double kZ99 = 2.32635;
 
+// The three-state flags keep the values they are stored and described with, so that -1, 0 and 1
+// still mean what they always meant; the names say it in the code.
+enum class DisclaimerShown : int { No = -1, Yes = 1 };
+// Only Curves draws the fitted curve, the tolerance-limit curve and their markers.
+enum class DrawFit : int { AfterRead = -1, AfterChange = 0, Curves = 1 };
+// -1 until a data set has been read or accepted once in this run of the program.
+enum class FileLoaded : int { Never = -1, Once = 1 };
+
 struct StateFlags {
     int analysed = 0;
     int new_data = 0;
-    int disclaimer_shown = -1;
-    int draw_fit = 0;
-    int file_loaded = -1;
+    DisclaimerShown disclaimer_shown = DisclaimerShown::No;
+    DrawFit draw_fit = DrawFit::AfterChange;
+    FileLoaded file_loaded = FileLoaded::Never;
     int start_state = 1;
     // 1 while the data set in memory is the one read from or last saved to DataSet.path. While
     // it is 0 the save commands ask for a name, so that a new data set never silently
@@ -73,6 +81,7 @@ struct AnalysedInput {
     double factor = 0;
     double mrl = 0;
     double z_value = 0;
+    double tmax = 0;  // the end of the withdrawal-time search
 };
 
 // Everything one analysis run produces. A statistic whose formula cannot be evaluated for the
@@ -110,6 +119,9 @@ struct AnalysisResults {
     std::optional<double> sw_w;
     std::string sw_text;
     AnalysedInput input;  // what the last completed run analysed
+    // True once a run has computed, even when its regression rose: "no analysis" is decided by
+    // this, never by the value of a result (an intercept may well be exactly 0).
+    bool run_done = false;
 };
 
 // The drawing frame of a graph, filled afresh by each graph before it draws.
@@ -144,9 +156,18 @@ void apply_start_values(AppState& state);
 void reset_for_new_file(AppState& state);
 void reset_for_open_file(AppState& state);
 
-// True when the last completed run analysed exactly the data set and factor now in memory
-// (the plots' condition); with `with_settings` the MRL and percentile must match too (the
-// report's).
+// What a result must have been computed from to count as current.
+enum class ResultBasis {
+    Data,         // data set and factor: a plot on the screen stays open
+    DataAndTmax,  // and tmax: the plots may be shown
+    Everything,   // and MRL and percentile: the report may be printed and the boxes look current
+};
+
+// True when the last completed run analysed exactly what `basis` names as it is now in memory.
+bool results_match(const AppState& state, ResultBasis basis);
+
+// The plots' condition (ResultBasis::Data); with `with_settings` the report's
+// (ResultBasis::Everything).
 bool results_match_data(const AppState& state, bool with_settings = false);
 
 // Copies what a run analyses into results.input.

@@ -10,7 +10,7 @@ std::optional<UserMessage> listing_refusal(const AppState& state) {
 }
 
 std::optional<UserMessage> report_refusal(const AppState& state) {
-    if (state.results.icpt == 0 || state.data.ntot < 1) {
+    if (!state.results.run_done || state.data.ntot < 1) {
         return UserMessage{"no report available!!!"};
     }
     if (!results_match_data(state, true)) {

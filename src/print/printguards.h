@@ -13,7 +13,7 @@ namespace dalcor {
 std::optional<UserMessage> listing_refusal(const AppState& state);
 
 // "print report": refused before any analysis (or without a data set), and when the stored
-// results do not belong to the data set, factor, MRL and percentile now in memory.
+// results do not belong to the data set, factor, MRL, percentile and tmax now in memory.
 std::optional<UserMessage> report_refusal(const AppState& state);
 
 }  // namespace dalcor

@@ -73,7 +73,7 @@ TEST(RunAnalysis, WorkedExampleBoxes) {
     EXPECT_EQ(outcome.text17, " 6.26999999999991");
     EXPECT_EQ(state.results.withdrawal_time, 6.269999999999911);
     EXPECT_EQ(state.flags.analysed, 1);
-    EXPECT_EQ(state.flags.draw_fit, 1);
+    EXPECT_EQ(state.flags.draw_fit, DrawFit::Curves);
     EXPECT_TRUE(outcome.recomputing());
     EXPECT_TRUE(outcome.redraws());
     EXPECT_TRUE(results_match_data(state, true));
@@ -188,7 +188,7 @@ TEST(RunAnalysis, RisingLineKeepsTheEarlierResults) {
         EXPECT_EQ(state.results.sstot, earlier.sstot);
         EXPECT_EQ(state.results.withdrawal_time, earlier.withdrawal_time);
         EXPECT_EQ(state.flags.analysed, 0);
-        EXPECT_EQ(state.flags.draw_fit, 1);
+        EXPECT_EQ(state.flags.draw_fit, DrawFit::Curves);
     }
 }
 

@@ -18,8 +18,8 @@ AppState used_state() {
     state.data.conc[1][1] = 120.5;
     state.settings = {2.5, 0.5, 80, 5, 20, kZ99};
     state.flags.analysed = 1;
-    state.flags.draw_fit = 1;
-    state.flags.file_loaded = 1;
+    state.flags.draw_fit = DrawFit::Curves;
+    state.flags.file_loaded = FileLoaded::Once;
     state.flags.start_state = 0;
     return state;
 }
@@ -57,8 +57,8 @@ TEST(Records, NewFileAndOpenFileResets) {
         EXPECT_EQ(state.data.path, "/data/exp7.qv") << c.name;
         EXPECT_EQ(state.data.group_time[1], 3) << c.name;
         EXPECT_EQ(state.data.conc[1][1], 120.5) << c.name;
-        EXPECT_EQ(state.flags.draw_fit, 1) << c.name;
-        EXPECT_EQ(state.flags.file_loaded, 1) << c.name;
+        EXPECT_EQ(state.flags.draw_fit, DrawFit::Curves) << c.name;
+        EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once) << c.name;
         EXPECT_EQ(state.flags.start_state, 0) << c.name;
     }
 }

@@ -34,7 +34,8 @@ struct ReportCase {
 TEST(PrintGuardsTest, ReportOnlyPrintsResultsThatBelongToWhatIsBesideThem) {
     const ReportCase cases[] = {
         {"results of the data in memory", [](AppState&) {}, ""},
-        {"tmax changed", [](AppState& s) { s.settings.tmax = 80; }, ""},
+        // The withdrawal time depends on how far the search went.
+        {"tmax changed", [](AppState& s) { s.settings.tmax = 80; }, "analyse the data file!!!"},
         {"no analysis yet", [](AppState& s) { s.results = AnalysisResults{}; },
          "no report available!!!"},
         {"cancelled new data set", [](AppState& s) { s.data.ntot = 0; }, "no report available!!!"},

@@ -153,9 +153,13 @@ TEST_F(FileCommandsTest, NewDataSetNeverOverwritesThePreviousStudyUnasked) {
     EXPECT_EQ(prompts.records().front().default_answer, QString::fromStdString(previous));
     EXPECT_EQ(bytes_of(previous), kept);
 
-    // Confirming the proposed name overwrites knowingly.
+    // The proposed name is another study's file: it is replaced only once the user says so.
+    prompts.clear_records();
     prompts.answer(QString::fromStdString(previous));
+    prompts.reply(MessageAnswer::Yes);
     trigger(results, "save_file");
+    EXPECT_EQ(prompts.messages(), QStringList{"file exists: replace it?"});
+    EXPECT_EQ(prompts.last_message()->buttons, MessageButtons::YesNo);
     EXPECT_EQ(bytes_of(previous).toStdString(), data_file_text(state.data));
 }
 
@@ -234,9 +238,9 @@ TEST_F(FileCommandsTest, ChosenFileIsReadShownAndDrawn) {
     EXPECT_TRUE(prompts.records().empty());
     EXPECT_EQ(state.data.path, QDir::toNativeSeparators(folder.filePath("good.qv")).toStdString());
     EXPECT_EQ(state.data.ntot, 6);
-    EXPECT_EQ(state.flags.file_loaded, 1);
+    EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once);
     EXPECT_EQ(state.flags.start_state, 0);
-    EXPECT_EQ(state.flags.draw_fit, -1);
+    EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterRead);
     EXPECT_EQ(field("Text18"), "good.qv");
     EXPECT_EQ(field("Text15"), "3");
     EXPECT_FALSE(results->picture()->display_list().empty());
@@ -267,7 +271,7 @@ TEST_P(ReadFailure, LeavesTheDataSetEmptyAndTheGraphCleared) {
     EXPECT_EQ(prompts.last_message()->title, "program message");
     EXPECT_EQ(state.data.ntot, 0);
     EXPECT_EQ(state.data.gtot, 0);
-    EXPECT_EQ(state.flags.draw_fit, -1);
+    EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterRead);
     EXPECT_EQ(state.flags.path_holds_data, 0);
     EXPECT_TRUE(results->picture()->display_list().empty());
     EXPECT_EQ(field("Text14"), "");

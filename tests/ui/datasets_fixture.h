@@ -96,7 +96,7 @@ class DataSetsFixture : public UiFixture {
         data.exp_no = "EXP 1";
         state.flags.new_data = 0;
         state.flags.start_state = 0;
-        state.flags.file_loaded = 1;
+        state.flags.file_loaded = FileLoaded::Once;
     }
 
     std::string scratch(const std::string& name) const {

@@ -145,7 +145,7 @@ TEST_F(RawDataGrid, AcceptedOkStoresEverythingAndReturnsToTheResults) {
     EXPECT_TRUE(std::isfinite(state.data.conc[2][2]));
     EXPECT_EQ(state.flags.analysed, 0);
     EXPECT_EQ(state.flags.new_data, 0);
-    EXPECT_EQ(state.flags.file_loaded, 1);
+    EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once);
     EXPECT_EQ(field("Text1"), "");
 }
 

@@ -104,7 +104,7 @@ TEST_F(ResultsAnalyseTest, WorkedExampleFillsEveryFieldAndDrawsBothCurves) {
     EXPECT_EQ(results->field("Text7").toStdString(), fixed_text(state.results.slope, 4));
     EXPECT_EQ(results->field("Text6").toStdString(), fixed_text(*state.results.corr, 4));
     EXPECT_EQ(markers(), 2);
-    EXPECT_EQ(state.flags.draw_fit, 1);
+    EXPECT_EQ(state.flags.draw_fit, DrawFit::Curves);
 }
 
 TEST_F(ResultsAnalyseTest, SecondRunOnlyRefreshesOverTheDrawing) {

@@ -254,7 +254,7 @@ TEST_F(ResultsCommandsTest, MrlAsksAgainAndACancelStillClearsAnalysed) {
     EXPECT_EQ(state.settings.mrl, 0);
     EXPECT_EQ(prompts.records().front().default_answer, " 0");
 
-    state.flags.draw_fit = 1;
+    state.flags.draw_fit = DrawFit::Curves;
     mark_graph();
     prompts.clear_records();
     prompts.answers({"0", "-1", "0,5"});
@@ -263,7 +263,7 @@ TEST_F(ResultsCommandsTest, MrlAsksAgainAndACancelStillClearsAnalysed) {
     EXPECT_EQ(prompts.asked(), QStringList({"enter MRL", "enter MRL", "enter MRL"}));
     EXPECT_EQ(state.settings.mrl, 0.5);
     EXPECT_EQ(results->field("Text16"), " .5");
-    EXPECT_EQ(state.flags.draw_fit, 0);
+    EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterChange);
     EXPECT_TRUE(graph_has_text("PREVIEW"));
 }
 
@@ -275,7 +275,7 @@ TEST_F(ResultsCommandsTest, FactorAsksAgainAndClearsAnalysedOnlyWhenAccepted) {
     EXPECT_EQ(state.flags.analysed, 1);
     EXPECT_EQ(prompts.records().front().default_answer, "1");
 
-    state.flags.draw_fit = 1;
+    state.flags.draw_fit = DrawFit::Curves;
     mark_graph();
     prompts.answers({"-2", "2,5"});
     trigger("Factor_proc");
@@ -283,7 +283,7 @@ TEST_F(ResultsCommandsTest, FactorAsksAgainAndClearsAnalysedOnlyWhenAccepted) {
     EXPECT_EQ(state.settings.factor, 2.5);
     EXPECT_EQ(results->field("Text9"), " 2.5");
     EXPECT_EQ(state.flags.analysed, 0);
-    EXPECT_EQ(state.flags.draw_fit, 0);
+    EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterChange);
     EXPECT_TRUE(graph_has_text("PREVIEW"));
 }
 
@@ -488,7 +488,7 @@ TEST_F(ResultsCommandsTest, ActivationAfterAnotherWindowRedraws) {
     EXPECT_EQ(circles(), 9);
 
     // Nothing is drawn on activation before a data set was read.
-    state.flags.file_loaded = -1;
+    state.flags.file_loaded = FileLoaded::Never;
     state.flags.start_state = 1;
     mark_graph();
     watcher->window_activated(&other);

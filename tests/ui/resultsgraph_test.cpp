@@ -55,7 +55,7 @@ class ResultsGraphTest : public ::testing::Test {
 
     // A regression falling one decade per 10 time units from `c0` at t = 0.
     void set_regression(double c0, double sxy = 0) {
-        state.flags.draw_fit = 1;
+        state.flags.draw_fit = DrawFit::Curves;
         state.data.ntot = 10;
         state.results.icpt = std::log(c0);
         state.results.slope = -std::log(10.0) / 10;
@@ -216,7 +216,7 @@ TEST_F(ResultsGraphTest, NoCurvesWithoutAFitOrBelowTheBottomDecade) {
     EXPECT_TRUE(markers().empty());
 
     set_regression(100);
-    state.flags.draw_fit = 0;
+    state.flags.draw_fit = DrawFit::AfterChange;
     surface.clear();
     draw();
     EXPECT_EQ(surface.display_list().size(), without_fit);

@@ -236,6 +236,13 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
         }
     };
 
+    // A typed name that names another existing file is written only once the user agreed.
+    std::error_code unreadable;
+    const bool replaces = route.asks_name && fs::is_regular_file(target, unreadable);
+    if (replaces) {
+        prompts.reply(MessageAnswer::Yes);
+    }
+
     switch (route.route) {
         case SaveRoute::SaveFile:
             strike_held();
@@ -265,7 +272,8 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
     // One clear message, after the raw data window's question where there is one.
     const PromptRecord* shown = prompts.last_message();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(prompts.messages().size(), route.route == SaveRoute::SaveAfterEntry ? 2 : 1);
+    EXPECT_EQ(prompts.messages().size(),
+              (route.route == SaveRoute::SaveAfterEntry ? 2u : 1u) + (replaces ? 1u : 0u));
     EXPECT_TRUE(shown->text.startsWith("file could not be saved!!!\n"))
         << shown->text.toStdString();
     EXPECT_TRUE(shown->text.contains(fault.reason)) << shown->text.toStdString();

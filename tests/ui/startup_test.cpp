@@ -25,17 +25,17 @@ class StartupTest : public UiFixture {
 
 TEST_F(StartupTest, StartWindowSetsTheStartValuesAndLooksAsDescribed) {
     state.flags = StateFlags{};
-    state.flags.disclaimer_shown = 1;
-    state.flags.file_loaded = 1;
+    state.flags.disclaimer_shown = DisclaimerShown::Yes;
+    state.flags.file_loaded = FileLoaded::Once;
     state.flags.start_state = 0;
     state.flags.new_data = 1;
     state.settings = AnalysisSettings{};
 
     QWidget* form1 = windows.open("Form1");
     ASSERT_NE(form1, nullptr);
-    EXPECT_EQ(state.flags.disclaimer_shown, -1);
+    EXPECT_EQ(state.flags.disclaimer_shown, DisclaimerShown::No);
     EXPECT_EQ(state.flags.start_state, 1);
-    EXPECT_EQ(state.flags.file_loaded, -1);
+    EXPECT_EQ(state.flags.file_loaded, FileLoaded::Never);
     EXPECT_EQ(state.flags.new_data, 0);
     EXPECT_EQ(state.settings.tmax, 50);
     EXPECT_EQ(state.settings.factor, 1.0);
@@ -67,10 +67,10 @@ TEST_F(StartupTest, StartWindowSetsTheStartValuesAndLooksAsDescribed) {
 
 TEST_F(StartupTest, DisclaimerTogglesShownHiddenShown) {
     QWidget* form1 = windows.open("Form1");
-    const std::pair<int, bool> expected[] = {{1, true}, {-1, false}, {1, true}};
+    const std::pair<int, bool> expected[] = {{1, true}, {-1, false}, {1, true}};  // stored values
     for (const auto& [shown, open] : expected) {
         trigger(form1, "discl");
-        EXPECT_EQ(state.flags.disclaimer_shown, shown);
+        EXPECT_EQ(static_cast<int>(state.flags.disclaimer_shown), shown);
         EXPECT_EQ(windows.is_open("Form3"), open);
     }
     flush_deletes();
@@ -87,7 +87,7 @@ TEST_F(StartupTest, ContinueOpensResultsAndLeavesTheDisclaimerShowing) {
     EXPECT_FALSE(windows.is_open("Form1"));
     EXPECT_TRUE(windows.is_open("Results"));
     EXPECT_TRUE(windows.is_open("Form3"));
-    EXPECT_EQ(state.flags.disclaimer_shown, 1);
+    EXPECT_EQ(state.flags.disclaimer_shown, DisclaimerShown::Yes);
     // log Cmax and the deviation plot's x-maximum get their values only from a file command.
     EXPECT_EQ(state.settings.log_cmax, 0);
     EXPECT_EQ(state.settings.dev_xmax, 0);

@@ -57,9 +57,9 @@ class UiFixture : public ::testing::Test {
         const ReadResult result = read_data_file(path, state.data);
         ASSERT_TRUE(result.ok) << result.error;
         state.data.path = path.string();
-        state.flags.draw_fit = -1;
+        state.flags.draw_fit = DrawFit::AfterRead;
         state.flags.start_state = 0;
-        state.flags.file_loaded = 1;
+        state.flags.file_loaded = FileLoaded::Once;
     }
 
     // Opens a registered window by object name and returns it as T (null when it is not a T).

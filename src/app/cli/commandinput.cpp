@@ -19,9 +19,9 @@ std::string load_as_opened(const std::string& file, AppState& state) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(file, error);
     state.data.path = (error ? std::filesystem::path(file) : absolute).lexically_normal().string();
-    state.flags.file_loaded = 1;
+    state.flags.file_loaded = FileLoaded::Once;
     state.flags.start_state = 0;
-    state.flags.draw_fit = -1;
+    state.flags.draw_fit = DrawFit::AfterRead;
     return {};
 }
 

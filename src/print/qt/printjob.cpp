@@ -43,8 +43,12 @@ PrintOutcome run_print_job(PrintSetup& setup, const QString& document_name,
                            const DrawDocument& draw) {
     QPrinter& printer = setup.printer();
     if (setup.prints_to_pdf()) {
-        return run_pdf_job(setup.pdf_path(document_name), printer.pageLayout(),
-                           QStringLiteral("dalcor %1").arg(document_name), draw);
+        PrintOutcome outcome = run_pdf_job(setup.pdf_path(document_name), printer.pageLayout(),
+                                           QStringLiteral("dalcor %1").arg(document_name), draw);
+        if (outcome.ok) {
+            setup.pdf_written();
+        }
+        return outcome;
     }
     printer.setDocName(QStringLiteral("dalcor %1").arg(document_name));
     const QString name = printer.printerName();

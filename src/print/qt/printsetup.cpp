@@ -40,7 +40,24 @@ bool PrintSetup::choose(QWidget* parent) {
         return false;
     }
     printer_ = std::move(candidate);
+    printed_to_chosen_ = 0;
     return true;
+}
+
+void PrintSetup::choose_output_file(const QString& path) {
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(path);
+    printed_to_chosen_ = 0;
+}
+
+bool PrintSetup::next_pdf_is_chosen_file() const {
+    return prints_to_pdf() && !printer_->outputFileName().isEmpty() && printed_to_chosen_ == 0;
+}
+
+void PrintSetup::pdf_written() {
+    if (!printer_->outputFileName().isEmpty()) {
+        ++printed_to_chosen_;
+    }
 }
 
 bool PrintSetup::prints_to_pdf() const {
@@ -60,8 +77,22 @@ QString PrintSetup::pdf_folder() const {
 }
 
 QString PrintSetup::pdf_path(const QString& document_name) const {
-    if (!printer_->outputFileName().isEmpty()) {
-        return printer_->outputFileName();
+    const QString chosen = printer_->outputFileName();
+    if (!chosen.isEmpty()) {
+        if (printed_to_chosen_ == 0) {
+            return chosen;
+        }
+        const QFileInfo info(chosen);
+        const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+        const QDir folder = info.absoluteDir();
+        QString path;
+        for (int n = printed_to_chosen_ + 1;; ++n) {
+            path = folder.filePath(
+                QStringLiteral("%1-%2%3").arg(info.completeBaseName()).arg(n).arg(suffix));
+            if (!QFileInfo::exists(path)) {
+                return path;
+            }
+        }
     }
     const QDir folder(pdf_folder());
     const QString stem =

@@ -27,9 +27,18 @@ class PrintSetup {
     // "Print to File".
     bool prints_to_pdf() const;
 
-    // The file a PDF goes to: the one chosen with "Print to File", else a new file named after
+    // The file the next PDF goes to. With a file chosen with "Print to File": that file for the
+    // first printout, then the same name numbered ("report-2.pdf", "report-3.pdf", ...) past the
+    // files that exist, so that no printout replaces another. Otherwise a new file named after
     // the document and the time in pdf_folder(), never one that exists already.
     QString pdf_path(const QString& document_name) const;
+    // True when the next PDF goes to the file chosen with "Print to File" itself, which may
+    // exist: the caller asks before replacing it.
+    bool next_pdf_is_chosen_file() const;
+    // Makes `path` the chosen output file, as if "Print to File" had named it.
+    void choose_output_file(const QString& path);
+    // A PDF was written to pdf_path(): the next one to the chosen file gets the next number.
+    void pdf_written();
 
     // Where PDF files without a chosen name go: the user's Documents folder, else the home folder.
     QString pdf_folder() const;
@@ -38,6 +47,7 @@ class PrintSetup {
   private:
     std::unique_ptr<QPrinter> printer_;
     QString pdf_folder_;
+    int printed_to_chosen_ = 0;  // printouts written since the output file was chosen
 };
 
 }  // namespace dalcor

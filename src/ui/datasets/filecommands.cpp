@@ -3,8 +3,11 @@
 #include <QDir>
 #include <filesystem>
 
+#include "data/commands/datasetcommands.h"
 #include "data/numbertext.h"
+#include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/recordchanges.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/plotwindow.h"
 #include "ui/shell/filebrowser.h"
@@ -31,14 +34,12 @@ QString with_reason(const QString& text, const std::string& reason) {
 }  // namespace
 
 bool FileCommands::has_data_file_extension(const QString& name) {
-    return name.endsWith(QStringLiteral(".qv"), Qt::CaseSensitive) ||
-           name.endsWith(QStringLiteral(".QV"), Qt::CaseSensitive);
+    return dalcor::has_data_file_extension(name.toStdString());
 }
 
 void FileCommands::new_file() {
     AppState& state = context_.state;
-    reset_for_new_file(state);
-    state.flags.path_holds_data = 0;
+    const CommandOutcome outcome = dalcor::new_file(state);
     if (ResultsView* results = context_.windows.results()) {
         results->empty_result_fields();
         for (const QString& box : kDataFields) {
@@ -49,7 +50,7 @@ void FileCommands::new_file() {
                            QString::fromStdString(number_text(state.settings.factor)));
     }
     context_.windows.reopen(QStringLiteral("Invoer0"));
-    close_stale_plots(context_);
+    show_record_change(context_, outcome.change, false);
 }
 
 void FileCommands::open_file() {
@@ -67,9 +68,7 @@ void FileCommands::open_file() {
     // Both dialogs write into the data set that the chosen file replaces.
     context_.windows.close(QStringLiteral("Invoer0"));
     context_.windows.close(QStringLiteral("Invoer2"));
-    reset_for_open_file(state);
-    state.flags.path_holds_data = 0;
-    close_stale_plots(context_);
+    show_record_change(context_, dalcor::open_file(state).change, false);
     if (!results) {
         return;
     }
@@ -97,33 +96,21 @@ void FileCommands::open_chosen_file(const QString& folder, const QString& name) 
     if (results) {
         results->clear_graph();
     }
-    state.flags.draw_fit = -1;
-    state.data.path = QDir::toNativeSeparators(QDir(folder).filePath(name)).toStdString();
-    state.flags.path_holds_data = 0;
     if (results) {
         results->hide_file_lists();
     }
-    // The reader takes the file over only when all of it was read, so a failed read leaves the
-    // data set as "open file" emptied it.
-    const ReadResult read = read_data_file(file_path(state.data.path), state.data);
-    if (!read.ok) {
-        if (read.missing) {
-            context_.prompts.message(QStringLiteral("file does not exist"),
-                                     QStringLiteral("program message"), MessageIcon::Question);
-        } else {
-            context_.prompts.message(
-                with_reason(QStringLiteral("file is not a valid data file!!!"), read.error),
-                QStringLiteral("program message"), MessageIcon::Question);
-        }
+    const CommandOutcome outcome = read_chosen_file(
+        state, QDir::toNativeSeparators(QDir(folder).filePath(name)).toStdString());
+    if (outcome.refused()) {
+        show_refusal(context_.prompts, *outcome.refusal);
         return;
     }
-    state.flags.path_holds_data = 1;
     if (results) {
         results->show_data_fields();
         results->refresh_dataset_field();
     }
-    state.flags.start_state = 0;
-    state.flags.file_loaded = 1;
+    // The graph was cleared before the file was read.
+    show_record_change(context_, outcome.change, false);
     if (results) {
         results->draw_graph();
     }
@@ -157,7 +144,7 @@ void FileCommands::save_data_set(NumberForm form) {
 }
 
 void FileCommands::ask_name_and_write(NumberForm form) {
-    DataSet& data = context_.state.data;
+    const DataSet& data = context_.state.data;
     for (;;) {
         const QString answer =
             context_.prompts.ask(QStringLiteral("enter datasetname"), QStringLiteral("name"),
@@ -165,33 +152,52 @@ void FileCommands::ask_name_and_write(NumberForm form) {
         if (answer.isEmpty()) {
             return;
         }
-        data.path = answer.toStdString();
-        context_.state.flags.path_holds_data = 0;
-        if (has_data_file_extension(answer)) {
+        if (!may_write_over(answer)) {
+            continue;
+        }
+        const CommandOutcome named = name_data_file(context_.state, answer.toStdString());
+        if (!named.refused()) {
             write_to_path(form);
             return;
         }
-        context_.prompts.message(QStringLiteral("extension must be (.qv) !!!"), kProgramMessage,
-                                 MessageIcon::Question);
+        show_refusal(context_.prompts, *named.refusal);
     }
+}
+
+bool FileCommands::may_write_over(const QString& answer) {
+    namespace fs = std::filesystem;
+    const fs::path target = file_path(answer.toStdString());
+    std::error_code error;
+    // Only a file can be replaced; a folder or device in the way makes the write fail with
+    // its reason.
+    if (!has_data_file_extension(answer) || !fs::is_regular_file(target, error)) {
+        return true;
+    }
+    const AppState& state = context_.state;
+    if (state.flags.path_holds_data == 1 && !state.data.path.empty() &&
+        fs::equivalent(target, file_path(state.data.path), error)) {
+        return true;
+    }
+    return context_.prompts.message(QStringLiteral("file exists: replace it?"), kProgramMessage,
+                                    MessageIcon::Question,
+                                    MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 bool FileCommands::write_to_path(NumberForm form) {
     AppState& state = context_.state;
     const FileResult written = write_data_file(file_path(state.data.path), state.data, form);
+    note_data_file_written(state, written.ok);
     if (!written.ok) {
-        state.flags.path_holds_data = 0;
         context_.prompts.message(
             with_reason(QStringLiteral("file could not be saved!!!"), written.error),
             kProgramMessage, MessageIcon::Question);
         return false;
     }
-    state.flags.path_holds_data = 1;
     return true;
 }
 
 bool FileCommands::save_after_entry() {
-    DataSet& data = context_.state.data;
+    const DataSet& data = context_.state.data;
     ResultsView* results = context_.windows.results();
     const MessageAnswer save = context_.prompts.message(QStringLiteral("save this file??"),
                                                         QStringLiteral("Program message"),
@@ -202,26 +208,29 @@ bool FileCommands::save_after_entry() {
         }
         return true;
     }
-    const QString current = QString::fromStdString(data.path);
-    const QString answer = context_.prompts.ask(QStringLiteral("enter datasetname"),
-                                                QStringLiteral("current-name=") + current, current);
-    if (answer.isEmpty()) {
-        return true;
+    for (;;) {
+        const QString current = QString::fromStdString(data.path);
+        const QString answer =
+            context_.prompts.ask(QStringLiteral("enter datasetname"),
+                                 QStringLiteral("current-name=") + current, current);
+        if (answer.isEmpty()) {
+            return true;
+        }
+        if (may_write_over(answer)) {
+            const CommandOutcome named = name_data_file(context_.state, answer.toStdString());
+            if (named.refused()) {
+                show_refusal(context_.prompts, *named.refusal);
+                return false;
+            }
+            if (!write_to_path(NumberForm::Plain)) {
+                return false;
+            }
+            if (results) {
+                results->refresh_dataset_field();
+            }
+            return true;
+        }
     }
-    data.path = answer.toStdString();
-    context_.state.flags.path_holds_data = 0;
-    if (!has_data_file_extension(answer)) {
-        context_.prompts.message(QStringLiteral("extension must be (.qv) !!!"), kProgramMessage,
-                                 MessageIcon::Question);
-        return false;
-    }
-    if (!write_to_path(NumberForm::Plain)) {
-        return false;
-    }
-    if (results) {
-        results->refresh_dataset_field();
-    }
-    return true;
 }
 
 }  // namespace dalcor

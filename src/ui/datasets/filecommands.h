@@ -37,6 +37,10 @@ class FileCommands {
   private:
     // The question of "save file as..." until a name is accepted or the user cancels.
     void ask_name_and_write(NumberForm form);
+    // False when `answer` names an existing file that is not the one this data set was read
+    // from or last saved to, and the user does not want it replaced ("file exists: replace
+    // it?", No).
+    bool may_write_over(const QString& answer);
     // Writes to DataSet.path; shows the reason when that fails.
     bool write_to_path(NumberForm form);
 

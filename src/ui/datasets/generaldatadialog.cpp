@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "data/commands/datasetcommands.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/recordchanges.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/resultsview.h"
@@ -59,11 +61,9 @@ GeneralDataDialog::GeneralDataDialog(AppContext& context, QWidget* parent)
 }
 
 void GeneralDataDialog::ok() {
-    AppState& state = context_.state;
-    state.data.exp_no = exp_no_->text().toStdString();
-    state.data.exp_date = exp_date_->text().toStdString();
-    state.data.species = species_->text().toStdString();
-    state.data.tissue = tissue_->text().toStdString();
+    const CommandOutcome accepted = accept_titles(
+        context_.state, {exp_no_->text().toStdString(), exp_date_->text().toStdString(),
+                         species_->text().toStdString(), tissue_->text().toStdString()});
     if (ResultsView* results = context_.windows.results()) {
         results->set_field(QStringLiteral("Text10"), exp_no_->text());
         results->set_field(QStringLiteral("Text11"), exp_date_->text());
@@ -71,8 +71,7 @@ void GeneralDataDialog::ok() {
         results->set_field(QStringLiteral("Text13"), tissue_->text());
     }
     FileCommands(context_).save_data_set(NumberForm::TrailingBlank);
-    state.flags.new_data = 0;
-    state.flags.analysed = 0;
+    show_record_change(context_, accepted.change, false);
     close_dialog();
 }
 

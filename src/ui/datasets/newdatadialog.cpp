@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/commands/datasetcommands.h"
 #include "data/numbertext.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
@@ -29,10 +31,6 @@ constexpr double kGroupRowStep = 300;
 // A count as the boxes read it: the whole part, towards minus infinity, of the leading number.
 double typed_count(const QString& text) {
     return std::floor(leading_number(text.toStdString()));
-}
-
-int stored_count(double typed, int limit) {
-    return static_cast<int>(std::clamp(typed, 0.0, static_cast<double>(limit)));
 }
 
 // Counts are shown as plain whole numbers; one typed too large for that keeps its number text.
@@ -111,14 +109,15 @@ NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
     AppState& state = context_.state;
     connect(total_, &QLineEdit::textChanged, this, &NewDataDialog::total_changed);
     connect(groups_, &QLineEdit::textChanged, this, &NewDataDialog::groups_changed);
-    connect(left[2], &QLineEdit::textChanged, this,
-            [&state](const QString& text) { state.data.tissue = text.toStdString(); });
-    connect(left[3], &QLineEdit::textChanged, this,
-            [&state](const QString& text) { state.data.species = text.toStdString(); });
-    connect(left[4], &QLineEdit::textChanged, this,
-            [&state](const QString& text) { state.data.exp_date = text.toStdString(); });
-    connect(left[5], &QLineEdit::textChanged, this,
-            [&state](const QString& text) { state.data.exp_no = text.toStdString(); });
+    const std::pair<QLineEdit*, std::string DataSet::*> titles[] = {{left[2], &DataSet::tissue},
+                                                                    {left[3], &DataSet::species},
+                                                                    {left[4], &DataSet::exp_date},
+                                                                    {left[5], &DataSet::exp_no}};
+    for (const auto& [box, field] : titles) {
+        connect(box, &QLineEdit::textChanged, this, [&state, field](const QString& text) {
+            type_title(state, field, text.toStdString());
+        });
+    }
     connect(ok, &QPushButton::clicked, this, &NewDataDialog::ok);
     connect(cancel, &QPushButton::clicked, this, &NewDataDialog::cancel);
 
@@ -130,10 +129,9 @@ NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
     for (QLineEdit* box : left) {
         box->clear();
     }
-    state.data.tissue.clear();
-    state.data.species.clear();
-    state.data.exp_date.clear();
-    state.data.exp_no.clear();
+    for (const auto& title : titles) {
+        type_title(state, title.second, std::string());
+    }
     total_changed(QString());
     groups_changed(QString());
     for (QLineEdit* box : group_boxes_) {
@@ -144,12 +142,12 @@ NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
 
 void NewDataDialog::total_changed(const QString& text) {
     typed_total_ = typed_count(text);
-    context_.state.data.ntot = stored_count(typed_total_, kMaxObservations);
+    type_total(context_.state, typed_total_);
 }
 
 void NewDataDialog::groups_changed(const QString& text) {
     typed_groups_ = typed_count(text);
-    context_.state.data.gtot = stored_count(typed_groups_, kMaxGroups);
+    type_groups(context_.state, typed_groups_);
     apply_group_box_rule();
 }
 
@@ -165,16 +163,9 @@ void NewDataDialog::apply_group_box_rule() {
 }
 
 void NewDataDialog::ok() {
-    AppState& state = context_.state;
-    DataSet& data = state.data;
-    if (typed_groups_ < 3) {
-        context_.prompts.message(QStringLiteral("minimal 3 groups permitted!!!"), kProgramMessage,
-                                 MessageIcon::Question);
-        return;
-    }
-    if (typed_groups_ > kMaxGroups) {
-        context_.prompts.message(QStringLiteral("maximal 7 groups permitted!!!"), kProgramMessage,
-                                 MessageIcon::Question);
+    const DataSet& data = context_.state.data;
+    if (const auto why = group_count_refusal(typed_groups_)) {
+        show_refusal(context_.prompts, *why);
         return;
     }
     if (ResultsView* results = context_.windows.results()) {
@@ -185,35 +176,17 @@ void NewDataDialog::ok() {
         results->set_field(QStringLiteral("Text14"), count_text(typed_total_));
         results->set_field(QStringLiteral("Text15"), count_text(typed_groups_));
     }
+    std::array<double, kMaxGroups> sizes{};
+    for (int g = 0; g < kMaxGroups; ++g) {
+        sizes[g] = typed_count(group_boxes_[g]->text());
+    }
     // The sizes are stored only once the whole shape passed, so a refused "OK" never leaves a
     // shape the grid cannot hold.
-    const int gtot = static_cast<int>(typed_groups_);
-    GroupArray<int> sizes{};
-    double sum = 0;
-    for (int g = 1; g <= gtot; ++g) {
-        const double size = typed_count(group_boxes_[g - 1]->text());
-        sum += size;
-        if (size < 2) {
-            context_.prompts.message(QStringLiteral("number animals in a group is too small!!!"),
-                                     kProgramMessage, MessageIcon::Question);
-            return;
-        }
-        if (size > kMaxAnimals) {
-            context_.prompts.message(QStringLiteral("maximum number of animals is 15!!!"),
-                                     kProgramMessage, MessageIcon::Question);
-            return;
-        }
-        sizes[g] = static_cast<int>(size);
-    }
-    if (sum != typed_total_) {
-        context_.prompts.message(QStringLiteral("wrong number of animals!!!"), kProgramMessage,
-                                 MessageIcon::Question);
+    const CommandOutcome accepted =
+        accept_new_shape(context_.state, typed_total_, typed_groups_, sizes);
+    if (accepted.refused()) {
+        show_refusal(context_.prompts, *accepted.refusal);
         return;
-    }
-    data.gtot = gtot;
-    data.ntot = static_cast<int>(sum);
-    for (int g = 1; g <= kMaxGroups; ++g) {
-        data.group_size[g] = sizes[g];
     }
     context_.windows.reopen(QStringLiteral("invoer1"));
 }

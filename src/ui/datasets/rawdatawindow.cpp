@@ -7,13 +7,17 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "data/commands/datasetcommands.h"
+#include "data/commands/shapecommands.h"
 #include "data/numbertext.h"
 #include "ui/datasets/datagrid.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/recordchanges.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/plotwindow.h"
@@ -32,21 +36,6 @@ QString text_of(double value) {
 
 double box_value(const QLineEdit* box) {
     return parse_number(box->text().toStdString());
-}
-
-// The counts add up and no group beyond the last holds animals. The new-data dialog stays open
-// beside the grid and writes its counts while the user types, so the stored shape may no
-// longer be the one whose boxes the grid shows.
-bool shape_fits_grid(const DataSet& data) {
-    if (!shape_is_consistent(data)) {
-        return false;
-    }
-    for (int g = data.gtot + 1; g <= kMaxGroups; ++g) {
-        if (data.group_size[g] != 0) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -130,102 +119,50 @@ void RawDataWindow::refresh_grid() {
 
 void RawDataWindow::ok() {
     AppState& state = context_.state;
-    DataSet& data = state.data;
-    const int gtot = shown_groups(data);
-
-    // A file's counts are taken as written, and a new data set's counts as typed, so the
-    // shape may not add up; the grid never accepts such a data set.
-    if (!shape_fits_grid(data)) {
-        context_.prompts.message(QStringLiteral("wrong number of animals!!!"), kProgramMessage,
-                                 MessageIcon::Question);
+    const DataSet& data = state.data;
+    GridValues values;
+    for (int g = 1; g <= shown_groups(data); ++g) {
+        values.times[g] = box_value(grid_->time_box(g));
+    }
+    for (int g = 1; g <= kMaxGroups; ++g) {
+        for (int a = 1; a <= shown_animals(data, g); ++a) {
+            values.concs[a][g] = box_value(grid_->conc_box(a, g));
+        }
+    }
+    // Every box is checked before anything is stored, so a refused "OK" leaves the data set
+    // exactly as it was.
+    const CommandOutcome accepted = accept_grid(state, values);
+    if (accepted.refused()) {
+        show_refusal(context_.prompts, *accepted.refusal);
         return;
-    }
-
-    // Every box is read and checked before anything is stored, so a refused "OK" leaves the
-    // data set exactly as it was.
-    GroupArray<double> times{};
-    for (int g = 1; g <= gtot; ++g) {
-        times[g] = box_value(grid_->time_box(g));
-        if (times[g] < 0) {
-            context_.prompts.message(QStringLiteral("time smaller than zero detected!!!"),
-                                     kProgramMessage, MessageIcon::Question);
-            return;
-        }
-    }
-    for (int i = 1; i < gtot; ++i) {
-        for (int j = i + 1; j <= gtot; ++j) {
-            if (times[i] == times[j]) {
-                context_.prompts.message(QStringLiteral(" two groups with identical T detected!!"),
-                                         QStringLiteral("program message"), MessageIcon::Question);
-                return;
-            }
-        }
-    }
-    CellArray<double> concs{};
-    for (int g = 1; g <= kMaxGroups; ++g) {
-        for (int a = 1; a <= shown_animals(data, g); ++a) {
-            concs[a][g] = box_value(grid_->conc_box(a, g));
-        }
-    }
-    for (int g = 1; g <= gtot; ++g) {
-        for (int a = 1; a <= shown_animals(data, g); ++a) {
-            if (concs[a][g] <= 0) {
-                context_.prompts.message(
-                    QStringLiteral("concentration zero or negative detected!!!"), kProgramMessage,
-                    MessageIcon::Question);
-                return;
-            }
-        }
-    }
-
-    for (int g = 1; g <= gtot; ++g) {
-        data.group_time[g] = times[g];
-    }
-    for (int g = 1; g <= kMaxGroups; ++g) {
-        for (int a = 1; a <= shown_animals(data, g); ++a) {
-            data.conc[a][g] = concs[a][g];
-        }
     }
     // The stored values may differ from those of the last run even when the save below is
     // refused and the window stays open.
-    state.flags.analysed = 0;
-    close_stale_plots(context_);
+    show_record_change(context_, accepted.change, false);
 
     if (!FileCommands(context_).save_after_entry()) {
         return;
     }
+    const CommandOutcome finished = finish_grid_entry(state);
     // The new-data dialog would otherwise go on writing its counts into the accepted data set.
-    if (state.flags.new_data == 1) {
+    if (finished.change.new_data_accepted) {
         context_.windows.close(QStringLiteral("Invoer0"));
     }
-    state.flags.new_data = 0;
-    state.flags.analysed = 0;
     ResultsView* results = context_.windows.results();
     if (results) {
         results->empty_result_fields();
     }
     close_window();
-    state.flags.file_loaded = 1;
-    state.flags.start_state = 0;
+    show_record_change(context_, finished.change, false);
     if (results) {
         results->bring_to_front();
     }
 }
 
 void RawDataWindow::cancel() {
-    AppState& state = context_.state;
+    const CommandOutcome cancelled = cancel_grid(context_.state);
     ResultsView* results = context_.windows.results();
-    if (state.flags.new_data == 1) {
-        DataSet& data = state.data;
-        data.ntot = 0;
-        data.gtot = 0;
-        for (int g = 1; g <= kMaxGroups; ++g) {
-            data.group_size[g] = 0;
-        }
-        data.exp_no.clear();
-        data.tissue.clear();
-        data.exp_date.clear();
-        data.species.clear();
+    if (cancelled.change.new_data_dropped) {
         // The data set it was filling is gone.
         context_.windows.close(QStringLiteral("Invoer0"));
         if (results) {
@@ -238,10 +175,12 @@ void RawDataWindow::cancel() {
     if (results) {
         results->refresh_dataset_field();
     }
-    state.flags.new_data = 0;
-    state.flags.analysed = 0;
     close_window();
+    if (cancelled.change.close_stale_plots) {
+        close_stale_plots(context_);
+    }
     if (results) {
+        results->show_staleness();
         results->bring_to_front();
     }
 }
@@ -256,12 +195,12 @@ void RawDataWindow::change_titles() {
 }
 
 bool RawDataWindow::open_shape_command() {
-    if (context_.state.data.ntot < 2) {
-        context_.prompts.message(QStringLiteral("select a data file!!!"), kProgramMessage,
-                                 MessageIcon::Question);
+    const CommandOutcome begun = begin_shape_edit(context_.state);
+    if (begun.refused()) {
+        show_refusal(context_.prompts, *begun.refusal);
         return false;
     }
-    context_.state.flags.analysed = 0;
+    show_record_change(context_, begun.change, false);
     return true;
 }
 
@@ -273,8 +212,12 @@ std::optional<double> RawDataWindow::ask_number(const QString& prompt, const QSt
     return leading_number(answer.toStdString());
 }
 
-void RawDataWindow::refuse(const QString& text) {
-    context_.prompts.message(text, kProgramMessage, MessageIcon::Information);
+bool RawDataWindow::refused(const std::optional<Refusal>& refusal) {
+    if (refusal) {
+        context_.prompts.message(QString::fromStdString(refusal->text), kProgramMessage,
+                                 MessageIcon::Information);
+    }
+    return refusal.has_value();
 }
 
 void RawDataWindow::lock_before_change() {
@@ -282,11 +225,12 @@ void RawDataWindow::lock_before_change() {
     change_titles_->setEnabled(false);
 }
 
-void RawDataWindow::show_changed_shape() {
-    close_stale_plots(context_);
-    if (ResultsView* results = context_.windows.results()) {
-        results->show_counts();
+void RawDataWindow::show_changed_shape(const CommandOutcome& outcome) {
+    if (refused(outcome.refusal)) {
+        return;
     }
+    lock_before_change();
+    show_record_change(context_, outcome.change, false);
     refresh_grid();
 }
 
@@ -294,131 +238,44 @@ void RawDataWindow::add_animal() {
     if (!open_shape_command()) {
         return;
     }
-    DataSet& data = context_.state.data;
-    const auto answer = ask_number(QStringLiteral("enter group-number"), QStringLiteral("group"));
-    if (!answer) {
-        return;
+    if (const auto group =
+            ask_number(QStringLiteral("enter group-number"), QStringLiteral("group"))) {
+        show_changed_shape(dalcor::add_animal(context_.state, *group));
     }
-    const double g_value = std::floor(*answer);
-    if (g_value < 1 || g_value > shown_groups(data)) {
-        refuse(QStringLiteral("group does'nt exist!!!"));
-        return;
-    }
-    const int g = static_cast<int>(g_value);
-    if (data.group_size[g] >= kMaxAnimals) {
-        refuse(QStringLiteral("maximum number of animals is 15!!!"));
-        return;
-    }
-    lock_before_change();
-    data.group_size[g] += 1;
-    data.ntot += 1;
-    data.conc[data.group_size[g]][g] = 0;
-    show_changed_shape();
 }
 
 void RawDataWindow::add_group() {
-    if (!open_shape_command()) {
+    if (!open_shape_command() || refused(add_group_refusal(context_.state))) {
         return;
     }
-    DataSet& data = context_.state.data;
-    if (data.gtot >= kMaxGroups) {
-        refuse(QStringLiteral("maximum number of groups reached!!!"));
-        return;
+    if (const auto animals = ask_number(QStringLiteral("enter number animals (min 2 - max 15)"),
+                                        QStringLiteral("group"))) {
+        show_changed_shape(dalcor::add_group(context_.state, *animals));
     }
-    const auto answer = ask_number(QStringLiteral("enter number animals (min 2 - max 15)"),
-                                   QStringLiteral("group"));
-    if (!answer) {
-        return;
-    }
-    if (*answer < 2) {
-        refuse(QStringLiteral("minimal 2 animals required!!!"));
-        return;
-    }
-    if (*answer > kMaxAnimals) {
-        refuse(QStringLiteral("maximum number of animals is 15!!!"));
-        return;
-    }
-    const int n = static_cast<int>(std::floor(*answer));
-    lock_before_change();
-    data.ntot += n;
-    data.gtot += 1;
-    data.group_size[data.gtot] = n;
-    for (int a = 1; a <= n; ++a) {
-        data.conc[a][data.gtot] = 0;
-    }
-    data.group_time[data.gtot] = 0;
-    show_changed_shape();
 }
 
 void RawDataWindow::delete_animal() {
     if (!open_shape_command()) {
         return;
     }
-    DataSet& data = context_.state.data;
     const auto group = ask_number(QStringLiteral("enter group-number"), QStringLiteral("group"));
-    if (!group) {
+    if (!group || refused(delete_animal_group_refusal(context_.state, *group))) {
         return;
     }
-    if (*group < 1 || *group > shown_groups(data)) {
-        refuse(QStringLiteral("group does not exist!!!"));
-        return;
+    if (const auto animal =
+            ask_number(QStringLiteral("enter animal-number"), QStringLiteral("animal"))) {
+        show_changed_shape(dalcor::delete_animal(context_.state, *group, *animal));
     }
-    // To the nearest whole number, a half to the even neighbour.
-    const int g = static_cast<int>(std::nearbyint(*group));
-    if (data.group_size[g] <= 2) {
-        refuse(QStringLiteral("number of animals in group is too small!!!"));
-        return;
-    }
-    const auto animal = ask_number(QStringLiteral("enter animal-number"), QStringLiteral("animal"));
-    if (!animal) {
-        return;
-    }
-    const double a_value = std::floor(*animal);
-    if (a_value < 1 || a_value > shown_animals(data, g)) {
-        refuse(QStringLiteral("animal does not exist!!!"));
-        return;
-    }
-    const int a = static_cast<int>(a_value);
-    lock_before_change();
-    for (int i = a; i < data.group_size[g]; ++i) {
-        data.conc[i][g] = data.conc[i + 1][g];
-    }
-    data.group_size[g] -= 1;
-    data.ntot -= 1;
-    show_changed_shape();
 }
 
 void RawDataWindow::delete_group() {
-    if (!open_shape_command()) {
+    if (!open_shape_command() || refused(delete_group_refusal(context_.state))) {
         return;
     }
-    DataSet& data = context_.state.data;
-    if (data.gtot <= 3) {
-        refuse(QStringLiteral("number of groups too small!!!"));
-        return;
+    if (const auto group =
+            ask_number(QStringLiteral("enter group-number"), QStringLiteral("group"))) {
+        show_changed_shape(dalcor::delete_group(context_.state, *group));
     }
-    const auto answer = ask_number(QStringLiteral("enter group-number"), QStringLiteral("group"));
-    if (!answer) {
-        return;
-    }
-    if (*answer < 1 || *answer > shown_groups(data)) {
-        refuse(QStringLiteral("group does not exist!!!"));
-        return;
-    }
-    const int g = static_cast<int>(std::floor(*answer));
-    lock_before_change();
-    const int gtot = shown_groups(data);
-    data.ntot -= data.group_size[g];
-    for (int i = g; i < gtot; ++i) {
-        for (int a = 1; a <= shown_animals(data, i + 1); ++a) {
-            data.conc[a][i] = data.conc[a][i + 1];
-        }
-        data.group_size[i] = data.group_size[i + 1];
-        data.group_time[i] = data.group_time[i + 1];
-    }
-    data.group_size[gtot] = 0;
-    data.gtot = gtot - 1;
-    show_changed_shape();
 }
 
 void RawDataWindow::close_window() {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <optional>
 
+#include "data/commands/recordchange.h"
 #include "ui/framework/appcontext.h"
 
 class QAction;
@@ -40,11 +41,13 @@ class RawDataWindow : public QMainWindow {
     bool open_shape_command();
     // The number of an input box of these commands; empty when the user gave no answer.
     std::optional<double> ask_number(const QString& prompt, const QString& title);
-    void refuse(const QString& text);
+    // Shows a shape command's refusal (information icon); true when there was one.
+    bool refused(const std::optional<Refusal>& refusal);
     // Before a shape change: "Cancel" and "change titles" can no longer undo or name it.
     void lock_before_change();
-    // After a shape change: the counts in the Results window and the grid.
-    void show_changed_shape();
+    // After a shape command: its refusal, or the locked menus, the counts in the Results window
+    // and the grid.
+    void show_changed_shape(const CommandOutcome& outcome);
     void close_window();
 
     AppContext& context_;

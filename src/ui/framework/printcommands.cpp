@@ -1,5 +1,6 @@
 #include "ui/framework/printcommands.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -35,6 +36,28 @@ void PrintCommands::show_outcome(const PrintOutcome& outcome) {
     }
 }
 
+bool PrintCommands::may_print_to_file() {
+    PrintSetup& printing = setup();
+    while (printing.next_pdf_is_chosen_file()) {
+        const QString path = printing.pdf_path(QString());
+        if (!QFileInfo(path).isFile()) {
+            return true;
+        }
+        if (context_.prompts.message(QStringLiteral("file exists: replace it?"),
+                                     QStringLiteral("program-message"), MessageIcon::Question,
+                                     MessageButtons::YesNo) == MessageAnswer::Yes) {
+            return true;
+        }
+        const QString other =
+            context_.prompts.ask(QStringLiteral("enter file name"), program_title(), path);
+        if (other.isEmpty()) {
+            return false;
+        }
+        printing.choose_output_file(other);
+    }
+    return true;
+}
+
 void PrintCommands::print_setup(QWidget* parent) {
     setup().choose(parent);
 }
@@ -42,6 +65,9 @@ void PrintCommands::print_setup(QWidget* parent) {
 void PrintCommands::print_file() {
     if (const auto refusal = listing_refusal(context_.state)) {
         context_.prompts.show(*refusal);
+        return;
+    }
+    if (!may_print_to_file()) {
         return;
     }
     const AppState& state = context_.state;
@@ -55,6 +81,9 @@ void PrintCommands::print_report() {
         context_.prompts.show(*refusal);
         return;
     }
+    if (!may_print_to_file()) {
+        return;
+    }
     const AppState& state = context_.state;
     show_outcome(print_text_document(
         setup(), [&state](PrintLayout& out) { dalcor::print_report(state, out); },
@@ -63,7 +92,7 @@ void PrintCommands::print_report() {
 
 void PrintCommands::print_plot(QWidget* drawing_area, QLabel* hidden_picture,
                                const QString& document_name) {
-    if (!drawing_area) {
+    if (!drawing_area || !may_print_to_file()) {
         return;
     }
     const QPixmap captured = drawing_area->grab();

@@ -32,6 +32,9 @@ class PrintCommands {
   private:
     PrintSetup& setup();
     void show_outcome(const PrintOutcome& outcome);
+    // False when the printout would replace an existing file chosen with "Print to File" and
+    // the user neither agreed ("file exists: replace it?") nor gave another name.
+    bool may_print_to_file();
 
     AppContext& context_;
     std::unique_ptr<PrintSetup> own_setup_;  // used when the context shares none

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "data/commands/settingcommands.h"
 #include "ui/framework/appcontext.h"
 #include "ui/plots/deviationdrawing.h"
 #include "ui/plots/drawingsurface.h"
@@ -14,7 +15,7 @@ DeviationPlotWindow::DeviationPlotWindow(AppContext& context, QWidget* parent)
                     QStringLiteral("print plot"), QStringLiteral("deviation-plot"));
     QMenu* scales = add_menu("scale_dev", QStringLiteral("Scales"));
     connect(add_entry(scales, "x_axis", QStringLiteral("x-axis")), &QAction::triggered, this,
-            [this] { ask_time_axis_end(this->context().state.settings.dev_xmax); });
+            [this] { ask_time_axis_end(this->context().state.settings.dev_xmax, set_dev_xmax); });
     add_back("back_form2");
 
     set_client_size(9420, 5835);

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <cmath>
 
+#include "data/commands/settingcommands.h"
 #include "data/limits.h"
 #include "data/records.h"
 #include "ui/framework/appcontext.h"
@@ -14,6 +15,7 @@
 #include "ui/framework/fonts.h"
 #include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/recordchanges.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/drawingsurface.h"
@@ -27,27 +29,6 @@ QString locale_text(double value) {
     QLocale locale = QLocale::system();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'g', 15);
-}
-
-// Asks "enter Tmax" until the answer is a time above 0 and at most kMaxTmax; nothing when the
-// user cancels.
-std::optional<double> ask_for_time_axis_end(Prompts& prompts, double current) {
-    const QString title = QStringLiteral("program-message");
-    for (;;) {
-        const QString answer =
-            prompts.ask(QStringLiteral("enter Tmax"), program_title(), locale_text(current));
-        if (answer.isEmpty()) {
-            return std::nullopt;
-        }
-        const std::optional<double> value = locale_number(answer);
-        if (value && *value > 0 && *value <= kMaxTmax) {
-            return value;
-        }
-        const QString text = value && *value > kMaxTmax
-                                 ? QStringLiteral("Tmax must be >0 and at most 100000!!!")
-                                 : QStringLiteral("Tmax must be >0!!!");
-        prompts.message(text, title, MessageIcon::Question, MessageButtons::Ok);
-    }
 }
 
 }  // namespace
@@ -128,21 +109,19 @@ bool PlotWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-std::optional<double> locale_number(const QString& text) {
-    bool ok = false;
-    const double value = QLocale::system().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-void PlotWindow::ask_time_axis_end(double& end) {
+void PlotWindow::ask_time_axis_end(double current, AxisCommand command) {
     const auto busy = command_scope();
-    if (const std::optional<double> value = ask_for_time_axis_end(context_.prompts, end)) {
-        end = *value;
-        redraw();
+    const std::optional<double> value = ask_valid_number(
+        context_.prompts, {QStringLiteral("enter Tmax"), program_title(), locale_text(current),
+                           locale_number, [](std::optional<double> end) {
+                               return end ? tmax_entry_refusal(*end) : tmax_entry_refusal(0);
+                           }});
+    if (!value) {
+        return;
     }
+    // The Results window redraws its own graph when it comes back to the front.
+    show_record_change(context_, command(context_.state, *value).change, false);
+    redraw();
 }
 
 void close_stale_plots(AppContext& context) {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <optional>
 
+#include "data/commands/recordchange.h"
+#include "ui/framework/numberentry.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -54,9 +57,10 @@ class PlotWindow : public QMainWindow {
     void add_back(const char* name);
 
     // The "enter Tmax" command for the end of a time axis: asks until the answer is a time above
-    // 0 and at most kMaxTmax, showing why an answer is refused, then stores it in `end` and
-    // redraws; Cancel or an empty answer changes nothing.
-    void ask_time_axis_end(double& end);
+    // 0 and at most kMaxTmax, showing why an answer is refused, then stores it with `command`
+    // and redraws; Cancel or an empty answer changes nothing.
+    using AxisCommand = CommandOutcome (*)(AppState&, double);
+    void ask_time_axis_end(double current, AxisCommand command);
 
     // Holds while a command of the window runs: the activation that follows its own input and
     // message boxes is not a new focus, and the command draws what it changes itself.
@@ -76,8 +80,5 @@ class PlotWindow : public QMainWindow {
 // Closes the plot windows when the last run no longer belongs to the data set and factor in
 // memory, so that no plot on the screen pairs one data set with another's results.
 void close_stale_plots(AppContext& context);
-
-// The number in the user's regional format, or nothing when the text is no number.
-std::optional<double> locale_number(const QString& text);
 
 }  // namespace dalcor

@@ -67,7 +67,7 @@ void ResultsGraph::draw_results_graph() {
 
     draw_decades();
     draw_time_labels();
-    if (state_.flags.draw_fit == 1) {
+    if (state_.flags.draw_fit == DrawFit::Curves) {
         draw_regression_curve();
         draw_tolerance_curve();
     }

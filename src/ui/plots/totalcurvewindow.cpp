@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "data/commands/sessioncommands.h"
+#include "data/commands/settingcommands.h"
 #include "data/limits.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/colours.h"
@@ -50,7 +52,7 @@ void TotalCurveWindow::build_menus() {
 
     QMenu* scales = add_menu("plot_scales", QStringLiteral("Scales"));
     connect(add_entry(scales, "plot_xmax", QStringLiteral("x-max")), &QAction::triggered, this,
-            [this] { ask_time_axis_end(context().state.settings.tmax); });
+            [this] { ask_time_axis_end(context().state.settings.tmax, set_tmax); });
     connect(add_entry(scales, "plot_ymax", QStringLiteral("y-max ")), &QAction::triggered, this,
             &TotalCurveWindow::ask_ymax);
 
@@ -65,37 +67,27 @@ void TotalCurveWindow::edit_text(std::string PlotTexts::*text, QPointF position,
                                  const QString& prompt) {
     const auto busy = command_scope();
     DrawingSurface& surface = *drawing_surface();
-    std::string& current = context().state.texts.*text;
+    const std::string& current = context().state.texts.*text;
     surface.set_foreground(palette_colour(15));
     plot::put_text(surface, position.x(), position.y(), QString::fromStdString(current));
-    current = context()
-                  .prompts.ask(prompt, program_title(), QString::fromStdString(current))
-                  .toStdString();
+    set_plot_text(context().state, text,
+                  context()
+                      .prompts.ask(prompt, program_title(), QString::fromStdString(current))
+                      .toStdString());
     surface.set_foreground(palette_colour(0));
     plot::put_text(surface, position.x(), position.y(), QString::fromStdString(current));
 }
 
 void TotalCurveWindow::ask_ymax() {
     const auto busy = command_scope();
-    AnalysisSettings& settings = context().state.settings;
-    const QString answer = context().prompts.ask(QStringLiteral("enter log Cmax"), program_title(),
-                                                 QString::number(settings.log_cmax));
-    if (answer.isEmpty()) {
-        return;
+    AppState& state = context().state;
+    const std::optional<double> typed =
+        ask_valid_number(context().prompts, {QStringLiteral("enter log Cmax"), program_title(),
+                                             QString::number(state.settings.log_cmax),
+                                             locale_number, plot_log_cmax_refusal, false});
+    if (typed && !set_plot_log_cmax(state, *typed).refused()) {
+        redraw();
     }
-    const std::optional<double> value = locale_number(answer);
-    const double n = value ? std::floor(*value) : 0;
-    if (!(n > 0) || n > kMaxLogCmax) {
-        const QString text =
-            n > kMaxLogCmax
-                ? QStringLiteral("log Cmax must be >0 and at most %1!!!").arg(kMaxLogCmax)
-                : QStringLiteral("log Cmax must be >0!!!");
-        context().prompts.message(text, QStringLiteral("program-message"), MessageIcon::Question,
-                                  MessageButtons::Ok);
-        return;
-    }
-    settings.log_cmax = static_cast<int>(n);
-    redraw();
 }
 
 }  // namespace dalcor

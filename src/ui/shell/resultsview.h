@@ -23,6 +23,9 @@ class ResultsView {
     virtual void empty_result_fields() = 0;
     // The "DataSet" field from DataSet.path: the text after the last "/" or "\".
     virtual void refresh_dataset_field() = 0;
+    // The result fields and "QV" look current only while the last run matches the data and
+    // every setting in memory; otherwise they keep their texts, greyed, with a tooltip.
+    virtual void show_staleness() = 0;
 
     // The state of a freshly built window ("open file"): every field empty, "95%" selected,
     // the drive, folder and file lists hidden at the program's current folder.

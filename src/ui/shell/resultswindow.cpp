@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "analysis/run.h"
+#include "data/commands/settingcommands.h"
 #include "data/limits.h"
 #include "data/numbertext.h"
 #include "ui/datasets/filecommands.h"
@@ -22,8 +23,10 @@
 #include "ui/framework/boxtext.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/numberentry.h"
 #include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/recordchanges.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/drawingsurface.h"
@@ -42,6 +45,9 @@ constexpr double kLeftBox = 960, kMiddleBox = 3120, kColumnWidth = 1320;
 constexpr double kFirstRow = 4440, kRowStep = 240;
 
 const QString kTitle = QStringLiteral("program-message");
+const QString kStaleTip =
+    QStringLiteral("from the previous analysis; the data or settings have changed: press Analyse");
+const QColor kStaleText(128, 128, 128);
 
 QString text_of(const std::string& text) {
     return QString::fromStdString(text);
@@ -82,7 +88,7 @@ ResultsWindow::ResultsWindow(AppContext& context, QWidget* parent)
 
     set_field("Text9", text_of(number_text(context_.state.settings.factor)));
     const StateFlags& flags = context_.state.flags;
-    if (flags.start_state == 0 && flags.file_loaded == 1) {
+    if (flags.start_state == 0 && flags.file_loaded == FileLoaded::Once) {
         draw_graph();
     }
 }
@@ -111,17 +117,11 @@ void ResultsWindow::build_controls(QWidget* client) {
     option95_->setGeometry(twips_rect(4920, 4560, 1095, 255));
     option95_->setChecked(true);
     option95_->installEventFilter(this);
-    connect(option95_, &QRadioButton::clicked, this, [this] {
-        context_.state.settings.z_value = kZ95;
-        context_.state.flags.analysed = 0;
-    });
+    connect(option95_, &QRadioButton::clicked, this, [this] { set_percentile(kZ95); });
     option99_ = new QRadioButton("99%", client);
     option99_->setObjectName("Option2");
     option99_->setGeometry(twips_rect(4920, 4920, 1095, 255));
-    connect(option99_, &QRadioButton::clicked, this, [this] {
-        context_.state.settings.z_value = kZ99;
-        context_.state.flags.analysed = 0;
-    });
+    connect(option99_, &QRadioButton::clicked, this, [this] { set_percentile(kZ99); });
 
     struct Row {
         const char* left_label;
@@ -273,8 +273,7 @@ bool ResultsWindow::eventFilter(QObject* object, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             reason != Qt::MenuBarFocusReason) {
-            context_.state.settings.z_value = kZ95;
-            context_.state.flags.analysed = 0;
+            set_percentile(kZ95);
         }
     }
     return QMainWindow::eventFilter(object, event);
@@ -282,6 +281,10 @@ bool ResultsWindow::eventFilter(QObject* object, QEvent* event) {
 
 void ResultsWindow::refuse(const QString& text) {
     context_.prompts.message(text, kTitle, MessageIcon::Question);
+}
+
+void ResultsWindow::set_percentile(double z_value) {
+    show_record_change(context_, dalcor::set_percentile(context_.state, z_value).change);
 }
 
 // ---- fields
@@ -324,10 +327,28 @@ void ResultsWindow::empty_result_fields() {
         set_field(box, QString());
     }
     set_field("Text17", QString());
+    show_staleness();
 }
 
 void ResultsWindow::refresh_dataset_field() {
     set_field("Text18", QString());
+}
+
+void ResultsWindow::show_staleness() {
+    const bool stale = !results_match(context_.state, ResultBasis::Everything);
+    QStringList boxes{"Text17"};
+    for (const char* box : kResultBoxes) {
+        boxes << QString::fromLatin1(box);
+    }
+    for (const QString& box : boxes) {
+        QLineEdit* field = fields_.value(box);
+        QPalette colours = field->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            colours.setColor(group, QPalette::Text, stale ? kStaleText : QColor(Qt::black));
+        }
+        field->setPalette(colours);
+        field->setToolTip(stale && !field->text().isEmpty() ? kStaleTip : QString());
+    }
 }
 
 void ResultsWindow::rebuild() {
@@ -338,8 +359,7 @@ void ResultsWindow::rebuild() {
     option95_->setChecked(true);
     // The selected "95%" and the percentile in effect always agree.
     if (context_.state.settings.z_value != kZ95) {
-        context_.state.settings.z_value = kZ95;
-        context_.state.flags.analysed = 0;
+        set_percentile(kZ95);
     }
     drive_list_->clear();
     folder_list_->clear();
@@ -347,7 +367,7 @@ void ResultsWindow::rebuild() {
     hide_file_lists();
     clear_graph();
     const StateFlags& flags = context_.state.flags;
-    if (flags.start_state == 0 && flags.file_loaded == 1) {
+    if (flags.start_state == 0 && flags.file_loaded == FileLoaded::Once) {
         draw_graph();
     }
 }
@@ -376,7 +396,7 @@ void ResultsWindow::draw_graph() {
 
 void ResultsWindow::redraw_if_loaded() {
     const StateFlags& flags = context_.state.flags;
-    if (flags.start_state == 0 && flags.file_loaded == 1) {
+    if (flags.start_state == 0 && flags.file_loaded == FileLoaded::Once) {
         clear_graph();
         draw_graph();
     }
@@ -394,102 +414,53 @@ void ResultsWindow::bring_to_front() {
 
 // ---- Set menu
 
-bool ResultsWindow::ask_number(const QString& prompt, const QString& default_answer,
-                               const std::function<QString(double)>& refusal, double& value) {
-    for (;;) {
-        const QString answer = context_.prompts.ask(prompt, program_title(), default_answer);
-        if (answer.isEmpty()) {
-            return false;
-        }
-        const double v = parse_number(answer.toStdString());
-        const QString reason = refusal(v);
-        if (reason.isEmpty()) {
-            value = v;
-            return true;
-        }
-        refuse(reason);
-    }
-}
-
 void ResultsWindow::set_log_cmax() {
-    AnalysisSettings& settings = context_.state.settings;
-    const QString default_answer =
-        settings.log_cmax == 0 ? QString() : text_of(whole_text(settings.log_cmax));
-    const QString answer = context_.prompts.ask("enter log Cmax", program_title(), default_answer);
-    if (answer.isEmpty()) {
-        return;
-    }
-    bool ok = false;
-    const double v = QLocale::system().toDouble(answer, &ok);
-    if (!ok || !(v > 0)) {
-        refuse("log Cmax must be >0!!!");
-        return;
-    }
-    if (!(v < kMaxLogCmax + 1)) {
-        refuse(QStringLiteral("log Cmax must be >0 and at most %1!!!").arg(kMaxLogCmax));
-        return;
-    }
-    settings.log_cmax = static_cast<int>(std::floor(v));
-    if (context_.state.flags.file_loaded == 1) {
-        clear_graph();
-        draw_graph();
+    const AnalysisSettings& settings = context_.state.settings;
+    const std::optional<double> typed = ask_valid_number(
+        context_.prompts,
+        {"enter log Cmax", program_title(),
+         settings.log_cmax == 0 ? QString() : text_of(whole_text(settings.log_cmax)), locale_number,
+         log_cmax_refusal, false});
+    if (typed) {
+        show_record_change(context_, dalcor::set_log_cmax(context_.state, *typed).change);
     }
 }
 
 void ResultsWindow::set_tmax() {
-    AnalysisSettings& settings = context_.state.settings;
-    double v = 0;
-    const auto refusal = [](double value) {
-        if (!(value > 0)) {
-            return QStringLiteral("Tmax must be >0!!!");
-        }
-        if (value > kMaxTmax) {
-            return QStringLiteral("Tmax must be >0 and at most %1!!!")
-                .arg(text_of(whole_text(static_cast<long long>(kMaxTmax))));
-        }
-        return QString();
-    };
-    if (!ask_number("enter Tmax", plain_number_text(settings.tmax), refusal, v)) {
-        return;
+    const std::optional<double> v = ask_valid_number(
+        context_.prompts,
+        {"enter Tmax", program_title(), plain_number_text(context_.state.settings.tmax),
+         entry_number, [](std::optional<double> t) { return tmax_entry_refusal(*t); }});
+    if (v) {
+        show_record_change(context_, dalcor::set_tmax(context_.state, *v).change);
     }
-    settings.tmax = v;
-    clear_graph();
-    draw_graph();
 }
 
 void ResultsWindow::set_mrl() {
-    AnalysisSettings& settings = context_.state.settings;
-    context_.state.flags.analysed = 0;
-    double v = 0;
-    const auto refusal = [](double value) {
-        return value > 0 ? QString() : QStringLiteral("MRL must be >0!!!");
-    };
-    if (!ask_number("enter MRL", text_of(number_text(settings.mrl)), refusal, v)) {
+    show_record_change(context_, start_mrl_entry(context_.state).change);
+    const std::optional<double> v = ask_valid_number(
+        context_.prompts,
+        {"enter MRL", program_title(), text_of(number_text(context_.state.settings.mrl)),
+         entry_number, [](std::optional<double> mrl) { return mrl_refusal(*mrl); }});
+    if (!v) {
         return;
     }
-    settings.mrl = v;
-    set_field("Text16", text_of(number_text(settings.mrl)));
-    clear_graph();
-    context_.state.flags.draw_fit = 0;
-    draw_graph();
+    const CommandOutcome outcome = dalcor::set_mrl(context_.state, *v);
+    set_field("Text16", text_of(number_text(context_.state.settings.mrl)));
+    show_record_change(context_, outcome.change);
 }
 
 void ResultsWindow::set_factor() {
-    AnalysisSettings& settings = context_.state.settings;
-    double v = 0;
-    const auto refusal = [](double value) {
-        return value > 0 ? QString() : QStringLiteral("Factor must be >0!!!");
-    };
-    if (!ask_number("enter Factor", plain_number_text(settings.factor), refusal, v)) {
+    const std::optional<double> v = ask_valid_number(
+        context_.prompts,
+        {"enter Factor", program_title(), plain_number_text(context_.state.settings.factor),
+         entry_number, [](std::optional<double> factor) { return factor_refusal(*factor); }});
+    if (!v) {
         return;
     }
-    context_.state.flags.analysed = 0;
-    settings.factor = v;
-    close_stale_plots(context_);
-    set_field("Text9", text_of(number_text(settings.factor)));
-    clear_graph();
-    context_.state.flags.draw_fit = 0;
-    draw_graph();
+    const CommandOutcome outcome = dalcor::set_factor(context_.state, *v);
+    set_field("Text9", text_of(number_text(context_.state.settings.factor)));
+    show_record_change(context_, outcome.change);
 }
 
 // ---- Analyse, data windows and plots
@@ -517,6 +488,7 @@ void ResultsWindow::analyse() {
     if (outcome.redraws()) {
         draw_graph();
     }
+    show_staleness();
 }
 
 void ResultsWindow::open_data_window(const QString& name) {
@@ -533,8 +505,9 @@ void ResultsWindow::show_plot(const QString& name, int min_ntot) {
         refuse("select a data file!!!");
         return;
     }
-    // Only results of a run on the data and factor now in memory are shown.
-    if (results_match_data(state) && state.results.sstot > 0 && state.data.ntot > 2) {
+    // Only results of a run on the data, factor and tmax now in memory are shown.
+    if (results_match(state, ResultBasis::DataAndTmax) && state.results.sstot > 0 &&
+        state.data.ntot > 2) {
         context_.windows.open(name);
         return;
     }

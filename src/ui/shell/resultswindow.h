@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
-#include <functional>
 
 #include "ui/framework/appcontext.h"
 #include "ui/shell/resultsview.h"
@@ -33,6 +32,7 @@ class ResultsWindow : public QMainWindow, public ResultsView {
     void show_counts() override;
     void empty_result_fields() override;
     void refresh_dataset_field() override;
+    void show_staleness() override;
     void rebuild() override;
     void show_file_lists() override;
     void hide_file_lists() override;
@@ -61,10 +61,7 @@ class ResultsWindow : public QMainWindow, public ResultsView {
     void set_tmax();
     void set_mrl();
     void set_factor();
-    // Asks until the answer is empty (false) or parse_number of it draws no refusal (true, the
-    // value in `value`); a refusal is shown and the question asked again.
-    bool ask_number(const QString& prompt, const QString& default_answer,
-                    const std::function<QString(double)>& refusal, double& value);
+    void set_percentile(double z_value);
 
     void analyse();
     void open_data_window(const QString& name);

@@ -1,4 +1,5 @@
 #include "ui/shell/startwindow.h"
+#include "data/commands/sessioncommands.h"
 
 #include <QAction>
 #include <QLabel>
@@ -62,9 +63,7 @@ void StartWindow::showEvent(QShowEvent* event) {
 }
 
 void StartWindow::toggle_disclaimer() {
-    int& shown = context_.state.flags.disclaimer_shown;
-    shown = -shown;
-    if (shown == 1) {
+    if (dalcor::toggle_disclaimer(context_.state)) {
         context_.windows.open("Form3");
     } else {
         context_.windows.close("Form3");
@@ -72,7 +71,7 @@ void StartWindow::toggle_disclaimer() {
 }
 
 void StartWindow::continue_to_results() {
-    context_.state.settings.z_value = kZ95;
+    dalcor::continue_to_results(context_.state);
     // The Results window opens before this one closes, so that the program never passes through
     // a moment without a window of its own (which would end it).
     context_.windows.open("Results");

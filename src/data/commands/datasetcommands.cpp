@@ -1,0 +1,225 @@
+#include "data/commands/datasetcommands.h"
+
+#include <algorithm>
+
+namespace dalcor {
+
+namespace {
+
+// The counts add up and no group beyond the last holds animals. The new-data dialog stays open
+// beside the grid and writes its counts while the user types, so the stored shape may no
+// longer be the one whose boxes the grid shows.
+bool shape_fits_grid(const DataSet& data) {
+    if (!shape_is_consistent(data)) {
+        return false;
+    }
+    for (int g = data.gtot + 1; g <= kMaxGroups; ++g) {
+        if (data.group_size[g] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int groups_in_grid(const DataSet& data) {
+    return std::clamp(data.gtot, 0, kMaxGroups);
+}
+
+int animals_in_grid(const DataSet& data, int g) {
+    return std::clamp(data.group_size[g], 0, kMaxAnimals);
+}
+
+}  // namespace
+
+CommandOutcome new_file(AppState& state) {
+    RecordChange change = invalidate(state, Touches::Data);
+    reset_for_new_file(state);
+    state.flags.path_holds_data = 0;
+    return CommandOutcome::changed(change);
+}
+
+CommandOutcome open_file(AppState& state) {
+    RecordChange change = invalidate(state, Touches::Data);
+    reset_for_open_file(state);
+    state.flags.path_holds_data = 0;
+    return CommandOutcome::changed(change);
+}
+
+CommandOutcome read_chosen_file(AppState& state, const std::string& path) {
+    state.flags.draw_fit = DrawFit::AfterRead;
+    state.data.path = path;
+    state.flags.path_holds_data = 0;
+    // The reader takes the file over only when all of it was read.
+    const ReadResult read = read_data_file(std::filesystem::path(path), state.data);
+    if (!read.ok) {
+        if (read.missing) {
+            return CommandOutcome::refuse("file does not exist", "program message");
+        }
+        std::string text = "file is not a valid data file!!!";
+        if (!read.error.empty()) {
+            text += "\n" + read.error;
+        }
+        return CommandOutcome::refuse(text, "program message");
+    }
+    RecordChange change = invalidate(state, Touches::Data);
+    state.flags.path_holds_data = 1;
+    state.flags.start_state = 0;
+    state.flags.file_loaded = FileLoaded::Once;
+    change.counts_changed = true;
+    change.redraw_graph = true;
+    return CommandOutcome::changed(change);
+}
+
+bool has_data_file_extension(const std::string& name) {
+    return name.ends_with(".qv") || name.ends_with(".QV");
+}
+
+CommandOutcome name_data_file(AppState& state, const std::string& path) {
+    state.data.path = path;
+    state.flags.path_holds_data = 0;
+    if (!has_data_file_extension(path)) {
+        return CommandOutcome::refuse("extension must be (.qv) !!!");
+    }
+    return CommandOutcome::changed(RecordChange{});
+}
+
+void note_data_file_written(AppState& state, bool written) {
+    state.flags.path_holds_data = written ? 1 : 0;
+}
+
+void type_title(AppState& state, std::string DataSet::*field, const std::string& text) {
+    state.data.*field = text;
+}
+
+void type_total(AppState& state, double typed_total) {
+    state.data.ntot =
+        static_cast<int>(std::clamp(typed_total, 0.0, static_cast<double>(kMaxObservations)));
+}
+
+void type_groups(AppState& state, double typed_groups) {
+    state.data.gtot =
+        static_cast<int>(std::clamp(typed_groups, 0.0, static_cast<double>(kMaxGroups)));
+}
+
+std::optional<Refusal> group_count_refusal(double typed_groups) {
+    if (typed_groups < 3) {
+        return Refusal{"minimal 3 groups permitted!!!"};
+    }
+    if (typed_groups > kMaxGroups) {
+        return Refusal{"maximal 7 groups permitted!!!"};
+    }
+    return std::nullopt;
+}
+
+CommandOutcome accept_new_shape(AppState& state, double typed_total, double typed_groups,
+                                const std::array<double, kMaxGroups>& typed_sizes) {
+    if (auto why = group_count_refusal(typed_groups)) {
+        return CommandOutcome{why, RecordChange{}};
+    }
+    const int gtot = static_cast<int>(typed_groups);
+    GroupArray<int> sizes{};
+    double sum = 0;
+    for (int g = 1; g <= gtot; ++g) {
+        const double size = typed_sizes[g - 1];
+        sum += size;
+        if (size < 2) {
+            return CommandOutcome::refuse("number animals in a group is too small!!!");
+        }
+        if (size > kMaxAnimals) {
+            return CommandOutcome::refuse("maximum number of animals is 15!!!");
+        }
+        sizes[g] = static_cast<int>(size);
+    }
+    if (sum != typed_total) {
+        return CommandOutcome::refuse("wrong number of animals!!!");
+    }
+    DataSet& data = state.data;
+    data.gtot = gtot;
+    data.ntot = static_cast<int>(sum);
+    data.group_size = sizes;
+    RecordChange change;
+    change.counts_changed = true;
+    return CommandOutcome::changed(change);
+}
+
+CommandOutcome accept_titles(AppState& state, const Titles& titles) {
+    state.data.exp_no = titles.exp_no;
+    state.data.exp_date = titles.exp_date;
+    state.data.species = titles.species;
+    state.data.tissue = titles.tissue;
+    RecordChange change = invalidate(state, Touches::Settings);
+    state.flags.new_data = 0;
+    return CommandOutcome::changed(change);
+}
+
+CommandOutcome accept_grid(AppState& state, const GridValues& values) {
+    DataSet& data = state.data;
+    const int gtot = groups_in_grid(data);
+    // A file's counts are taken as written, and a new data set's counts as typed, so the
+    // shape may not add up; the grid never accepts such a data set.
+    if (!shape_fits_grid(data)) {
+        return CommandOutcome::refuse("wrong number of animals!!!");
+    }
+    for (int g = 1; g <= gtot; ++g) {
+        if (values.times[g] < 0) {
+            return CommandOutcome::refuse("time smaller than zero detected!!!");
+        }
+    }
+    for (int i = 1; i < gtot; ++i) {
+        for (int j = i + 1; j <= gtot; ++j) {
+            if (values.times[i] == values.times[j]) {
+                return CommandOutcome::refuse(" two groups with identical T detected!!",
+                                              "program message");
+            }
+        }
+    }
+    for (int g = 1; g <= gtot; ++g) {
+        for (int a = 1; a <= animals_in_grid(data, g); ++a) {
+            if (values.concs[a][g] <= 0) {
+                return CommandOutcome::refuse("concentration zero or negative detected!!!");
+            }
+        }
+    }
+    for (int g = 1; g <= gtot; ++g) {
+        data.group_time[g] = values.times[g];
+    }
+    // Boxes of groups beyond the last are stored too, as the grid shows them.
+    for (int g = 1; g <= kMaxGroups; ++g) {
+        for (int a = 1; a <= animals_in_grid(data, g); ++a) {
+            data.conc[a][g] = values.concs[a][g];
+        }
+    }
+    return CommandOutcome::changed(invalidate(state, Touches::Data));
+}
+
+CommandOutcome finish_grid_entry(AppState& state) {
+    RecordChange change = invalidate(state, Touches::Data);
+    change.new_data_accepted = state.flags.new_data == 1;
+    state.flags.new_data = 0;
+    state.flags.file_loaded = FileLoaded::Once;
+    state.flags.start_state = 0;
+    return CommandOutcome::changed(change);
+}
+
+CommandOutcome cancel_grid(AppState& state) {
+    RecordChange change = invalidate(state, Touches::Settings);
+    if (state.flags.new_data == 1) {
+        DataSet& data = state.data;
+        data.ntot = 0;
+        data.gtot = 0;
+        for (int g = 1; g <= kMaxGroups; ++g) {
+            data.group_size[g] = 0;
+        }
+        data.exp_no.clear();
+        data.tissue.clear();
+        data.exp_date.clear();
+        data.species.clear();
+        change.new_data_dropped = true;
+        change.counts_changed = true;
+        change.close_stale_plots = true;
+    }
+    state.flags.new_data = 0;
+    return CommandOutcome::changed(change);
+}
+
+}  // namespace dalcor

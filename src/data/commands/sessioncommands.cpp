@@ -1,0 +1,19 @@
+#include "data/commands/sessioncommands.h"
+
+namespace dalcor {
+
+bool toggle_disclaimer(AppState& state) {
+    DisclaimerShown& shown = state.flags.disclaimer_shown;
+    shown = shown == DisclaimerShown::Yes ? DisclaimerShown::No : DisclaimerShown::Yes;
+    return shown == DisclaimerShown::Yes;
+}
+
+void continue_to_results(AppState& state) {
+    state.settings.z_value = kZ95;
+}
+
+void set_plot_text(AppState& state, std::string PlotTexts::*text, const std::string& value) {
+    state.texts.*text = value;
+}
+
+}  // namespace dalcor

@@ -1,0 +1,135 @@
+#include "data/commands/settingcommands.h"
+
+#include <cmath>
+
+#include "data/limits.h"
+#include "data/numbertext.h"
+
+namespace dalcor {
+
+namespace {
+
+std::optional<Refusal> refusal(std::string text) {
+    return Refusal{std::move(text)};
+}
+
+CommandOutcome refused_by(const std::optional<Refusal>& why) {
+    return CommandOutcome{why, RecordChange{}};
+}
+
+}  // namespace
+
+std::optional<Refusal> factor_refusal(double factor) {
+    return factor > 0 ? std::nullopt : refusal("Factor must be >0!!!");
+}
+
+std::optional<Refusal> mrl_refusal(double mrl) {
+    return mrl > 0 ? std::nullopt : refusal("MRL must be >0!!!");
+}
+
+std::optional<Refusal> tmax_entry_refusal(double tmax) {
+    if (!(tmax > 0)) {
+        return refusal("Tmax must be >0!!!");
+    }
+    if (tmax > kMaxTmax) {
+        return refusal("Tmax must be >0 and at most " +
+                       whole_text(static_cast<long long>(kMaxTmax)) + "!!!");
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> log_cmax_refusal(std::optional<double> typed) {
+    if (!typed || !(*typed > 0)) {
+        return refusal("log Cmax must be >0!!!");
+    }
+    if (!(*typed < kMaxLogCmax + 1)) {
+        return refusal("log Cmax must be >0 and at most " + whole_text(kMaxLogCmax) + "!!!");
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> plot_log_cmax_refusal(std::optional<double> typed) {
+    const double n = typed ? std::floor(*typed) : 0;
+    if (n > kMaxLogCmax) {
+        return refusal("log Cmax must be >0 and at most " + whole_text(kMaxLogCmax) + "!!!");
+    }
+    if (!(n > 0)) {
+        return refusal("log Cmax must be >0!!!");
+    }
+    return std::nullopt;
+}
+
+CommandOutcome set_factor(AppState& state, double factor) {
+    if (auto why = factor_refusal(factor)) {
+        return refused_by(why);
+    }
+    RecordChange change = invalidate(state, Touches::Data);
+    state.settings.factor = factor;
+    state.flags.draw_fit = DrawFit::AfterChange;
+    change.redraw_graph = true;
+    return CommandOutcome::changed(change);
+}
+
+CommandOutcome start_mrl_entry(AppState& state) {
+    return CommandOutcome::changed(invalidate(state, Touches::Settings));
+}
+
+CommandOutcome set_mrl(AppState& state, double mrl) {
+    if (auto why = mrl_refusal(mrl)) {
+        return refused_by(why);
+    }
+    RecordChange change = invalidate(state, Touches::Settings);
+    state.settings.mrl = mrl;
+    state.flags.draw_fit = DrawFit::AfterChange;
+    change.redraw_graph = true;
+    return CommandOutcome::changed(change);
+}
+
+CommandOutcome set_tmax(AppState& state, double tmax) {
+    if (auto why = tmax_entry_refusal(tmax)) {
+        return refused_by(why);
+    }
+    RecordChange change = invalidate(state, Touches::Tmax);
+    state.settings.tmax = tmax;
+    change.redraw_graph = true;
+    return CommandOutcome::changed(change);
+}
+
+CommandOutcome set_log_cmax(AppState& state, double typed) {
+    if (auto why = log_cmax_refusal(typed)) {
+        return refused_by(why);
+    }
+    RecordChange change = invalidate(state, Touches::Axes);
+    state.settings.log_cmax = static_cast<int>(std::floor(typed));
+    // Before any data set was read or accepted the graph stays as it is.
+    change.redraw_graph = state.flags.file_loaded == FileLoaded::Once;
+    return CommandOutcome::changed(change);
+}
+
+CommandOutcome set_plot_log_cmax(AppState& state, double typed) {
+    if (auto why = plot_log_cmax_refusal(typed)) {
+        return refused_by(why);
+    }
+    RecordChange change = invalidate(state, Touches::Axes);
+    state.settings.log_cmax = static_cast<int>(std::floor(typed));
+    change.redraw_graph = true;
+    return CommandOutcome::changed(change);
+}
+
+CommandOutcome set_dev_xmax(AppState& state, double dev_xmax) {
+    if (auto why = tmax_entry_refusal(dev_xmax)) {
+        return refused_by(why);
+    }
+    RecordChange change = invalidate(state, Touches::Axes);
+    state.settings.dev_xmax = dev_xmax;
+    change.redraw_graph = true;
+    return CommandOutcome::changed(change);
+}
+
+CommandOutcome set_percentile(AppState& state, double z_value) {
+    RecordChange change = invalidate(state, Touches::Settings);
+    state.settings.z_value = z_value;
+    return CommandOutcome::changed(change);
+}
+
+}  // namespace dalcor

@@ -1,0 +1,92 @@
+#include <QAction>
+#include <functional>
+
+#include "uifixture.h"
+
+// The seven number commands share one entry rule: ask until an answer passes the command's
+// check (or ask once, for log Cmax), showing each refusal; Cancel changes nothing.
+namespace dalcor::test {
+namespace {
+
+class NumberEntryTest : public UiFixture {
+  public:
+    void trigger(const QString& window, const char* name) {
+        QWidget* w = windows.find(window);
+        ASSERT_NE(w, nullptr) << window.toStdString();
+        auto* action = w->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+};
+
+struct EntryCase {
+    const char* window;
+    const char* entry;
+    QStringList answers;
+    QStringList refusals;
+    std::function<double(const AppState&)> value;
+    double expected;
+};
+
+TEST_F(NumberEntryTest, EverySetAndScaleCommandAsksUntilValid) {
+    const auto tmax = [](const AppState& s) { return s.settings.tmax; };
+    const auto mrl = [](const AppState& s) { return s.settings.mrl; };
+    const auto factor = [](const AppState& s) { return s.settings.factor; };
+    const auto cmax = [](const AppState& s) { return double(s.settings.log_cmax); };
+    const auto dev = [](const AppState& s) { return s.settings.dev_xmax; };
+    const QString above = "Tmax must be >0!!!";
+    const QString bound = "Tmax must be >0 and at most 100000!!!";
+    const EntryCase cases[] = {
+        // The number entry rule: the leading number, "," as a decimal point.
+        {"Results", "tmax_proc", {"-3", "200000", "7,5"}, {above, bound}, tmax, 7.5},
+        {"Results", "tmax_proc", {"0", ""}, {above}, tmax, 50},
+        {"Results",
+         "mrel",
+         {"0", "abc", "0,25"},
+         {"MRL must be >0!!!", "MRL must be >0!!!"},
+         mrl,
+         0.25},
+        {"Results", "Factor_proc", {"-2", "2"}, {"Factor must be >0!!!"}, factor, 2},
+        // log Cmax asks once: a refused answer ends the command.
+        {"Results", "Cmaks", {"0"}, {"log Cmax must be >0!!!"}, cmax, 3},
+        {"Results", "Cmaks", {"4.7"}, {}, cmax, 4},
+        // The plots' scales take the locale's numbers.
+        {"Plot1", "plot_xmax", {"abc", "0", "30"}, {above, above}, tmax, 30},
+        {"Plot1", "plot_xmax", {"1e6", ""}, {bound}, tmax, 50},
+        {"Plot1", "plot_ymax", {"400"}, {"log Cmax must be >0 and at most 308!!!"}, cmax, 3},
+        {"Plot1", "plot_ymax", {"2"}, {}, cmax, 2},
+        {"Form2", "x_axis", {"-1", "20"}, {above}, dev, 20},
+    };
+    windows.open("Results");
+    load_example();
+    prompts.answer("0.5");
+    trigger("Results", "mrel");
+    trigger("Results", "ana");
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.answers.join('|').toStdString());
+        state.settings.tmax = 50;
+        state.settings.log_cmax = 3;
+        state.settings.dev_xmax = 50;
+        state.settings.mrl = 0.5;
+        state.settings.factor = 1;
+        if (!windows.is_open(c.window)) {
+            windows.open(c.window);
+        }
+        prompts.clear_records();
+        prompts.answers(c.answers);
+        trigger(c.window, c.entry);
+        EXPECT_EQ(prompts.messages(), c.refusals);
+        EXPECT_EQ(prompts.asked().size(), c.answers.size());
+        EXPECT_TRUE(prompts.script_done());
+        EXPECT_EQ(c.value(state), c.expected);
+        for (const PromptRecord& r : prompts.records()) {
+            if (r.kind == PromptRecord::Kind::Message) {
+                EXPECT_EQ(r.title, "program-message");
+                EXPECT_EQ(r.icon, MessageIcon::Question);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dalcor::test

@@ -1,0 +1,303 @@
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "data/numbertext.h"
+#include "ui/shell/resultswindow.h"
+#include "uifixture.h"
+
+// Results that belong to other data or settings: shown greyed until the next run, never printed
+// or plotted; and files that are never replaced without asking.
+namespace dalcor::test {
+namespace {
+
+const QString kStaleTip =
+    "from the previous analysis; the data or settings have changed: press Analyse";
+
+class StaleResultsTest : public UiFixture {
+  public:
+    void SetUp() override { results = open_as<ResultsWindow>("Results"); }
+
+    void trigger(const QString& window, const char* name) {
+        QWidget* w = windows.find(window);
+        ASSERT_NE(w, nullptr) << window.toStdString();
+        auto* action = w->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+    void trigger(const char* name) { trigger("Results", name); }
+
+    void set(const char* command, const QString& answer) {
+        prompts.answer(answer);
+        trigger(command);
+    }
+
+    void analyse_example() {
+        load_example();
+        results->show_data_fields();
+        set("mrel", "0.5");
+        trigger("ana");
+        prompts.clear_records();
+    }
+
+    QLineEdit* box(const char* name) const { return results->findChild<QLineEdit*>(name); }
+    bool looks_stale(const char* name) const {
+        const QLineEdit* b = box(name);
+        return b->toolTip() == kStaleTip &&
+               b->palette().color(QPalette::Disabled, QPalette::Text) != QColor(Qt::black);
+    }
+    bool looks_current(const char* name) const {
+        const QLineEdit* b = box(name);
+        return b->toolTip().isEmpty() &&
+               b->palette().color(QPalette::Disabled, QPalette::Text) == QColor(Qt::black);
+    }
+
+    QString last_message() const {
+        const PromptRecord* m = prompts.last_message();
+        return m ? m->text : QString();
+    }
+
+    ResultsWindow* results = nullptr;
+};
+
+TEST_F(StaleResultsTest, ResultsGreyAfterEachChangeAndComeBackAfterTheNextRun) {
+    struct Change {
+        const char* name;
+        std::function<void(StaleResultsTest&)> make;
+    };
+    const Change changes[] = {
+        {"factor", [](StaleResultsTest& t) { t.set("Factor_proc", "2"); }},
+        {"MRL", [](StaleResultsTest& t) { t.set("mrel", "0.4"); }},
+        {"tmax", [](StaleResultsTest& t) { t.set("tmax_proc", "40"); }},
+        {"99%",
+         [](StaleResultsTest& t) { t.results->findChild<QRadioButton*>("Option2")->click(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        apply_start_values(state);
+        state.settings.z_value = kZ95;
+        results->rebuild();
+        analyse_example();
+        ASSERT_NEAR(state.results.withdrawal_time, 6.27, 1e-9);
+        const QString sstot = results->field("Text1");
+        for (const char* name : {"Text1", "Text7", "Text17", "Text25"}) {
+            EXPECT_TRUE(looks_current(name)) << name;
+        }
+
+        change.make(*this);
+        EXPECT_EQ(results->field("Text1"), sstot) << "the texts stay";
+        for (const char* name : {"Text1", "Text7", "Text17", "Text25"}) {
+            EXPECT_TRUE(looks_stale(name)) << name;
+        }
+        EXPECT_TRUE(looks_current("Text14")) << "data fields are never stale";
+
+        trigger("ana");
+        prompts.clear_records();
+        for (const char* name : {"Text1", "Text7", "Text17", "Text25"}) {
+            EXPECT_TRUE(looks_current(name)) << name;
+        }
+    }
+}
+
+// Analyse with tmax 5 (no withdrawal time up to 5), set tmax 50, print report: the report
+// would show "QV= -1" for data that have a withdrawal time, so it is refused until the next run.
+TEST_F(StaleResultsTest, AReportIsRefusedOnceTmaxChangedAndPrintedAfterTheNextRun) {
+    load_example();
+    results->show_data_fields();
+    set("mrel", "0.5");
+    set("tmax_proc", "5");
+    trigger("ana");
+    EXPECT_EQ(results->field("Text17"), "-1");
+    set("tmax_proc", "50");
+
+    prompts.clear_records();
+    trigger("report_print");
+    EXPECT_EQ(prompts.messages(), QStringList{"analyse the data file!!!"});
+    EXPECT_TRUE(QDir(pdf_folder.path()).isEmpty());
+    prompts.clear_records();
+    trigger("tot");
+    EXPECT_EQ(prompts.messages(), QStringList{"analyse the data file!!!"});
+    EXPECT_FALSE(windows.is_open("Plot1"));
+
+    prompts.clear_records();
+    trigger("ana");
+    EXPECT_NEAR(state.results.withdrawal_time, 6.27, 1e-9);
+    trigger("report_print");
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(last_message().startsWith("the printout was saved as "))
+        << last_message().toStdString();
+
+    // tmax 5 after a run that found 6.27: "Analyse" recomputes instead of keeping 6.27.
+    set("tmax_proc", "5");
+    trigger("ana");
+    EXPECT_EQ(results->field("Text17"), "-1");
+}
+
+// e^icpt = 1: the intercept is exactly 0, and the run is still a run.
+TEST_F(StaleResultsTest, ARunWhoseInterceptIsZeroCanBeReported) {
+    DataSet& data = state.data;
+    data.ntot = 12;
+    data.gtot = 3;
+    const double pairs[3][2] = {{1.25, 0.8}, {0.625, 0.4}, {0.3125, 0.2}};
+    for (int g = 1; g <= 3; ++g) {
+        data.group_size[g] = 4;
+        data.group_time[g] = g - 1;
+        for (int a = 1; a <= 4; ++a) {
+            data.conc[a][g] = pairs[g - 1][(a - 1) % 2];
+        }
+    }
+    state.flags.start_state = 0;
+    state.flags.file_loaded = FileLoaded::Once;
+    set("mrel", "0.1");
+    trigger("ana");
+    ASSERT_EQ(state.results.icpt, 0);
+    prompts.clear_records();
+    trigger("report_print");
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(last_message().startsWith("the printout was saved as "))
+        << last_message().toStdString();
+}
+
+TEST_F(StaleResultsTest, NewFileOpenFileAndAShapeEditCloseOpenPlots) {
+    struct Step {
+        const char* name;
+        std::function<void(StaleResultsTest&)> make;
+    };
+    const Step steps[] = {
+        {"new file", [](StaleResultsTest& t) { t.trigger("new_file"); }},
+        {"open file", [](StaleResultsTest& t) { t.trigger("open_file"); }},
+        {"add animal",
+         [](StaleResultsTest& t) {
+             t.trigger("file_list");
+             t.prompts.answer("1");
+             t.trigger("invoer1", "add_anim");
+         }},
+        {"delete animal",
+         [](StaleResultsTest& t) {
+             t.trigger("file_list");
+             t.prompts.answers({"1", "2"});
+             t.trigger("invoer1", "del_anim");
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        windows.close_all();
+        flush_deletes();
+        apply_start_values(state);
+        state.settings.z_value = kZ95;
+        state.flags.analysed = 0;
+        results = open_as<ResultsWindow>("Results");
+        analyse_example();
+        for (const char* plot : {"tot", "proba", "devi"}) {
+            trigger(plot);
+        }
+        ASSERT_TRUE(windows.is_open("Plot1"));
+        ASSERT_TRUE(windows.is_open("Plot2"));
+        ASSERT_TRUE(windows.is_open("Form2"));
+        step.make(*this);
+        EXPECT_FALSE(windows.is_open("Plot1"));
+        EXPECT_FALSE(windows.is_open("Plot2"));
+        EXPECT_FALSE(windows.is_open("Form2"));
+        EXPECT_TRUE(prompts.script_done());
+        prompts.clear_records();
+    }
+}
+
+// After "new file" the name question proposes the previous study's path: Enter must not
+// replace that study unasked, and No asks for another name.
+TEST_F(StaleResultsTest, ANewDataSetSavedOverAnotherStudyAsksFirst) {
+    QTemporaryDir folder;
+    const QString previous = folder.filePath("previous.qv");
+    ASSERT_TRUE(QFile::copy(QString(DALCOR_EXAMPLES) + "/worked-example.qv", previous));
+    load_file(previous.toStdString());
+    state.flags.path_holds_data = 1;
+    QFile original(previous);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray kept = original.readAll();
+    original.close();
+
+    trigger("new_file");
+    QWidget* input = windows.find("Invoer0");
+    ASSERT_NE(input, nullptr);
+    const auto type = [](QWidget* w, const QString& name, const QString& text) {
+        auto* b = w->findChild<QLineEdit*>(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        b->setText(text);
+    };
+    type(input, "Text14", "6");
+    type(input, "Text15", "3");
+    for (int g = 0; g < 3; ++g) {
+        type(input, QString("Text1_%1").arg(g), "2");
+    }
+    input->findChild<QPushButton*>("Command1")->click();
+    QWidget* grid = windows.find("invoer1");
+    ASSERT_NE(grid, nullptr);
+    for (int g = 1; g <= 3; ++g) {
+        type(grid, QString("Text8_%1").arg(g - 1), QString::number(g));
+        type(grid, QString("Text%1_0").arg(g), "3");
+        type(grid, QString("Text%1_1").arg(g), "2");
+    }
+    // "save this file??" Yes; the proposed name; "file exists: replace it?" No; another name.
+    const QString other = folder.filePath("new-study.qv");
+    prompts.clear_records();
+    prompts.reply(MessageAnswer::Yes);
+    prompts.answer(previous);
+    prompts.reply(MessageAnswer::No);
+    prompts.answer(other);
+    grid->findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(prompts.messages(), QStringList({"save this file??", "file exists: replace it?"}));
+    EXPECT_EQ(prompts.asked(), QStringList({"enter datasetname", "enter datasetname"}));
+    EXPECT_TRUE(prompts.script_done());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), kept);
+    original.close();
+    EXPECT_TRUE(QFileInfo(other).isFile());
+    EXPECT_EQ(QString::fromStdString(state.data.path), other);
+
+    // Its own file is saved again without a question.
+    prompts.clear_records();
+    trigger("save_file");
+    EXPECT_TRUE(prompts.records().empty());
+}
+
+// A file chosen with "Print to File": the first printout asks before replacing it, the next
+// ones get numbered names, and No asks for another name.
+TEST_F(StaleResultsTest, PrintoutsToAChosenFileNeverReplaceOneSilently) {
+    analyse_example();
+    const QString chosen = QDir(pdf_folder.path()).filePath("study.pdf");
+    QFile existing(chosen);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("an older document");
+    existing.close();
+    printing.choose_output_file(chosen);
+
+    prompts.reply(MessageAnswer::No);
+    prompts.answer("");
+    trigger("report_print");
+    EXPECT_EQ(prompts.messages(), QStringList{"file exists: replace it?"});
+    EXPECT_EQ(prompts.asked(), QStringList{"enter file name"});
+    EXPECT_EQ(QFileInfo(chosen).size(), 17) << "cancelled: nothing printed";
+
+    prompts.clear_records();
+    prompts.reply(MessageAnswer::Yes);
+    trigger("report_print");
+    EXPECT_EQ(last_message(), "the printout was saved as " + chosen + " !!!");
+    EXPECT_GT(QFileInfo(chosen).size(), 17);
+
+    prompts.clear_records();
+    trigger("print_file");
+    const QString second = QDir(pdf_folder.path()).filePath("study-2.pdf");
+    EXPECT_EQ(prompts.messages(), QStringList{"the printout was saved as " + second + " !!!"});
+    prompts.clear_records();
+    trigger("report_print");
+    EXPECT_EQ(last_message(), "the printout was saved as " +
+                                  QDir(pdf_folder.path()).filePath("study-3.pdf") + " !!!");
+}
+
+}  // namespace
+}  // namespace dalcor::test
