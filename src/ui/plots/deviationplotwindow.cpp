@@ -2,8 +2,8 @@
 
 #include <QMenu>
 
+#include "graphics/deviationdrawing.h"
 #include "ui/framework/appcontext.h"
-#include "ui/plots/deviationdrawing.h"
 #include "ui/plots/drawingsurface.h"
 
 namespace dalcor {
@@ -22,7 +22,7 @@ DeviationPlotWindow::DeviationPlotWindow(AppContext& context, QWidget* parent)
 }
 
 void DeviationPlotWindow::draw() {
-    draw_deviation_plot(*drawing_surface(), context().state);
+    draw_deviation_plot(drawing_surface()->canvas(), context().state);
 }
 
 }  // namespace dalcor

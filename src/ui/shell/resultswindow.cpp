@@ -17,6 +17,7 @@
 #include "analysis/run.h"
 #include "data/limits.h"
 #include "data/numbertext.h"
+#include "graphics/resultsgraph.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/activationwatcher.h"
 #include "ui/framework/colours.h"
@@ -27,7 +28,6 @@
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/plots/plotwindow.h"
-#include "ui/plots/resultsgraph.h"
 
 namespace dalcor {
 
@@ -90,7 +90,7 @@ void ResultsWindow::build_controls(QWidget* client) {
     picture_ = new DrawingSurface(client);
     picture_->setObjectName("Picture1");
     picture_->setGeometry(twips_rect(480, 240, 6255, 3975));
-    picture_->set_text_font(sans_serif_font(8.25, true));
+    picture_->canvas().set_text_font(sans_serif_font(8.25, true));
 
     drive_list_ = new QComboBox(client);
     drive_list_->setObjectName("Drive1");
@@ -365,11 +365,11 @@ void ResultsWindow::hide_file_lists() {
 // ---- graph
 
 void ResultsWindow::clear_graph() {
-    picture_->clear();
+    picture_->canvas().clear();
 }
 
 void ResultsWindow::draw_graph() {
-    ResultsGraph(context_.state, *picture_).draw_results_graph();
+    ResultsGraph(context_.state, picture_->canvas()).draw_results_graph();
 }
 
 void ResultsWindow::redraw_if_loaded() {

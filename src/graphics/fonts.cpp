@@ -1,4 +1,4 @@
-#include "ui/framework/fonts.h"
+#include "graphics/fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>
