@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include "graphics/canvas.h"
 #include "graphics/replay.h"
+#include "graphics/totalcurvedrawing.h"
 
 // Replay onto images, checked pixel by pixel. The expected pixels are worked out by hand from
 // 1440 twips an inch: at 96 dpi one pixel is 15 twips, at 192 dpi 7.5 twips.
@@ -142,6 +146,34 @@ TEST(Replay, TextKeepsItsSizeInTwipsAtEveryResolution) {
     const int at288 = inked_width(render_to_image(canvas, 288.0));
     ASSERT_GT(at96, 20);
     EXPECT_NEAR(at288, 3 * at96, 0.1 * 3 * at96);
+}
+
+TEST(Replay, PlotWithoutAWindowGoesToAnImageAndAPdfPage) {
+    AppState state;
+    apply_start_values(state);
+    state.settings.mrl = 0.1;
+    Canvas canvas(kTotalCurveSize);
+    draw_total_curve(canvas, state);
+    ASSERT_FALSE(canvas.display_list().empty());
+
+    // 9465 x 5820 twips at 300 dpi: 1971.875 x 1212.5 pixels, rounded.
+    EXPECT_EQ(render_to_image(canvas, 300.0).size(), QSize(1972, 1213));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("plot.pdf"));
+    {
+        QPdfWriter pdf(path);
+        pdf.setResolution(1200);
+        QPainter painter(&pdf);
+        const QRectF page(0, 0, pdf.width(), pdf.height());
+        const QRectF drawn = render_to_painter(canvas, painter, page);
+        EXPECT_NEAR(drawn.width(), page.width(), 1e-6);  // a landscape plot on a portrait page
+        EXPECT_NEAR(drawn.height() / drawn.width(), 5820.0 / 9465.0, 1e-12);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QScreen>
 
+#include "graphics/replay.h"
 #include "plotsfixture.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/plots/plotwindow.h"
@@ -55,6 +56,11 @@ TEST_F(GeometryTest, PlotClientAreas) {
         ASSERT_NE(window, nullptr) << p.name;
         EXPECT_EQ(window->drawing_surface()->size(), p.client) << p.name;
         EXPECT_EQ(window->drawing_surface()->canvas().size(), p.twips) << p.name;
+        // An image made from the canvas alone, at the screen's resolution, is what the window
+        // shows.
+        EXPECT_EQ(render_to_image(window->drawing_surface()->canvas(), 96.0),
+                  window->drawing_surface()->render_image())
+            << p.name;
     }
 }
 
