@@ -91,6 +91,22 @@ TEST(DrawnToleranceCurve, TotalCurvePlotsItAtTheseHeights) {
     }
 }
 
+TEST(DrawnToleranceCurve, LinesAreSolidAgainAfterTheMarkers) {
+    AppState state = state_with_regression();
+    state.settings.mrl = 10;  // both curves reach it before tmax
+    state.results.input.present = true;
+    state.results.input.ntot = 10;
+    Canvas canvas(kTotalCurveSize);
+    draw_total_curve(canvas, state);
+    int markers = 0;
+    for (const DrawOp& op : canvas.display_list()) {
+        markers += op.kind == DrawOp::Kind::Line && op.dotted && op.from.x() > 1000 ? 1 : 0;
+    }
+    EXPECT_EQ(markers, 2);
+    // A redraw starts with the axes: they must not come out dotted.
+    EXPECT_FALSE(canvas.dotted());
+}
+
 TEST(DrawnToleranceCurve, PreviewPlotsItAtTheseHeights) {
     AppState state = state_with_regression();
     state.flags.draw_fit = 1;

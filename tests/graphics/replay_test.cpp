@@ -143,9 +143,10 @@ TEST(Replay, TextKeepsItsSizeInTwipsAtEveryResolution) {
         return right - left + 1;
     };
     const int at96 = inked_width(render_to_image(canvas, 96.0));
-    const int at288 = inked_width(render_to_image(canvas, 288.0));
     ASSERT_GT(at96, 20);
-    EXPECT_NEAR(at288, 3 * at96, 0.1 * 3 * at96);
+    // An image of 288 dpi, and one of 96 dpi three times as large as the canvas at 96 dpi.
+    EXPECT_NEAR(inked_width(render_to_image(canvas, 288.0)), 3 * at96, 0.1 * 3 * at96);
+    EXPECT_NEAR(inked_width(render_to_image(canvas, QSize(600, 300))), 3 * at96, 0.1 * 3 * at96);
 }
 
 TEST(Replay, PlotWithoutAWindowGoesToAnImageAndAPdfPage) {
