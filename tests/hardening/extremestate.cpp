@@ -7,12 +7,12 @@
 #include <string>
 
 #include "data/datafile.h"
+#include "graphics/canvas.h"
+#include "graphics/deviationdrawing.h"
+#include "graphics/resultsgraph.h"
+#include "graphics/totalcurvedrawing.h"
 #include "support/scriptedprompts.h"
-#include "ui/plots/deviationdrawing.h"
-#include "ui/plots/drawingsurface.h"
-#include "ui/plots/probabilitydrawing.h"
-#include "ui/plots/resultsgraph.h"
-#include "ui/plots/totalcurvedrawing.h"
+#include "ui/plots/probabilityprompts.h"
 
 namespace dalcor::test {
 
@@ -21,7 +21,7 @@ namespace {
 // Far above any of the graphs (a few hundred primitives each), far below a runaway loop.
 constexpr std::size_t kMaxPrimitives = 100000;
 
-void collect_texts(const DrawingSurface& surface, const char* graph, std::vector<QString>& texts) {
+void collect_texts(const Canvas& surface, const char* graph, std::vector<QString>& texts) {
     const auto& ops = surface.display_list();
     EXPECT_LT(ops.size(), kMaxPrimitives) << graph;
     for (const DrawOp& op : ops) {
@@ -80,17 +80,17 @@ void expect_outcome_shows_numbers(const RunOutcome& outcome) {
 std::vector<QString> draw_every_graph(AppState& state) {
     std::vector<QString> texts;
     {
-        DrawingSurface surface;
+        Canvas surface;
         ResultsGraph(state, surface).draw_results_graph();
         collect_texts(surface, "preview graph", texts);
     }
     {
-        DrawingSurface surface;
+        Canvas surface;
         draw_total_curve(surface, state);
         collect_texts(surface, "total curve", texts);
     }
     {
-        DrawingSurface surface;
+        Canvas surface;
         ScriptedPrompts prompts;
         // The scale's own "error" box may come for residuals beyond its top; no other.
         draw_probability_plot(surface, state, prompts);
@@ -100,7 +100,7 @@ std::vector<QString> draw_every_graph(AppState& state) {
         collect_texts(surface, "probability plot", texts);
     }
     {
-        DrawingSurface surface;
+        Canvas surface;
         draw_deviation_plot(surface, state);
         collect_texts(surface, "deviation plot", texts);
     }

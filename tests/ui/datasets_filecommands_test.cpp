@@ -243,7 +243,7 @@ TEST_F(FileCommandsTest, ChosenFileIsReadShownAndDrawn) {
     EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterRead);
     EXPECT_EQ(field("Text18"), "good.qv");
     EXPECT_EQ(field("Text15"), "3");
-    EXPECT_FALSE(results->picture()->display_list().empty());
+    EXPECT_FALSE(results->picture()->canvas().display_list().empty());
 }
 
 struct ReadFailureCase {
@@ -273,7 +273,7 @@ TEST_P(ReadFailure, LeavesTheDataSetEmptyAndTheGraphCleared) {
     EXPECT_EQ(state.data.gtot, 0);
     EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterRead);
     EXPECT_EQ(state.flags.path_holds_data, 0);
-    EXPECT_TRUE(results->picture()->display_list().empty());
+    EXPECT_TRUE(results->picture()->canvas().display_list().empty());
     EXPECT_EQ(field("Text14"), "");
 }
 

@@ -351,7 +351,7 @@ class MonkeyTest : public UiFixture {
         for (QWidget* window : open_windows()) {
             check_boxes(window, what);
             for (const DrawingSurface* surface : window->findChildren<DrawingSurface*>()) {
-                for (const DrawOp& op : surface->display_list()) {
+                for (const DrawOp& op : surface->canvas().display_list()) {
                     ASSERT_TRUE(std::isfinite(op.from.x()) && std::isfinite(op.from.y()) &&
                                 std::isfinite(op.to.x()) && std::isfinite(op.to.y()) &&
                                 std::isfinite(op.radius))

@@ -5,8 +5,8 @@
 
 #include "plotsfixture.h"
 #include "ui/framework/twips.h"
-#include "ui/plots/probabilitydrawing.h"
 #include "ui/plots/probabilityplotwindow.h"
+#include "ui/plots/probabilityprompts.h"
 
 namespace dalcor::test {
 namespace {
@@ -122,7 +122,7 @@ TEST_F(ProbabilityPlotTest, WholeDrawingIsVisibleAndUndistorted) {
     // Every primitive lies inside the area shown, with one scale in both directions.
     const QRectF view = probability_view(surface.size());
     EXPECT_NEAR(view.width() / surface.width(), view.height() / surface.height(), 1e-9);
-    for (const DrawOp& op : surface.display_list()) {
+    for (const DrawOp& op : surface.canvas().display_list()) {
         EXPECT_TRUE(view.contains(op.from)) << op.text.toStdString();
     }
     EXPECT_LE(view.left(), 300);

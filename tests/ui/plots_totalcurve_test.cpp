@@ -232,7 +232,7 @@ TEST_F(TotalCurveTest, TextCommandsCoverTheOldTextAndDrawTheNewInBlack) {
         state.texts.*c.text = "old";
         TotalCurveWindow* window = open_plot();
         const DrawingSurface& surface = *window->drawing_surface();
-        const std::size_t before = surface.display_list().size();
+        const std::size_t before = surface.canvas().display_list().size();
 
         prompts.answer("new");
         window->findChild<QAction*>(c.action)->trigger();
@@ -240,8 +240,8 @@ TEST_F(TotalCurveTest, TextCommandsCoverTheOldTextAndDrawTheNewInBlack) {
         EXPECT_EQ(prompts.records().back().default_answer, "old");
         EXPECT_EQ(state.texts.*c.text, "new");
 
-        const std::vector<DrawOp> added(surface.display_list().begin() + before,
-                                        surface.display_list().end());
+        const std::vector<DrawOp> added(surface.canvas().display_list().begin() + before,
+                                        surface.canvas().display_list().end());
         ASSERT_EQ(added.size(), 4u);
         EXPECT_EQ(added[0].colour, palette_colour(15));
         EXPECT_EQ(added[1].text, "old");
@@ -251,7 +251,7 @@ TEST_F(TotalCurveTest, TextCommandsCoverTheOldTextAndDrawTheNewInBlack) {
         for (const DrawOp& op : added) {
             EXPECT_EQ(op.from, c.position);
         }
-        EXPECT_EQ(surface.foreground(), palette_colour(0));
+        EXPECT_EQ(surface.canvas().foreground(), palette_colour(0));
 
         // The redraw that follows shows only the new text.
         activate(window);

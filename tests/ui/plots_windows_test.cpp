@@ -74,7 +74,7 @@ TEST_F(PlotWindowsTest, EachPlotBeginsWithItsAxesAndTicks) {
         auto* window = open_as<PlotWindow>(c.window);
         ASSERT_NE(window, nullptr);
         const DrawingSurface& surface = *window->drawing_surface();
-        const std::vector<DrawOp>& ops = surface.display_list();
+        const std::vector<DrawOp>& ops = surface.canvas().display_list();
         ASSERT_GE(ops.size(), 26u);
 
         const auto expect_line = [](const DrawOp& op, QPointF from, QPointF to, QColor colour) {
@@ -96,7 +96,7 @@ TEST_F(PlotWindowsTest, EachPlotBeginsWithItsAxesAndTicks) {
         }
         EXPECT_EQ(ops[24].from, QPointF(l - w / 50, b));
         expect_line(ops[25], {l - w / 50, b}, {l, b},
-                    c.blue_origin_tick ? blue : surface.foreground());
+                    c.blue_origin_tick ? blue : surface.canvas().foreground());
         windows.close(c.window);
         flush_deletes();
     }

@@ -75,7 +75,7 @@ class PlotsFixture : public UiFixture {
 
     static std::vector<DrawOp> ops_of(const DrawingSurface& surface, DrawOp::Kind kind) {
         std::vector<DrawOp> found;
-        for (const DrawOp& op : surface.display_list()) {
+        for (const DrawOp& op : surface.canvas().display_list()) {
             if (op.kind == kind) {
                 found.push_back(op);
             }
@@ -99,7 +99,7 @@ class PlotsFixture : public UiFixture {
     }
 
     static const DrawOp* find_text(const DrawingSurface& surface, const QString& text) {
-        for (const DrawOp& op : surface.display_list()) {
+        for (const DrawOp& op : surface.canvas().display_list()) {
             if (op.kind == DrawOp::Kind::Text && op.text == text) {
                 return &op;
             }

@@ -21,7 +21,7 @@ class ResultsAnalyseTest : public UiFixture {
         ASSERT_NE(results, nullptr);
     }
     void analyse() { results->findChild<QAction*>("ana")->trigger(); }
-    const std::vector<DrawOp>& graph() const { return results->picture()->display_list(); }
+    const std::vector<DrawOp>& graph() const { return results->picture()->canvas().display_list(); }
     int markers() const {
         int n = 0;
         for (const DrawOp& op : graph()) {

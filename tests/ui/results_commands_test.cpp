@@ -31,7 +31,7 @@ class ResultsCommandsTest : public UiFixture {
         ASSERT_NE(action, nullptr) << name;
         action->trigger();
     }
-    const std::vector<DrawOp>& graph() const { return results->picture()->display_list(); }
+    const std::vector<DrawOp>& graph() const { return results->picture()->canvas().display_list(); }
     bool graph_has_text(const QString& text) const {
         for (const DrawOp& op : graph()) {
             if (op.kind == DrawOp::Kind::Text && op.text == text) {
@@ -49,8 +49,8 @@ class ResultsCommandsTest : public UiFixture {
     }
     // A picture holding only a marker, so that a test can tell whether it was cleared.
     void mark_graph() {
-        results->picture()->clear();
-        results->picture()->point(1, 1);
+        results->picture()->canvas().clear();
+        results->picture()->canvas().point(1, 1);
     }
     bool graph_only_marked() const { return graph().size() == 1; }
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/records.h"
-#include "ui/framework/colours.h"
-#include "ui/plots/drawingsurface.h"
-#include "ui/plots/resultsgraph.h"
+#include "graphics/canvas.h"
+#include "graphics/colours.h"
+#include "graphics/resultsgraph.h"
 
 namespace dalcor::test {
 namespace {
@@ -65,7 +65,7 @@ class ResultsGraphTest : public ::testing::Test {
     }
 
     AppState state;
-    DrawingSurface surface;
+    Canvas surface;
 };
 
 TEST_F(ResultsGraphTest, AxesTicksAndFrame) {

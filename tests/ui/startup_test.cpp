@@ -123,7 +123,7 @@ TEST_F(StartupTest, DisclaimerDrawsItsLinesWithTheirBlanks) {
     EXPECT_EQ(picture->render_image().pixelColor(picture->width() - 3, picture->height() - 3),
               QColor(192, 192, 192));
 
-    const auto& ops = picture->display_list();
+    const auto& ops = picture->canvas().display_list();
     ASSERT_EQ(ops.size(), 25u);
     EXPECT_EQ(ops[0].text, "");
     EXPECT_EQ(ops[1].text, QString(27, ' ') + "************ DISCLAIMER ************");

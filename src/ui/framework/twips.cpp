@@ -5,12 +5,18 @@
 #include <QWidget>
 #include <cmath>
 
+#include "graphics/units.h"
+
 namespace dalcor {
 
-double twips_per_pixel() {
+double screen_dpi() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
-    return 1440.0 / (dpi > 0 ? dpi : 96.0);
+    const double dpi = screen ? screen->logicalDotsPerInchX() : kReferenceDpi;
+    return dpi > 0 ? dpi : kReferenceDpi;
+}
+
+double twips_per_pixel() {
+    return 1 / pixels_per_twip(screen_dpi());
 }
 
 int twips_to_pixels(double twips) {

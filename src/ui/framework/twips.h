@@ -9,6 +9,8 @@ class QWidget;
 // resolution converts them (15 twips a pixel at 96 dpi).
 namespace dalcor {
 
+// The logical resolution of the screen the windows are on (96 when there is none).
+double screen_dpi();
 double twips_per_pixel();
 int twips_to_pixels(double twips);
 double pixels_to_twips(int pixels);

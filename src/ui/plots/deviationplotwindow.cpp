@@ -3,8 +3,8 @@
 #include <QMenu>
 
 #include "data/commands/settingcommands.h"
+#include "graphics/deviationdrawing.h"
 #include "ui/framework/appcontext.h"
-#include "ui/plots/deviationdrawing.h"
 #include "ui/plots/drawingsurface.h"
 
 namespace dalcor {
@@ -23,7 +23,7 @@ DeviationPlotWindow::DeviationPlotWindow(AppContext& context, QWidget* parent)
 }
 
 void DeviationPlotWindow::draw() {
-    draw_deviation_plot(*drawing_surface(), context().state);
+    draw_deviation_plot(drawing_surface()->canvas(), context().state);
 }
 
 }  // namespace dalcor

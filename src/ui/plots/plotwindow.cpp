@@ -46,7 +46,7 @@ PlotWindow::PlotWindow(AppContext& context, const QString& name, const QString& 
 
     surface_ = new DrawingSurface(this);
     surface_->setObjectName(QStringLiteral("client"));
-    surface_->set_text_font(sans_serif_font(8.25, true));
+    surface_->canvas().set_text_font(sans_serif_font(8.25, true));
     setCentralWidget(surface_);
 
     // Only the printing of the window's image uses it.
@@ -56,7 +56,7 @@ PlotWindow::PlotWindow(AppContext& context, const QString& name, const QString& 
 }
 
 void PlotWindow::redraw() {
-    surface_->clear();
+    surface_->canvas().clear();
     draw();
 }
 

@@ -4,7 +4,7 @@
 
 #include "ui/framework/appcontext.h"
 #include "ui/plots/drawingsurface.h"
-#include "ui/plots/probabilitydrawing.h"
+#include "ui/plots/probabilityprompts.h"
 
 namespace dalcor {
 
@@ -20,13 +20,11 @@ ProbabilityPlotWindow::ProbabilityPlotWindow(AppContext& context, QWidget* paren
 }
 
 void ProbabilityPlotWindow::draw() {
-    draw_probability_plot(*drawing_surface(), context().state, context().prompts);
+    draw_probability_plot(drawing_surface()->canvas(), context().state, context().prompts);
 }
 
 void ProbabilityPlotWindow::fit_scale() {
-    DrawingSurface& surface = *drawing_surface();
-    const QRectF view = probability_view(surface.size());
-    surface.set_user_scale(view.left(), view.top(), view.width(), view.height());
+    fit_probability_scale(drawing_surface()->canvas());
 }
 
 void ProbabilityPlotWindow::resizeEvent(QResizeEvent* event) {

@@ -7,12 +7,14 @@
 #include "data/commands/sessioncommands.h"
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
+#include "graphics/canvas.h"
+#include "graphics/plotprimitives.h"
+#include "graphics/totalcurvedrawing.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
 #include "ui/plots/drawingsurface.h"
-#include "ui/plots/totalcurvedrawing.h"
 
 namespace dalcor {
 
@@ -60,13 +62,13 @@ void TotalCurveWindow::build_menus() {
 }
 
 void TotalCurveWindow::draw() {
-    draw_total_curve(*drawing_surface(), context().state);
+    draw_total_curve(drawing_surface()->canvas(), context().state);
 }
 
 void TotalCurveWindow::edit_text(std::string PlotTexts::*text, QPointF position,
                                  const QString& prompt) {
     const auto busy = command_scope();
-    DrawingSurface& surface = *drawing_surface();
+    Canvas& surface = drawing_surface()->canvas();
     const std::string& current = context().state.texts.*text;
     surface.set_foreground(palette_colour(15));
     plot::put_text(surface, position.x(), position.y(), QString::fromStdString(current));

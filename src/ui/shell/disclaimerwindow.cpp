@@ -52,17 +52,19 @@ DisclaimerWindow::DisclaimerWindow(AppContext&, QWidget* parent)
     picture_ = new DrawingSurface(this);
     picture_->setObjectName("Picture1");
     picture_->setGeometry(twips_rect(0, 0, 6015, 5295));
-    picture_->set_background(kLightGrey);
-    picture_->set_text_font(sans_serif_font(8.25, true));
-    picture_->set_foreground(palette().color(QPalette::WindowText));
+    Canvas& canvas = picture_->canvas();
+    canvas.set_background(kLightGrey);
+    canvas.set_text_font(sans_serif_font(8.25, true));
+    canvas.set_foreground(palette().color(QPalette::WindowText));
     picture_->setEnabled(false);
     draw_text();
 }
 
 void DisclaimerWindow::draw_text() {
-    picture_->clear();
+    Canvas& canvas = picture_->canvas();
+    canvas.clear();
     for (const QString& line : lines()) {
-        picture_->print_text(line);
+        canvas.print_text(line);
     }
 }
 

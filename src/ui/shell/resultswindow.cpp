@@ -18,6 +18,7 @@
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
 #include "data/numbertext.h"
+#include "graphics/resultsgraph.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/activationwatcher.h"
 #include "ui/framework/boxtext.h"
@@ -31,7 +32,6 @@
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/plots/plotwindow.h"
-#include "ui/plots/resultsgraph.h"
 
 namespace dalcor {
 
@@ -97,7 +97,7 @@ void ResultsWindow::build_controls(QWidget* client) {
     picture_ = new DrawingSurface(client);
     picture_->setObjectName("Picture1");
     picture_->setGeometry(twips_rect(480, 240, 6255, 3975));
-    picture_->set_text_font(sans_serif_font(8.25, true));
+    picture_->canvas().set_text_font(sans_serif_font(8.25, true));
 
     drive_list_ = new QComboBox(client);
     drive_list_->setObjectName("Drive1");
@@ -387,11 +387,11 @@ void ResultsWindow::hide_file_lists() {
 // ---- graph
 
 void ResultsWindow::clear_graph() {
-    picture_->clear();
+    picture_->canvas().clear();
 }
 
 void ResultsWindow::draw_graph() {
-    ResultsGraph(context_.state, *picture_).draw_results_graph();
+    ResultsGraph(context_.state, picture_->canvas()).draw_results_graph();
 }
 
 void ResultsWindow::redraw_if_loaded() {

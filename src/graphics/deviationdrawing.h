@@ -1,15 +1,20 @@
 #pragma once
 
+#include <QSizeF>
+
 #include "data/records.h"
 
 // The deviation plot: the standardised residual of every animal of the last run against its
 // sampling time, on a fixed range of -5 to 5 with a dotted grid at every unit.
 namespace dalcor {
 
-class DrawingSurface;
+class Canvas;
 
-// Draws the whole deviation plot over what the surface holds (callers clear it first), in twips,
+// The plot window's client area, in twips.
+inline constexpr QSizeF kDeviationPlotSize{9420, 5835};
+
+// Draws the whole deviation plot over what the canvas holds (callers clear it first), in twips,
 // with the time axis ending at AnalysisSettings.dev_xmax.
-void draw_deviation_plot(DrawingSurface& surface, const AppState& state);
+void draw_deviation_plot(Canvas& canvas, const AppState& state);
 
 }  // namespace dalcor

@@ -1,11 +1,10 @@
-#include "ui/plots/probabilitydrawing.h"
+#include "graphics/probabilitydrawing.h"
 
 #include <algorithm>
 
-#include "ui/framework/colours.h"
-#include "ui/framework/prompts.h"
-#include "ui/plots/drawingsurface.h"
-#include "ui/plots/totalcurvedrawing.h"
+#include "graphics/canvas.h"
+#include "graphics/colours.h"
+#include "graphics/plotprimitives.h"
 
 namespace dalcor {
 
@@ -45,7 +44,7 @@ constexpr std::array<GridLine, 7> kGrid = {{{50, 7.83, kWidth / 20},
 
 }  // namespace
 
-double probability_scale_position(double p, Prompts& prompts) {
+std::optional<double> probability_scale_position(double p) {
     for (std::size_t k = 1; k < PROBABILITY_SCALE.size(); ++k) {
         const ProbabilityScaleRow& row = PROBABILITY_SCALE[k];
         if (row.percent >= p) {
@@ -57,12 +56,11 @@ double probability_scale_position(double p, Prompts& prompts) {
                                         (row.percent - below.percent);
         }
     }
-    prompts.message(QStringLiteral("error"), program_title(), MessageIcon::None,
-                    MessageButtons::Ok);
-    return PROBABILITY_SCALE.back().position;
+    return std::nullopt;
 }
 
-void draw_probability_plot(DrawingSurface& s, AppState& state, Prompts& prompts) {
+void draw_probability_plot(Canvas& s, const AppState& state,
+                           const BeyondScaleReport& beyond_scale) {
     const QColor blue = palette_colour(1);
     plot::axes(s, kLeft, kTop + 1.5 * 700, kBottom, kWidth);
 
@@ -86,7 +84,14 @@ void draw_probability_plot(DrawingSurface& s, AppState& state, Prompts& prompts)
     if (r.input.present && r.residuals_defined) {
         for (int i = 1; i <= r.input.ntot && i <= kMaxObservations; ++i) {
             const double x = x_of(r.sorted_resid[i]);
-            const double y = y_of(probability_scale_position(r.plot_pos[i], prompts));
+            std::optional<double> position = probability_scale_position(r.plot_pos[i]);
+            if (!position) {
+                if (beyond_scale) {
+                    beyond_scale();
+                }
+                position = PROBABILITY_SCALE.back().position;
+            }
+            const double y = y_of(*position);
             s.point(x, y, plot::kMarkCentre);
             plot::data_mark(s, x, y, 45);
         }
@@ -107,6 +112,11 @@ QRectF probability_view(QSizeF pixels) {
     QRectF view(0, 0, pixels.width() * units_per_pixel, pixels.height() * units_per_pixel);
     view.moveCenter(drawing.center());
     return view;
+}
+
+void fit_probability_scale(Canvas& canvas) {
+    const QRectF view = probability_view(canvas.size());
+    canvas.set_user_scale(view.left(), view.top(), view.width(), view.height());
 }
 
 }  // namespace dalcor

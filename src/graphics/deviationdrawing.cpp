@@ -1,7 +1,7 @@
-#include "ui/plots/deviationdrawing.h"
+#include "graphics/deviationdrawing.h"
 
-#include "ui/plots/drawingsurface.h"
-#include "ui/plots/totalcurvedrawing.h"
+#include "graphics/canvas.h"
+#include "graphics/plotprimitives.h"
 
 namespace dalcor {
 
@@ -16,7 +16,7 @@ constexpr double kPerDeviation = kHeight / 10;
 
 }  // namespace
 
-void draw_deviation_plot(DrawingSurface& s, const AppState& state) {
+void draw_deviation_plot(Canvas& s, const AppState& state) {
     plot::axes(s, kLeft, kTop, kBottom, kWidth);
 
     s.set_dotted(true);

@@ -1,4 +1,4 @@
-#include "ui/framework/colours.h"
+#include "graphics/colours.h"
 
 #include <array>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 #include "data/records.h"
@@ -9,13 +10,16 @@
 // upper tolerance-limit curve with a dotted marker where each reaches the MRL.
 namespace dalcor {
 
-class DrawingSurface;
+class Canvas;
+
+// The Results window's picture the graph is drawn for, in twips.
+inline constexpr QSizeF kResultsGraphSize{6255, 3975};
 
 class ResultsGraph {
   public:
-    ResultsGraph(AppState& state, DrawingSurface& surface) : state_(state), surface_(surface) {}
+    ResultsGraph(AppState& state, Canvas& canvas) : state_(state), canvas_(canvas) {}
 
-    // Draws the whole graph over what the picture holds (callers clear it first where needed)
+    // Draws the whole graph over what the canvas holds (callers clear it first where needed)
     // and fills PlotFrame with the graph's geometry.
     void draw_results_graph();
     // The withdrawal-time marker of the curve being drawn: once per curve, from the last curve
@@ -23,19 +27,13 @@ class ResultsGraph {
     void draw_marker();
 
   private:
-    double x_of(double t) const;
-    double y_of(double log_conc) const;
-    void draw_axes_and_ticks();
-    void draw_decades();
-    void draw_time_labels();
     void draw_regression_curve();
     void draw_tolerance_curve();
     void draw_data_points();
     void draw_texts();
 
     AppState& state_;
-    DrawingSurface& surface_;
-    double bottom_decade_ = 0;  // log10 of the concentration at the time axis
+    Canvas& canvas_;
 };
 
 // The label of the decade 10^exponent in the pattern "0E+00": 1E-02, 1E+00, 1E+03, 1E+300.

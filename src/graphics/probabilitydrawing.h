@@ -3,6 +3,8 @@
 #include <QRectF>
 #include <QSizeF>
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "data/records.h"
 
@@ -11,8 +13,10 @@
 // units of its own, which the window maps onto its client area.
 namespace dalcor {
 
-class DrawingSurface;
-class Prompts;
+class Canvas;
+
+// The plot window's client area, in twips.
+inline constexpr QSizeF kProbabilityPlotSize{9405, 5820};
 
 struct ProbabilityScaleRow {
     double percent;
@@ -35,13 +39,18 @@ inline constexpr std::array<ProbabilityScaleRow, 51> PROBABILITY_SCALE = {{
 }};
 
 // The position of cumulative percentage p on the probability scale, interpolated linearly
-// between the neighbouring rows; a tabulated percentage gives exactly its position. Above 99.99
-// the box "error" is shown and the top of the scale, 15.68, is used.
-double probability_scale_position(double p, Prompts& prompts);
+// between the neighbouring rows; a tabulated percentage gives exactly its position. Nothing for
+// a percentage above 99.99 (or one that is not a number).
+std::optional<double> probability_scale_position(double p);
 
-// Draws the whole probability plot over what the surface holds, in drawing units, from the
-// residuals and plotting positions of the last run.
-void draw_probability_plot(DrawingSurface& surface, AppState& state, Prompts& prompts);
+// Told of a plotting position above the top of the scale; the point is then drawn at 15.68.
+using BeyondScaleReport = std::function<void()>;
+
+// Draws the whole probability plot over what the canvas holds, in drawing units, from the
+// residuals and plotting positions of the last run. The canvas's user scale must show the
+// drawing (fit_probability_scale).
+void draw_probability_plot(Canvas& canvas, const AppState& state,
+                           const BeyondScaleReport& beyond_scale = {});
 
 // The drawing units to show in a client area of `pixels`: the whole drawing, centred, with one
 // scale for both directions so that nothing is stretched.
@@ -49,5 +58,8 @@ QRectF probability_view(QSizeF pixels);
 
 // The part of the drawing plane that the plot uses, texts included.
 inline constexpr QRectF kProbabilityDrawing{250, 300, 11500, 5500};
+
+// Sets the canvas's user scale to probability_view of its area.
+void fit_probability_scale(Canvas& canvas);
 
 }  // namespace dalcor
