@@ -28,6 +28,7 @@
 #include "ui/plots/drawingsurface.h"
 #include "ui/plots/plotwindow.h"
 #include "ui/plots/resultsgraph.h"
+#include "ui/shell/helpmenu.h"
 
 namespace dalcor {
 
@@ -75,6 +76,7 @@ ResultsWindow::ResultsWindow(AppContext& context, QWidget* parent)
     setCentralWidget(client);
     build_controls(client);
     build_menus();
+    add_help_menu(menuBar(), context_);
     setFixedSize(sizeHint());
 
     watcher_ = new ActivationWatcher(this, [this] { redraw_if_loaded(); });
