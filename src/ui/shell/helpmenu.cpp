@@ -63,8 +63,8 @@ QString about_text() {
                "withdrawal periods (EMEA/CVMP/036/95), published by the European Medicines "
                "Agency. The program is an aid to that calculation and has no legal status.\n"
                "\n"
-               "Licence: GNU General Public License, version 3 or later "
-               "(GPL-3.0-or-later). There is NO WARRANTY, to the extent permitted by law.")
+               "Licence: GPL-3.0-or-later, the GNU General Public License, version 3 or "
+               "later. There is NO WARRANTY, to the extent permitted by law.")
         .arg(QStringLiteral(DALCOR_VERSION), build_date(), qt_version_text());
 }
 
