@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <iostream>
 
 #include "data/records.h"
@@ -8,6 +9,13 @@
 #include "ui/framework/prompts.h"
 #include "ui/framework/windowfactories.h"
 #include "ui/framework/windowregistry.h"
+#include "ui/shell/startfile.h"
+#include "ui/shell/startwindow.h"
+
+namespace {
+// As dalcor-cli answers a command line it cannot use (sysexits' EX_USAGE).
+constexpr int kUsageError = 64;
+}  // namespace
 
 int main(int argc, char** argv) {
     // Before QApplication, which would need a display.
@@ -15,12 +23,21 @@ int main(int argc, char** argv) {
         return *status;
     }
     QApplication app(argc, argv);
+    // QApplication has taken its own options (-platform, -style, ...) out of the arguments.
+    const dalcor::StartArguments start =
+        dalcor::read_start_arguments(app.arguments().mid(1), QDir::currentPath());
+    if (!start.error.isEmpty()) {
+        std::cerr << start.error.toStdString();
+        return kUsageError;
+    }
     dalcor::AppState state;
     dalcor::QtPrompts prompts;
     dalcor::WindowRegistry windows;
     dalcor::PrintSetup printing;
     dalcor::AppContext context{state, prompts, windows, &printing};
     dalcor::register_windows(context);
-    windows.open("Form1");
+    if (auto* form1 = qobject_cast<dalcor::StartWindow*>(windows.open("Form1"))) {
+        form1->set_start_file(start.file);
+    }
     return app.exec();
 }

@@ -138,7 +138,7 @@ TEST_F(ResultsCommandsTest, MenuBarNamesAndCaptions) {
     for (QAction* action : results->menuBar()->actions()) {
         bar << action->text();
     }
-    EXPECT_EQ(bar, QStringList({"File", "Print", "Set", "Analyse", "Show"}));
+    EXPECT_EQ(bar, QStringList({"File", "Print", "Set", "Analyse", "Show", "Help"}));
     EXPECT_EQ(results->findChild<QAction*>("ana")->text(), "Analyse");
 }
 

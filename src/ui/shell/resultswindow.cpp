@@ -32,6 +32,7 @@
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/plots/plotwindow.h"
+#include "ui/shell/helpmenu.h"
 
 namespace dalcor {
 
@@ -82,6 +83,7 @@ ResultsWindow::ResultsWindow(AppContext& context, QWidget* parent)
     setCentralWidget(client);
     build_controls(client);
     build_menus();
+    add_help_menu(menuBar(), context_);
     setFixedSize(sizeHint());
 
     watcher_ = new ActivationWatcher(this, [this] { redraw_if_loaded(); });

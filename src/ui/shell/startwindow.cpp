@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QShowEvent>
 
+#include "ui/datasets/filecommands.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/twips.h"
@@ -75,7 +76,15 @@ void StartWindow::continue_to_results() {
     // The Results window opens before this one closes, so that the program never passes through
     // a moment without a window of its own (which would end it).
     context_.windows.open("Results");
+    // The start window is deleted later, so the file's name is taken before it closes; a
+    // refused file shows its message over the Results window.
+    const std::optional<StartFile> file = start_file_;
     context_.windows.close("Form1");
+    if (file) {
+        FileCommands files(context_);
+        files.open_file();
+        files.open_chosen_file(file->folder, file->name);
+    }
 }
 
 }  // namespace dalcor

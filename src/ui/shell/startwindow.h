@@ -2,7 +2,10 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 #include "ui/framework/appcontext.h"
+#include "ui/shell/startfile.h"
 
 class QLabel;
 
@@ -15,6 +18,9 @@ class StartWindow : public QMainWindow {
   public:
     explicit StartWindow(AppContext& context, QWidget* parent = nullptr);
 
+    // The file named on the command line, loaded when "Continue" opens the Results window.
+    void set_start_file(std::optional<StartFile> file) { start_file_ = std::move(file); }
+
   protected:
     void showEvent(QShowEvent* event) override;
 
@@ -23,6 +29,7 @@ class StartWindow : public QMainWindow {
     void continue_to_results();
 
     AppContext& context_;
+    std::optional<StartFile> start_file_;
     bool centred_ = false;
 };
 

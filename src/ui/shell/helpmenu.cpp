@@ -1,0 +1,117 @@
+#include "ui/shell/helpmenu.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStringList>
+#include <QtGlobal>
+
+#include "ui/framework/prompts.h"
+
+namespace dalcor {
+
+namespace {
+
+const QString kTitle = QStringLiteral("program-message");
+
+UrlOpener& url_opener() {
+    static UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+// The compiler's __DATE__ ("Mar  7 2026") as 2026-03-07.
+QString build_date() {
+    const QString date = QString::fromLatin1(__DATE__).simplified();
+    const QStringList parts = date.split(' ');
+    static const QStringList months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (parts.size() != 3 || !months.contains(parts[0])) {
+        return date;
+    }
+    return QStringLiteral("%1-%2-%3")
+        .arg(parts[2])
+        .arg(months.indexOf(parts[0]) + 1, 2, 10, QChar('0'))
+        .arg(parts[1].toInt(), 2, 10, QChar('0'));
+}
+
+QString qt_version_text() {
+    const QString running = QString::fromLatin1(qVersion());
+    const QString built = QStringLiteral(QT_VERSION_STR);
+    if (running == built) {
+        return running;
+    }
+    return QStringLiteral("%1 (built with %2)").arg(running, built);
+}
+
+}  // namespace
+
+QString about_text() {
+    return QStringLiteral(
+               "dalcor %1\n"
+               "built %2 with Qt %3\n"
+               "\n"
+               "Withdrawal times of veterinary medicines from residue depletion studies.\n"
+               "\n"
+               "Method: the log-linear regression of residue concentrations on time; the "
+               "withdrawal time is the first time at which the one-sided upper tolerance limit "
+               "(95 % confidence) lies below the MRL. This is the linear regression approach "
+               "of the CVMP note for guidance on the approach towards harmonisation of "
+               "withdrawal periods (EMEA/CVMP/036/95), published by the European Medicines "
+               "Agency. The program is an aid to that calculation and has no legal status.\n"
+               "\n"
+               "Licence: GPL-3.0-or-later, the GNU General Public License, version 3 or "
+               "later. There is NO WARRANTY, to the extent permitted by law.")
+        .arg(QStringLiteral(DALCOR_VERSION), build_date(), qt_version_text());
+}
+
+QStringList user_guide_places() {
+    const QDir program_folder(QCoreApplication::applicationDirPath());
+    return {QDir::cleanPath(program_folder.filePath(QStringLiteral(DALCOR_GUIDE_RELATIVE))),
+            QDir::cleanPath(QStringLiteral(DALCOR_SOURCE_DOCS "/user-guide.html"))};
+}
+
+void open_user_guide(AppContext& context, const QStringList& places) {
+    for (const QString& place : places) {
+        const QFileInfo guide(place);
+        if (!guide.isFile()) {
+            continue;
+        }
+        if (!url_opener()(QUrl::fromLocalFile(guide.absoluteFilePath()))) {
+            context.prompts.message(
+                QStringLiteral("the user guide cannot be shown: no browser opened it!!!\n%1")
+                    .arg(guide.absoluteFilePath()),
+                kTitle, MessageIcon::Question);
+        }
+        return;
+    }
+    context.prompts.message(
+        QStringLiteral("the user guide is not installed!!!\n%1").arg(places.join('\n')), kTitle,
+        MessageIcon::Question);
+}
+
+UrlOpener set_url_opener(UrlOpener opener) {
+    UrlOpener previous = std::move(url_opener());
+    url_opener() = std::move(opener);
+    return previous;
+}
+
+void add_help_menu(QMenuBar* bar, AppContext& context) {
+    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("help"));
+    QAction* about = help->addAction(QStringLiteral("about dalcor"));
+    about->setObjectName(QStringLiteral("about"));
+    QObject::connect(about, &QAction::triggered, bar, [&context] {
+        context.prompts.message(about_text(), QStringLiteral("about dalcor"),
+                                MessageIcon::Information);
+    });
+    QAction* guide = help->addAction(QStringLiteral("user guide"));
+    guide->setObjectName(QStringLiteral("user_guide"));
+    QObject::connect(guide, &QAction::triggered, bar,
+                     [&context] { open_user_guide(context, user_guide_places()); });
+}
+
+}  // namespace dalcor

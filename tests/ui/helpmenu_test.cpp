@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "ui/shell/helpmenu.h"
+#include "ui/shell/resultswindow.h"
+#include "uifixture.h"
+
+namespace dalcor::test {
+namespace {
+
+class HelpMenuTest : public UiFixture {
+  protected:
+    HelpMenuTest() {
+        previous_opener_ = set_url_opener([this](const QUrl& url) {
+            opened.append(url);
+            return browser_answers;
+        });
+        results = open_as<ResultsWindow>("Results");
+    }
+    ~HelpMenuTest() override { set_url_opener(std::move(previous_opener_)); }
+
+    void trigger(const char* name) {
+        QAction* action = results->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+
+    ResultsWindow* results = nullptr;
+    QList<QUrl> opened;
+    bool browser_answers = true;
+
+  private:
+    UrlOpener previous_opener_;
+};
+
+TEST_F(HelpMenuTest, HelpIsTheLastMenuWithAboutAndUserGuide) {
+    const QList<QAction*> bar = results->menuBar()->actions();
+    ASSERT_FALSE(bar.isEmpty());
+    QMenu* help = bar.back()->menu();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->objectName(), "help");
+    EXPECT_EQ(help->title(), "Help");
+    const QList<QAction*> entries = help->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->objectName(), "about");
+    EXPECT_EQ(entries[0]->text(), "about dalcor");
+    EXPECT_EQ(entries[1]->objectName(), "user_guide");
+    EXPECT_EQ(entries[1]->text(), "user guide");
+}
+
+TEST_F(HelpMenuTest, AboutNamesVersionBuildQtLicenceAndMethod) {
+    trigger("about");
+    ASSERT_EQ(prompts.messages().size(), 1);
+    const PromptRecord& box = *prompts.last_message();
+    EXPECT_EQ(box.title, "about dalcor");
+    EXPECT_EQ(box.icon, MessageIcon::Information);
+    EXPECT_TRUE(
+        box.text.contains(QRegularExpression(QStringLiteral("^dalcor \\d+\\.\\d+\\.\\d+\n"))));
+    // The build date in ISO form, then the Qt the program runs with.
+    EXPECT_TRUE(box.text.contains(
+        QRegularExpression(QStringLiteral("\nbuilt \\d{4}-\\d\\d-\\d\\d with Qt "))));
+    EXPECT_TRUE(box.text.contains(QString::fromLatin1(qVersion())));
+    for (const char* part :
+         {"GPL-3.0-or-later", "log-linear regression", "one-sided upper tolerance limit",
+          "EMEA/CVMP/036/95", "European Medicines Agency", "no legal status"}) {
+        EXPECT_TRUE(box.text.contains(QLatin1String(part))) << part;
+    }
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(HelpMenuTest, UserGuideOpensTheGuideOfTheSourceTreeFromTheBuildFolder) {
+    trigger("user_guide");
+    EXPECT_TRUE(prompts.records().empty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("/docs/user-guide.html"));
+    EXPECT_TRUE(QFile::exists(opened[0].toLocalFile()));
+    // The installed place comes first: share/doc/dalcor beside the program's bin folder.
+    EXPECT_TRUE(user_guide_places().front().endsWith("/share/doc/dalcor/user-guide.html"));
+}
+
+TEST_F(HelpMenuTest, UserGuideTakesTheFirstPlaceThatHoldsIt) {
+    QTemporaryDir installed;
+    const QString guide = installed.filePath("user-guide.html");
+    QFile file(guide);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    open_user_guide(context, {installed.filePath("nothing.html"), installed.path(), guide});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(guide));
+    EXPECT_TRUE(prompts.records().empty());
+}
+
+TEST_F(HelpMenuTest, MissingGuideOrNoBrowserIsSaid) {
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("user-guide.html");
+    open_user_guide(context, {missing});
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0], "the user guide is not installed!!!\n" + missing);
+    EXPECT_TRUE(opened.isEmpty());
+
+    browser_answers = false;
+    prompts.clear_records();
+    trigger("user_guide");
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].startsWith(
+        "the user guide cannot be shown: no browser opened it!!!\n"));
+    EXPECT_EQ(prompts.last_message()->title, "program-message");
+}
+
+}  // namespace
+}  // namespace dalcor::test

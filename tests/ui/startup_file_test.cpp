@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "ui/plots/drawingsurface.h"
+#include "ui/shell/resultswindow.h"
+#include "ui/shell/startfile.h"
+#include "ui/shell/startwindow.h"
+#include "uifixture.h"
+
+// `dalcor FILE.qv`: the start window as always, and "Continue" loads the file as "open file"
+// and a double-click on it would.
+namespace dalcor::test {
+namespace {
+
+TEST(StartArguments, NameAFileOrAUsageError) {
+    const QString home = QStringLiteral("/home/vet/studies");
+    struct Case {
+        QStringList arguments;
+        QString folder;  // empty: no file
+        QString name;
+        QString error;  // the start of the usage error, empty when none
+    };
+    const Case cases[] = {
+        {{}, "", "", ""},
+        {{"pig.qv"}, home, "pig.qv", ""},
+        {{"../calf/liver.QV"}, "/home/vet/calf", "liver.QV", ""},
+        {{"/data/a b/x.qv"}, "/data/a b", "x.qv", ""},
+        {{"--", "-odd.qv"}, home, "-odd.qv", ""},
+        {{"-"}, home, "-", ""},
+        {{"--frobnicate"}, "", "", "dalcor: unrecognized option '--frobnicate'\n"},
+        {{"-x", "a.qv"}, "", "", "dalcor: unrecognized option '-x'\n"},
+        {{"a.qv", "b.qv"}, "", "", "dalcor: extra operand 'b.qv'\n"},
+        {{""}, "", "", "dalcor: the file name is empty\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const StartArguments start = read_start_arguments(c.arguments, home);
+        if (!c.error.isEmpty()) {
+            EXPECT_TRUE(start.error.startsWith(c.error)) << start.error.toStdString();
+            EXPECT_TRUE(start.error.endsWith("Try 'dalcor --help' for more information.\n"));
+            EXPECT_FALSE(start.file);
+            continue;
+        }
+        EXPECT_TRUE(start.error.isEmpty()) << start.error.toStdString();
+        ASSERT_EQ(start.file.has_value(), !c.name.isEmpty());
+        if (start.file) {
+            EXPECT_EQ(start.file->folder, c.folder);
+            EXPECT_EQ(start.file->name, c.name);
+        }
+    }
+}
+
+class StartFileTest : public UiFixture {
+  protected:
+    // The start window given `file`, then "Continue"; returns the Results window.
+    ResultsWindow* continue_with(const QString& file) {
+        auto* form1 = qobject_cast<StartWindow*>(windows.open("Form1"));
+        EXPECT_NE(form1, nullptr);
+        const StartArguments start = read_start_arguments({file}, QDir::currentPath());
+        EXPECT_TRUE(start.error.isEmpty());
+        form1->set_start_file(start.file);
+        // What the user left from an earlier data set must not survive the opening.
+        state.settings.factor = 2.5;
+        state.settings.log_cmax = 7;
+        form1->findChild<QAction*>("cont")->trigger();
+        flush_deletes();
+        EXPECT_FALSE(windows.is_open("Form1"));
+        return windows.find_as<ResultsWindow>("Results");
+    }
+
+    static QString field(ResultsWindow* results, const char* box) { return results->field(box); }
+};
+
+TEST_F(StartFileTest, ContinueLoadsTheFileAsOpenFileWould) {
+    // A relative name, as typed in a shell in the examples folder.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(DALCOR_EXAMPLES));
+    ResultsWindow* results = continue_with("worked-example.qv");
+    QDir::setCurrent(previous);
+    ASSERT_NE(results, nullptr);
+
+    EXPECT_TRUE(prompts.records().empty());
+    EXPECT_EQ(state.data.path,
+              QDir::toNativeSeparators(QDir(DALCOR_EXAMPLES).filePath("worked-example.qv"))
+                  .toStdString());
+    EXPECT_EQ(state.flags.file_loaded, 1);
+    EXPECT_EQ(state.flags.start_state, 0);
+    EXPECT_EQ(state.flags.path_holds_data, 1);
+    EXPECT_EQ(state.settings.factor, 1.0);
+    EXPECT_EQ(state.settings.log_cmax, 3);
+    EXPECT_EQ(state.settings.z_value, kZ95);
+    EXPECT_EQ(field(results, "Text18"), "worked-example.qv");
+    EXPECT_EQ(field(results, "Text14"), QString::number(state.data.ntot));
+    EXPECT_EQ(field(results, "Text15"), QString::number(state.data.gtot));
+    EXPECT_GT(state.data.ntot, 0);
+    EXPECT_FALSE(results->picture()->display_list().empty());
+    // The lists of "open file" were hidden again by the opening of the file.
+    EXPECT_TRUE(results->findChild<QWidget*>("File1")->isHidden());
+}
+
+TEST_F(StartFileTest, RefusedFileGivesTheOpenFileMessageAndAnEmptyWindow) {
+    QTemporaryDir folder;
+    QFile bad(folder.filePath("bad.qv"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("E\r\nD\r\nS\r\nT\r\n 6 \r\n");
+    bad.close();
+    struct Case {
+        QString file;
+        QString message;
+    };
+    const Case cases[] = {{folder.filePath("missing.qv"), "file does not exist"},
+                          {folder.filePath("bad.qv"), "file is not a valid data file!!!"},
+                          {folder.path(), "file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        prompts.clear_records();
+        ResultsWindow* results = continue_with(c.file);
+        ASSERT_NE(results, nullptr);
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_TRUE(prompts.messages().front().startsWith(c.message))
+            << prompts.messages().front().toStdString();
+        EXPECT_EQ(prompts.last_message()->title, "program message");
+        EXPECT_EQ(state.data.ntot, 0);
+        EXPECT_EQ(state.flags.file_loaded, -1);
+        EXPECT_EQ(state.flags.start_state, 1);
+        EXPECT_EQ(field(results, "Text14"), "");
+        EXPECT_TRUE(results->picture()->display_list().empty());
+        windows.close_all();
+        flush_deletes();
+    }
+}
+
+}  // namespace
+}  // namespace dalcor::test
