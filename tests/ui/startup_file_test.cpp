@@ -88,7 +88,7 @@ TEST_F(StartFileTest, ContinueLoadsTheFileAsOpenFileWould) {
     EXPECT_EQ(state.data.path,
               QDir::toNativeSeparators(QDir(DALCOR_EXAMPLES).filePath("worked-example.qv"))
                   .toStdString());
-    EXPECT_EQ(state.flags.file_loaded, 1);
+    EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once);
     EXPECT_EQ(state.flags.start_state, 0);
     EXPECT_EQ(state.flags.path_holds_data, 1);
     EXPECT_EQ(state.settings.factor, 1.0);
@@ -98,7 +98,7 @@ TEST_F(StartFileTest, ContinueLoadsTheFileAsOpenFileWould) {
     EXPECT_EQ(field(results, "Text14"), QString::number(state.data.ntot));
     EXPECT_EQ(field(results, "Text15"), QString::number(state.data.gtot));
     EXPECT_GT(state.data.ntot, 0);
-    EXPECT_FALSE(results->picture()->display_list().empty());
+    EXPECT_FALSE(results->picture()->canvas().display_list().empty());
     // The lists of "open file" were hidden again by the opening of the file.
     EXPECT_TRUE(results->findChild<QWidget*>("File1")->isHidden());
 }
@@ -126,10 +126,10 @@ TEST_F(StartFileTest, RefusedFileGivesTheOpenFileMessageAndAnEmptyWindow) {
             << prompts.messages().front().toStdString();
         EXPECT_EQ(prompts.last_message()->title, "program message");
         EXPECT_EQ(state.data.ntot, 0);
-        EXPECT_EQ(state.flags.file_loaded, -1);
+        EXPECT_EQ(state.flags.file_loaded, FileLoaded::Never);
         EXPECT_EQ(state.flags.start_state, 1);
         EXPECT_EQ(field(results, "Text14"), "");
-        EXPECT_TRUE(results->picture()->display_list().empty());
+        EXPECT_TRUE(results->picture()->canvas().display_list().empty());
         windows.close_all();
         flush_deletes();
     }

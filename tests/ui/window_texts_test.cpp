@@ -27,7 +27,7 @@ TEST_F(WindowTexts, ResultsMenusUseTheFontOfTheMenuBar) {
             menus << entry->menu();
         }
     }
-    ASSERT_EQ(menus.size(), 4);  // File, Print, Set, Show
+    ASSERT_EQ(menus.size(), 5);  // File, Print, Set, Show, Help
     for (const QMenu* menu : menus) {
         EXPECT_EQ(menu->font().family().toStdString(), bar.family().toStdString())
             << menu->objectName().toStdString() << " " << menu->title().toStdString();

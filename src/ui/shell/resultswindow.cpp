@@ -84,6 +84,7 @@ ResultsWindow::ResultsWindow(AppContext& context, QWidget* parent)
     build_controls(client);
     build_menus();
     add_help_menu(menuBar(), context_);
+    use_bar_font_in_menus(menuBar());
     setFixedSize(sizeHint());
 
     watcher_ = new ActivationWatcher(this, [this] { redraw_if_loaded(); });
@@ -256,7 +257,6 @@ void ResultsWindow::build_menus() {
             [this] { show_plot("Form2", 2); });
     connect(add_entry(show, "tot", "total plot"), &QAction::triggered, this,
             [this] { show_plot("Plot1", 1); });
-    use_bar_font_in_menus(bar);
 }
 
 void ResultsWindow::showEvent(QShowEvent* event) {
