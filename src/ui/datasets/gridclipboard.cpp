@@ -204,13 +204,16 @@ bool GridClipboard::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->modifiers() & Qt::ShiftModifier) {
-                const std::optional<GridCell> focused = cell_of(QApplication::focusWidget());
-                select(anchor_ ? *anchor_ : focused.value_or(*cell), *cell);
+                select(anchor_ ? *anchor_ : current_.value_or(*cell), *cell);
                 return true;  // the focus stays where the selection started
             }
+            current_ = *cell;
             clear_selection();
             break;
         }
+        case QEvent::FocusIn:
+            current_ = *cell;
+            break;
         default:
             break;
     }

@@ -57,6 +57,7 @@ class GridClipboard : public QObject {
 
     DataGrid* grid_;
     std::function<void(const QString&)> refuse_;
+    std::optional<GridCell> current_;  // the box last given the focus or clicked
     std::optional<GridCell> anchor_;
     GridCell corner_;
 };
