@@ -54,7 +54,7 @@ BelowLimitDialog::BelowLimitDialog(const BelowLimitQuestion& question, QWidget* 
     half_->setChecked(true);
     limit_rule_ = new QRadioButton(QStringLiteral("the limit itself"), this);
     limit_rule_->setObjectName(QStringLiteral("limit"));
-    drop_ = new QRadioButton(QStringLiteral("nothing: leave the animal out"), this);
+    drop_ = new QRadioButton(QStringLiteral("no value: leave the animal out"), this);
     drop_->setObjectName(QStringLiteral("drop"));
     for (QRadioButton* button : {half_, limit_rule_, drop_}) {
         layout->addWidget(button);
