@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string_view>
 #include <system_error>
 
+#include "data/atomicfile.h"
 #include "data/fieldreader.h"
 #include "data/limits.h"
 #include "data/numberscan.h"
@@ -285,60 +282,6 @@ std::string items_text(const DataSet& d, NumberForm form, bool windows1252) {
     return out;
 }
 
-std::string system_reason() {
-    const int code = errno;
-    return code != 0 ? std::string(": ") + std::strerror(code) : std::string();
-}
-
-// A name for the temporary file next to the target, so that the rename stays on one file system.
-fs::path temporary_path(const fs::path& target, unsigned attempt) {
-    static std::mt19937 random{std::random_device{}()};
-    return target.parent_path() / ("." + target.filename().string() + ".tmp" +
-                                   std::to_string(random()) + "-" + std::to_string(attempt));
-}
-
-FileResult write_replacing(const fs::path& target, const std::string& bytes) {
-    std::FILE* file = nullptr;
-    fs::path temporary;
-    for (unsigned attempt = 0; attempt < 20 && file == nullptr; ++attempt) {
-        temporary = temporary_path(target, attempt);
-        errno = 0;
-        file = std::fopen(temporary.c_str(), "wbx");  // x: never reuse an existing file
-        if (file == nullptr && errno != EEXIST)
-            break;
-    }
-    if (file == nullptr) {
-        return FileResult::failure("cannot create a file in the folder \"" +
-                                   target.parent_path().string() + "\"" + system_reason());
-    }
-    errno = 0;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    std::string reason = written ? std::string() : system_reason();
-    written = std::fclose(file) == 0 && written;
-    if (!written && reason.empty())
-        reason = system_reason();
-    std::error_code ec;
-    if (!written) {
-        fs::remove(temporary, ec);
-        return FileResult::failure("cannot write the file" + reason +
-                                   "; the previous file is unchanged");
-    }
-    // The new file keeps the permissions of the one it replaces.
-    const auto old_status = fs::status(target, ec);
-    if (!ec && fs::exists(old_status)) {
-        fs::permissions(temporary, old_status.permissions(), ec);
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return FileResult::failure("cannot replace the file: " + ec.message() +
-                                   "; the previous file is unchanged");
-    }
-    return FileResult::success();
-}
-
 FileResult write_checked(const fs::path& path, const DataSet& data, NumberForm form) {
     if (path.empty()) {
         return FileResult::failure("no file name was given");
@@ -346,36 +289,7 @@ FileResult write_checked(const fs::path& path, const DataSet& data, NumberForm f
     if (auto problem = check_data(data)) {
         return FileResult::failure("the data set cannot be saved: " + *problem);
     }
-    std::error_code ec;
-    fs::path target = path;
-    if (fs::is_symlink(target, ec)) {
-        // Replace the file the link points to, not the link.
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec)
-            target = resolved;
-    }
-    if (!target.has_filename()) {
-        return FileResult::failure("\"" + path.string() + "\" names a folder, not a file");
-    }
-    const auto status = fs::status(target, ec);
-    if (fs::is_directory(status)) {
-        return FileResult::failure("\"" + path.string() + "\" is a folder, not a file");
-    }
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        return FileResult::failure("\"" + path.string() + "\" is no ordinary file");
-    }
-    if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-        return FileResult::failure("the file \"" + path.string() + "\" is write-protected");
-    }
-    fs::path folder = target.parent_path();
-    if (folder.empty()) {
-        folder = ".";
-        target = folder / target;
-    }
-    if (!fs::is_directory(folder, ec)) {
-        return FileResult::failure("the folder \"" + folder.string() + "\" does not exist");
-    }
-    return write_replacing(target, data_file_text(data, form));
+    return write_file_atomically(path, data_file_text(data, form));
 }
 
 }  // namespace

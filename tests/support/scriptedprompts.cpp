@@ -6,7 +6,12 @@ namespace dalcor::test {
 
 MessageAnswer ScriptedPrompts::message(const QString& text, const QString& title, MessageIcon icon,
                                        MessageButtons buttons) {
-    PromptRecord record{PromptRecord::Kind::Message, text, title, icon, buttons, {}, {}};
+    PromptRecord record;
+    record.kind = PromptRecord::Kind::Message;
+    record.text = text;
+    record.title = title;
+    record.icon = icon;
+    record.buttons = buttons;
     records_.push_back(record);
     if (buttons == MessageButtons::Ok) {
         return MessageAnswer::Ok;
@@ -25,8 +30,12 @@ MessageAnswer ScriptedPrompts::message(const QString& text, const QString& title
 
 QString ScriptedPrompts::ask(const QString& prompt, const QString& title,
                              const QString& default_answer, std::optional<QPoint> position_twips) {
-    PromptRecord record{PromptRecord::Kind::Ask, prompt,         title,         MessageIcon::None,
-                        MessageButtons::Ok,      default_answer, position_twips};
+    PromptRecord record;
+    record.kind = PromptRecord::Kind::Ask;
+    record.text = prompt;
+    record.title = title;
+    record.default_answer = default_answer;
+    record.position_twips = position_twips;
     records_.push_back(record);
     if (!answers_.empty()) {
         QString answer = answers_.front();
@@ -38,6 +47,45 @@ QString ScriptedPrompts::ask(const QString& prompt, const QString& title,
     }
     ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
     return {};
+}
+
+QString ScriptedPrompts::choose_file(FileChoice choice, const QString& title,
+                                     const QString& proposed, const QString& filter) {
+    PromptRecord record;
+    record.kind = PromptRecord::Kind::ChooseFile;
+    record.title = title;
+    record.default_answer = proposed;
+    record.file_choice = choice;
+    record.filter = filter;
+    records_.push_back(record);
+    if (!files_.empty()) {
+        QString path = files_.front();
+        files_.pop_front();
+        return path;
+    }
+    if (file_responder) {
+        return file_responder(record);
+    }
+    ADD_FAILURE() << "unexpected file dialog: " << title.toStdString();
+    return {};
+}
+
+std::optional<BelowLimitAnswer> ScriptedPrompts::ask_below_limit(
+    const BelowLimitQuestion& question) {
+    PromptRecord record;
+    record.kind = PromptRecord::Kind::BelowLimit;
+    record.below_limit = question;
+    records_.push_back(record);
+    if (!below_limit_answers_.empty()) {
+        auto answer = below_limit_answers_.front();
+        below_limit_answers_.pop_front();
+        return answer;
+    }
+    if (below_limit_responder) {
+        return below_limit_responder(record);
+    }
+    ADD_FAILURE() << "unexpected question about values below the limit";
+    return std::nullopt;
 }
 
 void ScriptedPrompts::answers(const QStringList& texts) {

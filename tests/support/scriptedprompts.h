@@ -16,14 +16,17 @@
 namespace dalcor::test {
 
 struct PromptRecord {
-    enum class Kind { Message, Ask };
+    enum class Kind { Message, Ask, ChooseFile, BelowLimit };
     Kind kind = Kind::Message;
     QString text;  // message text or input prompt
     QString title;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
-    QString default_answer;
+    QString default_answer;  // for a file dialog: the folder or file proposed
     std::optional<QPoint> position_twips;
+    FileChoice file_choice = FileChoice::Open;
+    QString filter;
+    BelowLimitQuestion below_limit;
 };
 
 class ScriptedPrompts : public Prompts {
@@ -32,16 +35,27 @@ class ScriptedPrompts : public Prompts {
                           MessageButtons buttons) override;
     QString ask(const QString& prompt, const QString& title, const QString& default_answer,
                 std::optional<QPoint> position_twips) override;
+    QString choose_file(FileChoice choice, const QString& title, const QString& proposed,
+                        const QString& filter) override;
+    std::optional<BelowLimitAnswer> ask_below_limit(const BelowLimitQuestion& question) override;
 
     // Answers for the next input boxes, in order ("" answers as Cancel does).
     void answer(const QString& text) { answers_.push_back(text); }
     void answers(const QStringList& texts);
     // Replies for the next Yes/No questions.
     void reply(MessageAnswer answer) { replies_.push_back(answer); }
+    // The files chosen in the next file dialogs ("" cancels).
+    void choose(const QString& path) { files_.push_back(path); }
+    // The answers of the next questions about values below the limit (nullopt cancels).
+    void answer_below_limit(std::optional<BelowLimitAnswer> answer) {
+        below_limit_answers_.push_back(answer);
+    }
 
     // Used when a queue is empty, instead of failing.
     std::function<QString(const PromptRecord&)> ask_responder;
     std::function<MessageAnswer(const PromptRecord&)> reply_responder;
+    std::function<QString(const PromptRecord&)> file_responder;
+    std::function<std::optional<BelowLimitAnswer>(const PromptRecord&)> below_limit_responder;
 
     const std::vector<PromptRecord>& records() const { return records_; }
     // The texts of the message boxes shown, in order.
@@ -50,12 +64,17 @@ class ScriptedPrompts : public Prompts {
     QStringList asked() const;
     const PromptRecord* last_message() const;
     void clear_records() { records_.clear(); }
-    bool script_done() const { return answers_.empty() && replies_.empty(); }
+    bool script_done() const {
+        return answers_.empty() && replies_.empty() && files_.empty() &&
+               below_limit_answers_.empty();
+    }
 
   private:
     std::vector<PromptRecord> records_;
     std::deque<QString> answers_;
     std::deque<MessageAnswer> replies_;
+    std::deque<QString> files_;
+    std::deque<std::optional<BelowLimitAnswer>> below_limit_answers_;
 };
 
 }  // namespace dalcor::test

@@ -94,7 +94,8 @@ class MonkeyTest : public UiFixture {
         previous_folder_ = QDir::currentPath();
         play_ = fs::path(play_folder_.path().toStdString());
         for (const fs::path& source :
-             {fs::path(DALCOR_EXAMPLES), fs::path(DALCOR_FIXTURES) / "hostile"}) {
+             {fs::path(DALCOR_EXAMPLES), fs::path(DALCOR_FIXTURES) / "hostile",
+              fs::path(DALCOR_FIXTURES) / "csv"}) {
             for (const auto& entry : fs::directory_iterator(source)) {
                 if (entry.is_regular_file()) {
                     fs::copy_file(entry.path(), play_ / entry.path().filename(),
@@ -112,6 +113,20 @@ class MonkeyTest : public UiFixture {
         prompts.ask_responder = [this](const PromptRecord& record) { return answer(record); };
         prompts.reply_responder = [this](const PromptRecord&) {
             return pick(2) == 0 ? MessageAnswer::Yes : MessageAnswer::No;
+        };
+        // The file dialogs of the CSV commands: a file of the play folder, a new one, or Cancel.
+        prompts.file_responder = [this](const PromptRecord&) {
+            const QStringList files = QDir(play_folder_.path()).entryList(QDir::Files);
+            if (files.isEmpty() || pick(4) == 0) {
+                return pick(2) == 0 ? QString() : play_folder_.filePath("export.csv");
+            }
+            return play_folder_.filePath(pick_from(files));
+        };
+        prompts.below_limit_responder = [this](const PromptRecord&) {
+            const BelowLimitRule rules[] = {BelowLimitRule::Half, BelowLimitRule::Limit,
+                                            BelowLimitRule::Drop};
+            return pick(4) == 0 ? std::optional<BelowLimitAnswer>()
+                                : BelowLimitAnswer{0.05, rules[pick(3)]};
         };
         // Should a step ever open a real modal dialog, it is reported and closed, so that the
         // run fails instead of waiting for a user.

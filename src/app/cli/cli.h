@@ -1,6 +1,6 @@
 #pragma once
 
-// The command-line companion: `dalcor-cli show|save|analyse|listing|report ...`.
+// The command-line companion: `dalcor-cli show|save|import|export|analyse|listing|report ...`.
 namespace dalcor::cli {
 
 // Exit statuses: 0 done, 1 the analysis showed a message and stopped, 2 a file that cannot be

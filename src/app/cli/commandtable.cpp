@@ -11,6 +11,11 @@ namespace {
 constexpr std::array kCommands = {
     Command{"show", "FILE.qv [--json]", show_command, PdfNeed::Never},
     Command{"save", "IN.qv OUT.qv", save_command, PdfNeed::Never},
+    Command{"import",
+            "IN.csv OUT.qv [--loq X] [--below-loq half|limit|drop] [--experiment T --date T "
+            "--species T --tissue T]",
+            import_command, PdfNeed::Never},
+    Command{"export", "IN.qv OUT.csv", export_command, PdfNeed::Never},
     Command{"analyse",
             "FILE.qv... --mrl X [--factor F] [--tmax T] [--percentile 95|99] [--json] [--jobs N]",
             analyse_command, PdfNeed::Never},

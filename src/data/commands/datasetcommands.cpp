@@ -70,6 +70,17 @@ CommandOutcome read_chosen_file(AppState& state, const std::string& path) {
     return CommandOutcome::changed(change);
 }
 
+CommandOutcome take_imported_data_set(AppState& state, const DataSet& imported) {
+    RecordChange change = invalidate(state, Touches::Data);
+    reset_for_open_file(state);
+    state.data = imported;
+    state.flags.path_holds_data = 0;
+    state.flags.draw_fit = DrawFit::AfterRead;
+    state.flags.new_data = 1;
+    change.counts_changed = true;
+    return CommandOutcome::changed(change);
+}
+
 bool has_data_file_extension(const std::string& name) {
     return name.ends_with(".qv") || name.ends_with(".QV");
 }

@@ -18,6 +18,10 @@ CommandOutcome open_file(AppState& state);
 // Reads the chosen file. A file that cannot be read is refused with its reason and leaves the
 // data set as "open file" emptied it (the path names the file that was tried).
 CommandOutcome read_chosen_file(AppState& state, const std::string& path);
+// Takes over a data set imported from another format (a CSV file) as "open file" takes over a
+// file it read, but as a data set still being typed in: the raw data grid's "Cancel" drops it
+// and its "OK" accepts it. Its path names the imported file, which does not hold it.
+CommandOutcome take_imported_data_set(AppState& state, const DataSet& imported);
 
 // A name typed for the data set's file. It is kept even when refused for its extension ("extension
 // must be (.qv) !!!"), so that the next question offers it again; until a write succeeds the

@@ -13,6 +13,8 @@
 #include "ui/datasets/datagrid.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
+
+#include "ui/datasets/gridclipboard.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/numberentry.h"
@@ -68,6 +70,9 @@ RawDataWindow::RawDataWindow(AppContext& context, QWidget* parent)
     central->setAutoFillBackground(true);
     grid_ = new DataGrid(QStringLiteral(" Time:"), QStringLiteral(" Conc:"), false, central);
     grid_->move(0, 0);
+    new GridClipboard(grid_, [this](const QString& refusal) {
+        context_.prompts.message(refusal, kProgramMessage, MessageIcon::Question);
+    });
     ok_ = new QPushButton(QStringLiteral("OK"), central);
     ok_->setObjectName(QStringLiteral("Command1"));
     ok_->setGeometry(twips_rect(240, DataGrid::kHeightTwips, 1215, 375));

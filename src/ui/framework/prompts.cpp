@@ -4,12 +4,15 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStyle>
 #include <algorithm>
 
+#include "ui/framework/belowlimitdialog.h"
 #include "ui/framework/twips.h"
 
 namespace dalcor {
@@ -102,6 +105,34 @@ QString QtPrompts::ask(const QString& prompt, const QString& title, const QStrin
         return {};
     }
     return dialog.textValue();
+}
+
+QString QtPrompts::choose_file(FileChoice choice, const QString& title, const QString& proposed,
+                               const QString& filter) {
+    QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
+    dialog.setObjectName("prompt");
+    if (choice == FileChoice::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDirectory(proposed);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.selectFile(proposed);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<BelowLimitAnswer> QtPrompts::ask_below_limit(const BelowLimitQuestion& question) {
+    BelowLimitDialog dialog(question, QApplication::activeWindow());
+    dialog.setObjectName("prompt");
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return BelowLimitAnswer{dialog.limit(), dialog.rule()};
 }
 
 }  // namespace dalcor

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "analysis/run.h"
+#include "data/csv/csvimport.h"
 
 // Every message box and input box of the program goes through this interface, so that windows
 // never open a dialog themselves and tests can script every answer.
@@ -12,6 +13,17 @@ namespace dalcor {
 
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
+enum class FileChoice { Open, Save };
+
+// What the CSV import asks about values below the limit of quantification.
+struct BelowLimitQuestion {
+    int cells = 0;             // how many values lie below the limit
+    bool needs_limit = false;  // some of them give no limit ("<LOQ", "ND")
+};
+struct BelowLimitAnswer {
+    std::optional<double> limit;  // given when the question needed one
+    BelowLimitRule rule = BelowLimitRule::Half;
+};
 
 class Prompts {
   public:
@@ -25,6 +37,16 @@ class Prompts {
     // the box's top-left corner on the screen; without it the box is centred.
     virtual QString ask(const QString& prompt, const QString& title, const QString& default_answer,
                         std::optional<QPoint> position_twips = std::nullopt) = 0;
+
+    // A modal file dialog: the name of an existing file to open, or of a file to write (which
+    // may exist). `proposed` is the folder or file shown first; `filter` as QFileDialog takes
+    // it ("CSV files (*.csv)"). Cancel gives the empty text.
+    virtual QString choose_file(FileChoice choice, const QString& title, const QString& proposed,
+                                const QString& filter) = 0;
+
+    // The limit of quantification (when the question needs one) and the rule for the values
+    // below it; empty for Cancel.
+    virtual std::optional<BelowLimitAnswer> ask_below_limit(const BelowLimitQuestion& question) = 0;
 
     // The usual refusal: question-mark icon, OK button.
     void show(const UserMessage& m);
@@ -45,6 +67,9 @@ class QtPrompts : public Prompts {
                           MessageButtons buttons) override;
     QString ask(const QString& prompt, const QString& title, const QString& default_answer,
                 std::optional<QPoint> position_twips) override;
+    QString choose_file(FileChoice choice, const QString& title, const QString& proposed,
+                        const QString& filter) override;
+    std::optional<BelowLimitAnswer> ask_below_limit(const BelowLimitQuestion& question) override;
 };
 
 }  // namespace dalcor

@@ -19,6 +19,8 @@
 #include "data/limits.h"
 #include "data/numbertext.h"
 #include "graphics/resultsgraph.h"
+
+#include "ui/datasets/csvcommands.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/activationwatcher.h"
 #include "ui/framework/boxtext.h"
@@ -226,6 +228,10 @@ void ResultsWindow::build_menus() {
             [files] { files().save_file(); });
     connect(add_entry(file, "safe_as", "save file as..."), &QAction::triggered, this,
             [files] { files().save_file_as(); });
+    connect(add_entry(file, "import_csv", "import CSV..."), &QAction::triggered, this,
+            [this] { CsvCommands(context_).import_csv(); });
+    connect(add_entry(file, "export_csv", "export CSV..."), &QAction::triggered, this,
+            [this] { CsvCommands(context_).export_csv(); });
     connect(add_entry(file, "Exit_prog", "Exit"), &QAction::triggered, this,
             [this] { context_.windows.close_all(); });
 

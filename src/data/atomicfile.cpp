@@ -1,0 +1,116 @@
+#include "data/atomicfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace dalcor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string system_reason() {
+    const int code = errno;
+    return code != 0 ? std::string(": ") + std::strerror(code) : std::string();
+}
+
+// A name for the temporary file next to the target, so that the rename stays on one file system.
+fs::path temporary_path(const fs::path& target, unsigned attempt) {
+    static std::mt19937 random{std::random_device{}()};
+    return target.parent_path() / ("." + target.filename().string() + ".tmp" +
+                                   std::to_string(random()) + "-" + std::to_string(attempt));
+}
+
+FileResult write_replacing(const fs::path& target, std::string_view bytes) {
+    std::FILE* file = nullptr;
+    fs::path temporary;
+    for (unsigned attempt = 0; attempt < 20 && file == nullptr; ++attempt) {
+        temporary = temporary_path(target, attempt);
+        errno = 0;
+        file = std::fopen(temporary.c_str(), "wbx");  // x: never reuse an existing file
+        if (file == nullptr && errno != EEXIST)
+            break;
+    }
+    if (file == nullptr) {
+        return FileResult::failure("cannot create a file in the folder \"" +
+                                   target.parent_path().string() + "\"" + system_reason());
+    }
+    errno = 0;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = std::fflush(file) == 0 && written;
+    std::string reason = written ? std::string() : system_reason();
+    written = std::fclose(file) == 0 && written;
+    if (!written && reason.empty())
+        reason = system_reason();
+    std::error_code ec;
+    if (!written) {
+        fs::remove(temporary, ec);
+        return FileResult::failure("cannot write the file" + reason +
+                                   "; the previous file is unchanged");
+    }
+    // The new file keeps the permissions of the one it replaces.
+    const auto old_status = fs::status(target, ec);
+    if (!ec && fs::exists(old_status)) {
+        fs::permissions(temporary, old_status.permissions(), ec);
+    }
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return FileResult::failure("cannot replace the file: " + ec.message() +
+                                   "; the previous file is unchanged");
+    }
+    return FileResult::success();
+}
+
+FileResult write_checked(const fs::path& path, std::string_view bytes) {
+    if (path.empty()) {
+        return FileResult::failure("no file name was given");
+    }
+    std::error_code ec;
+    fs::path target = path;
+    if (fs::is_symlink(target, ec)) {
+        // Replace the file the link points to, not the link.
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec)
+            target = resolved;
+    }
+    if (!target.has_filename()) {
+        return FileResult::failure("\"" + path.string() + "\" names a folder, not a file");
+    }
+    const auto status = fs::status(target, ec);
+    if (fs::is_directory(status)) {
+        return FileResult::failure("\"" + path.string() + "\" is a folder, not a file");
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        return FileResult::failure("\"" + path.string() + "\" is no ordinary file");
+    }
+    if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        return FileResult::failure("the file \"" + path.string() + "\" is write-protected");
+    }
+    fs::path folder = target.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+        target = folder / target;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        return FileResult::failure("the folder \"" + folder.string() + "\" does not exist");
+    }
+    return write_replacing(target, bytes);
+}
+
+}  // namespace
+
+FileResult write_file_atomically(const fs::path& path, std::string_view bytes) {
+    try {
+        return write_checked(path, bytes);
+    } catch (const std::exception& e) {
+        return FileResult::failure(std::string("the file cannot be written: ") + e.what());
+    }
+}
+
+}  // namespace dalcor

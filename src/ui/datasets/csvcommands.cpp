@@ -1,0 +1,173 @@
+#include "ui/datasets/csvcommands.h"
+
+#include "data/commands/datasetcommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <filesystem>
+
+#include "data/atomicfile.h"
+#include "data/csv/csvexport.h"
+#include "data/numbertext.h"
+#include "ui/datasets/rawdatawindow.h"
+#include "ui/framework/prompts.h"
+#include "ui/framework/recordchanges.h"
+#include "ui/framework/windowregistry.h"
+#include "ui/plots/plotwindow.h"
+#include "ui/shell/resultsview.h"
+
+namespace dalcor {
+
+namespace {
+
+const QString kProgramMessage = QStringLiteral("program-message");
+const QString kCsvFilter = QStringLiteral("CSV files (*.csv *.txt *.tsv);;all files (*)");
+const QString kDataFields[] = {"Text10", "Text11", "Text12", "Text13", "Text14", "Text15"};
+
+QString with_reason(const QString& text, const std::string& reason) {
+    return reason.empty() ? text : text + QStringLiteral("\n") + QString::fromStdString(reason);
+}
+
+int censored_cells(const CsvReadResult& read) {
+    int cells = 0;
+    for (const BelowLimitSubstitution& substitution : read.substitutions) {
+        cells += substitution.count;
+    }
+    return cells;
+}
+
+}  // namespace
+
+QString CsvCommands::proposed_export_name(const std::string& data_path) {
+    if (data_path.empty()) {
+        return QDir::current().filePath(QStringLiteral("data.csv"));
+    }
+    const QFileInfo file(QDir::fromNativeSeparators(QString::fromStdString(data_path)));
+    return file.dir().filePath(file.completeBaseName() + QStringLiteral(".csv"));
+}
+
+void CsvCommands::import_csv() {
+    const QString path = context_.prompts.choose_file(
+        FileChoice::Open, QStringLiteral("import CSV"), QDir::currentPath(), kCsvFilter);
+    if (!path.isEmpty()) {
+        import_csv_file(path);
+    }
+}
+
+void CsvCommands::import_csv_file(const QString& path) {
+    std::optional<CsvReadResult> read = read_asking(path);
+    if (!read) {
+        return;
+    }
+    DataSet data = read->data;
+    data.path = QDir::toNativeSeparators(path).toStdString();
+    ask_missing_texts(read->found, data);
+    show_in_grid(data);
+    if (!read->summary.empty()) {
+        context_.prompts.message(QString::fromStdString(read->summary),
+                                 QStringLiteral("program message"), MessageIcon::Information);
+    }
+}
+
+std::optional<CsvReadResult> CsvCommands::read_asking(const QString& path) {
+    const std::filesystem::path file(path.toStdString());
+    CsvReadResult read = read_csv_file(file);
+    // Values below the limit are asked about even when every cell gives its limit: the rule
+    // is the user's to choose.
+    if (read.outcome == CsvOutcome::NeedsLimit || (read.imported() && censored_cells(read) > 0)) {
+        BelowLimitQuestion question;
+        question.needs_limit = read.outcome == CsvOutcome::NeedsLimit;
+        question.cells = question.needs_limit ? read.cells_without_limit : censored_cells(read);
+        const std::optional<BelowLimitAnswer> answer = context_.prompts.ask_below_limit(question);
+        if (!answer || (question.needs_limit && !(answer->limit && *answer->limit > 0))) {
+            return std::nullopt;
+        }
+        CsvImportOptions options;
+        options.limit = answer->limit;
+        options.rule = answer->rule;
+        read = read_csv_file(file, options);
+    }
+    if (!read.imported()) {
+        context_.prompts.message(
+            with_reason(QStringLiteral("file cannot be imported!!!"), read.error),
+            QStringLiteral("program message"), MessageIcon::Question);
+        return std::nullopt;
+    }
+    return read;
+}
+
+void CsvCommands::ask_missing_texts(const StudyTextsFound& found, DataSet& data) {
+    // The captions of the new-data dialog's boxes, which ask the same texts.
+    const struct {
+        bool found;
+        const char* caption;
+        std::string& text;
+    } texts[] = {{found.exp_no, "Exp No:", data.exp_no},
+                 {found.exp_date, "Date:", data.exp_date},
+                 {found.species, "Species:", data.species},
+                 {found.tissue, "Sample Tissue:", data.tissue}};
+    for (const auto& text : texts) {
+        if (!text.found) {
+            text.text = context_.prompts
+                            .ask(QString::fromLatin1(text.caption), QStringLiteral("Input"),
+                                 QString::fromStdString(text.text))
+                            .toStdString();
+        }
+    }
+}
+
+void CsvCommands::show_in_grid(const DataSet& data) {
+    AppState& state = context_.state;
+    ResultsView* results = context_.windows.results();
+    if (results) {
+        results->rebuild();
+        if (state.settings.mrl > 0) {
+            results->set_field(QStringLiteral("Text16"),
+                               QString::fromStdString(number_text(state.settings.mrl)));
+        }
+    }
+    for (const char* window : {"invoer1", "Plot2", "Invoer0", "Invoer2"}) {
+        context_.windows.close(QString::fromLatin1(window));
+    }
+    show_record_change(context_, take_imported_data_set(state, data).change, false);
+    if (results) {
+        results->empty_result_fields();
+        results->clear_graph();
+        results->set_field(QStringLiteral("Text9"),
+                           QString::fromStdString(number_text(state.settings.factor)));
+        results->show_data_fields();
+        results->refresh_dataset_field();
+    }
+    if (auto* grid = qobject_cast<RawDataWindow*>(context_.windows.reopen("invoer1"))) {
+        grid->refresh_grid();
+    }
+}
+
+void CsvCommands::export_csv() {
+    const DataSet& data = context_.state.data;
+    if (data.ntot < 2) {
+        context_.prompts.message(QStringLiteral("there is nothing to save!!!"), kProgramMessage,
+                                 MessageIcon::Question);
+        return;
+    }
+    if (!shape_is_consistent(data)) {
+        context_.prompts.message(QStringLiteral("wrong number of animals!!!"), kProgramMessage,
+                                 MessageIcon::Question);
+        return;
+    }
+    const QString path =
+        context_.prompts.choose_file(FileChoice::Save, QStringLiteral("export CSV"),
+                                     proposed_export_name(data.path), kCsvFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    const FileResult written =
+        write_file_atomically(std::filesystem::path(path.toStdString()), write_csv(data));
+    if (!written) {
+        context_.prompts.message(
+            with_reason(QStringLiteral("file could not be saved!!!"), written.error),
+            kProgramMessage, MessageIcon::Question);
+    }
+}
+
+}  // namespace dalcor
