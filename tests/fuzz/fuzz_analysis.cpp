@@ -1,5 +1,6 @@
 // A ".qv" text that reads, analysed: the run either computes or refuses with a message, shows
-// no value that is not a number, and leaves the data set as it found it.
+// no value that is not a number, and leaves the data set as it found it; the regulatory figures
+// of every run are numbers or undefined, never NaN or infinity.
 //
 // Input: the file's bytes, optionally followed by a NUL byte and the settings
 // "mrl,factor,tmax,percentile" (each read by leading_number); without them MRL 0.5, factor 1,
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/regulatory/regulatoryfigures.h"
 #include "analysis/run.h"
 #include "data/datafile.h"
 #include "data/numbertext.h"
@@ -68,6 +70,25 @@ void check_results(const dalcor::AnalysisResults& r) {
     }
 }
 
+void check_regulatory_figures(const AppState& state) {
+    const dalcor::regulatory::RegulatoryFigures f =
+        dalcor::regulatory::compute_regulatory_figures(state);
+    require(f.available || (!f.withdrawal_time && !f.exact_withdrawal_time && !f.lack_of_fit.p),
+            "figures without a completed run");
+    for (const auto* v :
+         {&f.withdrawal_time, &f.exact_withdrawal_time, &f.lack_of_fit.statistic, &f.lack_of_fit.p,
+          &f.cochran.statistic, &f.cochran.p, &f.bartlett.statistic, &f.bartlett.p,
+          &f.shapiro_wilk_table.statistic, &f.shapiro_wilk_w, &f.shapiro_wilk_p}) {
+        require_finite(*v, "a regulatory figure is not finite");
+    }
+    for (const auto* p : {&f.lack_of_fit.p, &f.cochran.p, &f.bartlett.p, &f.shapiro_wilk_p}) {
+        require(!*p || (**p >= 0 && **p <= 1), "a p-value outside 0..1");
+    }
+    require(f.withdrawal_period_days.has_value() == f.withdrawal_time.has_value() &&
+                f.exact_withdrawal_period_days.has_value() == f.exact_withdrawal_time.has_value(),
+            "a withdrawal period without its time");
+}
+
 void check_outcome(const RunOutcome& outcome) {
     if (outcome.message) {
         require(!outcome.message->text.empty(), "an empty message");
@@ -124,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         require(first.text17 == dalcor::number_text(state.results.withdrawal_time),
                 "the withdrawal-time box does not show the withdrawal time");
     }
+    check_regulatory_figures(state);
 
     // A second "Analyse" without a change shows the same: from the stored results when a
     // withdrawal time was found, computed afresh otherwise.

@@ -42,6 +42,8 @@ TEST_F(ScreenshotTour, TypicalSession) {
     results->findChild<QAction*>("ana")->trigger();
     EXPECT_TRUE(prompts.messages().isEmpty());
     save(results, "Results");
+    results->findChild<QAction*>("summ")->trigger();
+    save(windows.find("Summary"), "Summary");
 
     // "open file" shows the drive, folder and file lists beside the emptied fields.
     results->findChild<QAction*>("open_file")->trigger();

@@ -5,6 +5,7 @@
 #include "cli/commandinput.h"
 #include "cli/console.h"
 #include "cli/jsonwriter.h"
+#include "cli/regulatoryjson.h"
 #include "cli/resultsjson.h"
 
 namespace dalcor::cli {
@@ -100,6 +101,9 @@ StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request
         return result;
     }
     print_summary(outcome, result.out);
+    if (const auto figures = regulatory::compute_regulatory_figures(state); figures.available) {
+        append_regulatory_text(result.out, figures);
+    }
     if (outcome.message) {
         if (request.batch) {
             result.err.append(kPrefix).append(file).append(": ");

@@ -249,6 +249,11 @@ void JsonWriter::integer(long long value) {
     out_ += std::to_string(value);
 }
 
+void JsonWriter::boolean(bool value) {
+    before_value();
+    out_ += value ? "true" : "false";
+}
+
 void JsonWriter::string(std::string_view utf8) {
     before_value();
     out_ += '"';

@@ -28,6 +28,7 @@ class JsonWriter {
 
     void number(double value);
     void integer(long long value);
+    void boolean(bool value);
     void string(std::string_view utf8);
     void null();
 

@@ -5,6 +5,7 @@
 
 #include "cli/datasetjson.h"
 #include "cli/jsonmembers.h"
+#include "cli/regulatoryjson.h"
 #include "data/limits.h"
 
 namespace dalcor::cli {
@@ -167,6 +168,9 @@ void write_analysis_json(JsonWriter& out, const AppState& state, const RunOutcom
     m.add("settings", [&](JsonWriter& w) { write_settings_json(w, state.settings); });
     m.add("results", [&](JsonWriter& w) { write_results_json(w, state); });
     m.add("fields", [&](JsonWriter& w) { write_fields_json(w, outcome); });
+    m.add("regulatory", [&](JsonWriter& w) {
+        write_regulatory_json(w, regulatory::compute_regulatory_figures(state));
+    });
     m.add("message", [&](JsonWriter& w) {
         if (outcome.message) {
             w.string(outcome.message->text);

@@ -22,8 +22,8 @@ void write_results_json(JsonWriter& out, const AppState& state);
 // that showed nothing before.
 void write_fields_json(JsonWriter& out, const RunOutcome& outcome);
 
-// One object: "dataset", "settings", "results", "fields" and "message" (null or its text). A
-// given `file` comes first under "file" (the batch form).
+// One object: "dataset", "settings", "results", "fields", "message" (null or its text) and
+// "regulatory" (see regulatoryjson.h). A given `file` comes first under "file" (the batch form).
 void write_analysis_json(JsonWriter& out, const AppState& state, const RunOutcome& outcome,
                          const std::string* file = nullptr);
 

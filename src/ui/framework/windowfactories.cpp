@@ -12,6 +12,7 @@
 #include "ui/shell/disclaimerwindow.h"
 #include "ui/shell/resultswindow.h"
 #include "ui/shell/startwindow.h"
+#include "ui/summary/summarywindow.h"
 
 namespace dalcor {
 
@@ -27,6 +28,7 @@ void register_windows(AppContext& context) {
     windows.add_factory("Plot1", [&context] { return new TotalCurveWindow(context); });
     windows.add_factory("Plot2", [&context] { return new ProbabilityPlotWindow(context); });
     windows.add_factory("Form2", [&context] { return new DeviationPlotWindow(context); });
+    windows.add_factory("Summary", [&context] { return new SummaryWindow(context); });
 }
 
 }  // namespace dalcor

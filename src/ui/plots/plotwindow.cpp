@@ -128,7 +128,7 @@ void close_stale_plots(AppContext& context) {
     if (results_match_data(context.state)) {
         return;
     }
-    for (const char* name : {"Plot1", "Plot2", "Form2"}) {
+    for (const char* name : {"Plot1", "Plot2", "Form2", "Summary"}) {
         context.windows.close(QString::fromLatin1(name));
     }
 }

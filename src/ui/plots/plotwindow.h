@@ -77,8 +77,8 @@ class PlotWindow : public QMainWindow {
     bool in_command_ = false;
 };
 
-// Closes the plot windows when the last run no longer belongs to the data set and factor in
-// memory, so that no plot on the screen pairs one data set with another's results.
+// Closes the plot windows and the summary when the last run no longer belongs to the data set and
+// factor in memory, so that no window on the screen pairs one data set with another's results.
 void close_stale_plots(AppContext& context);
 
 }  // namespace dalcor

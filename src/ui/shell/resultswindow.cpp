@@ -263,6 +263,15 @@ void ResultsWindow::build_menus() {
             [this] { show_plot("Form2", 2); });
     connect(add_entry(show, "tot", "total plot"), &QAction::triggered, this,
             [this] { show_plot("Plot1", 1); });
+    connect(add_entry(show, "summ", "summary"), &QAction::triggered, this, [this] {
+        // The summary states the run's MRL and percentile: a run on other settings is stale.
+        const AppState& state = context_.state;
+        if (results_match_data(state) && !results_match_data(state, true)) {
+            refuse("analyse the data file!!!");
+            return;
+        }
+        show_plot("Summary", 1);
+    });
 }
 
 void ResultsWindow::showEvent(QShowEvent* event) {

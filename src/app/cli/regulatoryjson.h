@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "analysis/regulatory/regulatoryfigures.h"
+#include "cli/jsonwriter.h"
+
+// The regulatory figures of a run in `dalcor-cli analyse`: the object "regulatory" of the JSON
+// and the same figures as lines after the text output. Undefined figures are null ("undefined"
+// in the text).
+namespace dalcor::cli {
+
+// withdrawal_period_days, exact {withdrawal_time, withdrawal_period_days}, p_values
+// {lack_of_fit, cochran, cochran_approximate, bartlett} and shapiro_wilk_any_n {w, p}.
+void write_regulatory_json(JsonWriter& out, const regulatory::RegulatoryFigures& figures);
+
+// One line a figure, label padded as the other result lines, numbers in their shortest exact
+// form.
+void append_regulatory_text(std::string& out, const regulatory::RegulatoryFigures& figures);
+
+}  // namespace dalcor::cli

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <string>
+
+#include "analysis/regulatory/regulatoryfigures.h"
+#include "analysis/run.h"
+#include "cli/commandinput.h"
+#include "cli/jsonwriter.h"
+#include "cli/regulatoryjson.h"
+
+// The "regulatory" object of `dalcor-cli analyse` and its text lines carry the engine's figures
+// unchanged, and every figure the engine leaves undefined as null.
+namespace dalcor::cli {
+namespace {
+
+QByteArray run_cli(const QStringList& arguments) {
+    QProcess process;
+    process.start(DALCOR_CLI, QStringList{"analyse"} + arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+regulatory::RegulatoryFigures engine_figures(const std::string& file, double mrl, double z) {
+    AppState state;
+    EXPECT_EQ(load_as_opened(file, state), "");
+    state.settings = {.factor = 1, .mrl = mrl, .tmax = 50, .z_value = z};
+    EXPECT_EQ(run_analysis(state).kind, RunOutcome::Kind::Computed);
+    return regulatory::compute_regulatory_figures(state);
+}
+
+TEST(CliRegulatory, JsonHoldsTheEngineFiguresOfTheWorkedExample) {
+    const std::string file = DALCOR_EXAMPLES "/worked-example.qv";
+    for (const auto& [percentile, z] : {std::pair{"95", kZ95}, std::pair{"99", kZ99}}) {
+        SCOPED_TRACE(percentile);
+        const QJsonObject json =
+            QJsonDocument::fromJson(run_cli({QString::fromStdString(file), "--mrl", "0.5",
+                                             "--percentile", percentile, "--json"}))
+                .object()["regulatory"]
+                .toObject();
+        const auto f = engine_figures(file, 0.5, z);
+        EXPECT_EQ(json["withdrawal_period_days"].toInt(), 7);
+        EXPECT_EQ(json["exact"]["withdrawal_period_days"].toInt(), 7);
+        EXPECT_EQ(json["exact"]["withdrawal_time"].toDouble(), *f.exact_withdrawal_time);
+        EXPECT_EQ(json["p_values"]["lack_of_fit"].toDouble(), *f.lack_of_fit.p);
+        EXPECT_EQ(json["p_values"]["cochran"].toDouble(), *f.cochran.p);
+        EXPECT_EQ(json["p_values"]["bartlett"].toDouble(), *f.bartlett.p);
+        EXPECT_FALSE(json["p_values"]["cochran_approximate"].toBool(true));
+        EXPECT_EQ(json["shapiro_wilk_any_n"]["w"].toDouble(), *f.shapiro_wilk_w);
+        EXPECT_EQ(json["shapiro_wilk_any_n"]["p"].toDouble(), *f.shapiro_wilk_p);
+    }
+}
+
+TEST(CliRegulatory, TextOfSevenGroupsOfFifteenHasTheShapiroWilkPValue) {
+    const std::string out =
+        run_cli({DALCOR_EXAMPLES "/seven-groups-of-fifteen.qv", "--mrl", "0.5"}).toStdString();
+    for (const char* line : {"SHAP/WILK-TEST  -1.0000  ( 105 )      perform manually\n",
+                             "withdrawal period           33 days\n",
+                             "shapiro-wilk any n p        0.8676889303021467\n"}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << out;
+    }
+}
+
+TEST(CliRegulatory, UndefinedFiguresAreNull) {
+    const regulatory::RegulatoryFigures none;
+    std::string json;
+    JsonWriter writer(json, JsonWriter::Layout::Compact);
+    write_regulatory_json(writer, none);
+    EXPECT_EQ(json, R"({"exact":{"withdrawal_period_days":null,"withdrawal_time":null},)"
+                    R"("p_values":{"bartlett":null,"cochran":null,"cochran_approximate":false,)"
+                    R"("lack_of_fit":null},"shapiro_wilk_any_n":{"p":null,"w":null},)"
+                    R"("withdrawal_period_days":null})");
+    std::string text;
+    append_regulatory_text(text, none);
+    EXPECT_EQ(text.find("0"), std::string::npos) << text;
+    EXPECT_NE(text.find("exact withdrawal time       undefined\n"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace dalcor::cli

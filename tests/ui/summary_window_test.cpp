@@ -1,0 +1,207 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <functional>
+
+#include "analysis/regulatory/regulatoryfigures.h"
+#include "plotsfixture.h"
+#include "ui/datasets/filecommands.h"
+#include "ui/shell/resultsview.h"
+#include "ui/summary/summarywindow.h"
+
+// The summary window opens from "Show" only for a run on the data and settings in memory, shows
+// the regulatory figures of that run, copies them for a report, and closes once the run is stale.
+namespace dalcor::test {
+namespace {
+
+class SummaryWindowTest : public PlotsFixture {
+  protected:
+    QWidget* results() const { return windows.find("Results"); }
+    SummaryWindow* summary() const { return windows.find_as<SummaryWindow>("Summary"); }
+
+    void trigger(const char* name) {
+        ASSERT_NE(results(), nullptr);
+        auto* action = results()->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+
+    // Opens `example`, sets the MRL, analyses and opens the summary from "Show".
+    void analyse_and_show(const std::string& example = "worked-example.qv") {
+        windows.open("Results");
+        load_example(example);
+        prompts.answer("0.5");
+        trigger("mrel");
+        trigger("ana");
+        ASSERT_TRUE(state.results.input.present);
+        prompts.clear_records();
+        trigger("summ");
+        ASSERT_NE(summary(), nullptr) << prompts.messages().join(", ").toStdString();
+    }
+
+    QString label(const char* name) const {
+        const auto* found = summary()->findChild<QLabel*>(name);
+        return found ? found->text() : QStringLiteral("<no %1>").arg(name);
+    }
+
+    QString test_cell(int row, int column) const {
+        const auto* table = summary()->findChild<QTableWidget*>("tests");
+        return table && table->item(row, column) ? table->item(row, column)->text() : QString();
+    }
+
+    void change_a_grid_cell() {
+        trigger("file_list");
+        QWidget* grid = windows.find("invoer1");
+        ASSERT_NE(grid, nullptr);
+        auto* cell = grid->findChild<QLineEdit*>("Text1_0");
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, "11");
+        prompts.reply(MessageAnswer::No);  // "save this file??"
+        grid->findChild<QPushButton*>("Command1")->click();
+        flush_deletes();
+    }
+};
+
+// p-values of the worked example at MRL 0.5, 95 %, as the engine's reference tests establish
+// them (F(1, 6), Cochran's C for 3 groups of 3, chi-square(2), Royston's W for 9 residuals).
+constexpr const char* kWorkedPValues[] = {"0.8061", "0.4257", "0.6557", "0.9551"};
+
+TEST_F(SummaryWindowTest, WorkedExampleFromShowAndOnTheClipboard) {
+    analyse_and_show();
+    EXPECT_EQ(label("program_time"), "6.27");
+    EXPECT_EQ(label("program_period"), "7 days");
+    EXPECT_EQ(label("exact_time"), "6.24");
+    EXPECT_EQ(label("exact_period"), "7 days");
+    const QString verdicts[] = {"no evidence of lack of fit", "no group variance stands out",
+                                "no evidence that group variances differ",
+                                "residuals consistent with a normal distribution"};
+    const QString classes[] = {"(p>0.05)", "(p>0.05)", "perform manually", "(p > 0.10)"};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(test_cell(row, 4), kWorkedPValues[row]);
+        EXPECT_EQ(test_cell(row, 5), verdicts[row]);
+        EXPECT_EQ(test_cell(row, 3), classes[row]);
+    }
+    EXPECT_EQ(test_cell(0, 1), "0.0658");
+    EXPECT_EQ(test_cell(0, 2), "1/6");
+
+    summary()->findChild<QPushButton*>("copy")->click();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_TRUE(copied->hasText());
+    ASSERT_TRUE(copied->hasHtml());
+    const QString text = copied->text();
+    const QString html = copied->html();
+    for (const QString& figure :
+         {QStringLiteral("6.27"), QStringLiteral("6.24"), QStringLiteral("7 days"),
+          QStringLiteral("EXAMPLE"), QStringLiteral("95th")}) {
+        EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(html.contains(figure)) << figure.toStdString();
+    }
+    for (const char* p : kWorkedPValues) {
+        EXPECT_TRUE(text.contains(p)) << p;
+        EXPECT_TRUE(html.contains(QStringLiteral("<td>%1</td>").arg(p))) << p;
+    }
+    EXPECT_TRUE(text.contains(QRegularExpression("\n  withdrawal time +6.27 +6.24\n")))
+        << text.toStdString();
+}
+
+TEST_F(SummaryWindowTest, SevenGroupsOfFifteenHaveAShapiroWilkPValueBeyondTheTable) {
+    analyse_and_show("seven-groups-of-fifteen.qv");
+    EXPECT_EQ(windows.results()->field("Text26"), "perform manually");
+    const auto f = regulatory::compute_regulatory_figures(state);
+    ASSERT_TRUE(f.shapiro_wilk_p);
+    EXPECT_EQ(test_cell(3, 3), "perform manually");
+    EXPECT_EQ(test_cell(3, 4), p_value_text(*f.shapiro_wilk_p));
+    EXPECT_EQ(test_cell(3, 1), "0.9930");  // Royston's W, as the table gives none
+    EXPECT_EQ(test_cell(3, 2), "n = 105");
+    EXPECT_TRUE(summary()->content().notes.contains(QStringLiteral("Shapiro-Wilk: ") +
+                                                    regulatory::kSwBeyondTable));
+}
+
+TEST_F(SummaryWindowTest, RefusedWhileTheRunIsStale) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"another file opened",
+         [this] {
+             FileCommands(context).open_file();
+             FileCommands(context).open_chosen_file(DALCOR_EXAMPLES, "five-groups.qv");
+             flush_deletes();
+         }},
+        {"a grid cell changed", [this] { change_a_grid_cell(); }},
+        {"factor changed",
+         [this] {
+             prompts.answer("2");
+             trigger("Factor_proc");
+         }},
+        {"MRL changed",
+         [this] {
+             prompts.answer("0.4");
+             trigger("mrel");
+         }},
+        {"99% chosen", [this] { results()->findChild<QRadioButton*>("Option2")->click(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        analyse_and_show();
+        windows.close("Summary");
+        flush_deletes();
+        c.change();
+        prompts.clear_records();
+        trigger("summ");
+        flush_deletes();
+        EXPECT_FALSE(windows.is_open("Summary"));
+        EXPECT_EQ(prompts.messages(), QStringList{"analyse the data file!!!"});
+        windows.close_all();
+        flush_deletes();
+    }
+}
+
+TEST_F(SummaryWindowTest, ClosesWhenTheDataOrFactorChange) {
+    analyse_and_show();
+    prompts.answer("2");
+    trigger("Factor_proc");
+    flush_deletes();
+    EXPECT_FALSE(windows.is_open("Summary"));
+
+    windows.close_all();
+    flush_deletes();
+    analyse_and_show();
+    change_a_grid_cell();
+    EXPECT_FALSE(windows.is_open("Summary"));
+
+    // A new MRL leaves the data alone: the summary goes when it next comes to the front.
+    windows.close_all();
+    flush_deletes();
+    analyse_and_show();
+    prompts.answer("0.4");
+    trigger("mrel");
+    ASSERT_TRUE(windows.is_open("Summary"));
+    activate(summary());
+    flush_deletes();
+    EXPECT_FALSE(windows.is_open("Summary"));
+}
+
+TEST_F(SummaryWindowTest, ShowsTheNewRunWhenItComesToTheFront) {
+    analyse_and_show();
+    prompts.answer("0.05");
+    trigger("mrel");
+    trigger("ana");
+    activate(summary());
+    EXPECT_EQ(summary()->content().settings.front().value, "0.05");
+    EXPECT_NE(label("program_time"), "6.27");
+}
+
+}  // namespace
+}  // namespace dalcor::test
