@@ -108,20 +108,22 @@ NumberScan scan_decimal(Cursor& cursor) {
         negative = cursor.peek() == '-';
         cursor.advance();
     }
-    // Significant digits without leading zeros, and the position of the point among them.
-    std::string digits;
+    // Significant digits without leading zeros, and the position of the point among them. The
+    // buffer also takes the sticky digit and the exponent handed to from_chars.
+    std::array<char, kMaxMantissaDigits + 32> digits;
+    std::size_t count = 0;
     bool sticky = false;  // a non-zero digit was dropped beyond kMaxMantissaDigits
     std::int64_t point = 0;
     bool any_digit = false;
     auto take_digit = [&](char c, bool before_point) {
         any_digit = true;
-        if (digits.empty() && c == '0') {
+        if (count == 0 && c == '0') {
             if (!before_point)
                 --point;
             return;
         }
-        if (digits.size() < kMaxMantissaDigits) {
-            digits.push_back(c);
+        if (count < kMaxMantissaDigits) {
+            digits[count++] = c;
         } else if (c != '0') {
             sticky = true;
         }
@@ -169,17 +171,20 @@ NumberScan scan_decimal(Cursor& cursor) {
     scan.end = cursor.end();
 
     if (sticky)
-        digits.push_back('1');
+        digits[count++] = '1';
     double value = 0;
-    if (!digits.empty()) {
+    if (count > 0) {
         // value = 0.digits x 10^(point + exponent)
         const std::int64_t magnitude = point + exponent;
         if (magnitude > 310) {
             value = std::numeric_limits<double>::max();
         } else if (magnitude >= -330) {
-            const std::string text =
-                digits + "e" + std::to_string(magnitude - static_cast<std::int64_t>(digits.size()));
-            const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+            char* const end = digits.data() + digits.size();
+            char* text_end = digits.data() + count;
+            *text_end++ = 'e';
+            text_end =
+                std::to_chars(text_end, end, magnitude - static_cast<std::int64_t>(count)).ptr;
+            const auto result = std::from_chars(digits.data(), text_end, value);
             if (result.ec == std::errc::result_out_of_range) {
                 value = magnitude > 0 ? std::numeric_limits<double>::max() : 0.0;
             }
