@@ -248,7 +248,10 @@ void JsonWriter::before_value() {
         return;
     }
     if (counts_.back()++ > 0) {
-        out_ += indented_ ? ",\n" : ",";
+        out_.push_back(',');
+        if (indented_) {
+            out_.push_back('\n');
+        }
     }
     indent(counts_.size());
 }
