@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -93,12 +94,64 @@ std::optional<std::string> check_bytes(std::string_view bytes) {
     return std::nullopt;
 }
 
-std::string decode(std::string_view bytes) {
+// The text as UTF-8: `bytes` themselves when they are UTF-8 already (no copy), else their
+// Windows-1252 reading, kept in `storage`.
+std::string_view decode(std::string_view bytes, std::string& storage) {
     if (bytes.starts_with(kUtf8Bom)) {
         bytes.remove_prefix(kUtf8Bom.size());
     }
-    return is_valid_utf8(bytes) ? std::string(bytes) : windows1252_to_utf8(bytes);
+    if (is_valid_utf8(bytes)) {
+        return bytes;
+    }
+    storage = windows1252_to_utf8(bytes);
+    return storage;
 }
+
+// The name of an item as a reason mentions it. Built only when a reason is given: a file of
+// 125 items would otherwise build 125 texts that nobody reads.
+struct Item {
+    enum class Kind { ExpNo, Date, Species, Tissue, Total, Groups, Size, Time, Conc };
+    Kind kind;
+    int group = 0;
+    int animal = 0;
+
+    std::string name() const {
+        switch (kind) {
+            case Kind::ExpNo:
+                return "the experiment number";
+            case Kind::Date:
+                return "the date";
+            case Kind::Species:
+                return "the species";
+            case Kind::Tissue:
+                return "the tissue";
+            case Kind::Total:
+                return "the total number of animals";
+            case Kind::Groups:
+                return "the number of groups";
+            case Kind::Size:
+                return "the number of animals in group " + std::to_string(group);
+            case Kind::Time:
+                return "the time of group " + std::to_string(group);
+            case Kind::Conc:
+                return "the concentration of animal " + std::to_string(animal) + " in group " +
+                       std::to_string(group);
+        }
+        return {};
+    }
+
+    // What a count beyond its limit is told.
+    std::string limit_text() const {
+        switch (kind) {
+            case Kind::Total:
+                return "a data set holds at most " + std::to_string(kMaxObservations) + " animals";
+            case Kind::Groups:
+                return "a data set holds at most " + std::to_string(kMaxGroups) + " groups";
+            default:
+                return "a group holds at most " + std::to_string(kMaxAnimals) + " animals";
+        }
+    }
+};
 
 struct Reader {
     FieldReader fields;
@@ -108,49 +161,50 @@ struct Reader {
         error = "line " + std::to_string(line) + ": " + reason;
         return false;
     }
-    bool ended(const std::string& item) {
+    bool ended(const Item& item) {
         if (fields.unclosed_quote_line() > 0) {
             return fail(fields.unclosed_quote_line(),
-                        "the double quote that opens " + item + " is never closed");
+                        "the double quote that opens " + item.name() + " is never closed");
         }
-        error = "the file ends at line " + std::to_string(fields.line()) + " before " + item;
+        error = "the file ends at line " + std::to_string(fields.line()) + " before " + item.name();
         return false;
     }
 
-    bool text(std::string& target, const std::string& item) {
-        auto field = fields.text_field();
+    bool text(std::string& target, Item::Kind kind) {
+        const auto field = fields.text_field();
         if (!field)
-            return ended(item);
-        target = std::move(*field);
+            return ended({kind});
+        target.assign(*field);
         return true;
     }
 
     // A count must be a whole number written as nothing but a number, from 0 to `limit`.
-    bool count(int& target, int limit, const std::string& item, const std::string& limit_text) {
+    bool count(int& target, int limit, const Item& item) {
         const int line = fields.line();
-        auto field = fields.number_field();
+        const auto field = fields.number_field();
         if (!field)
             return ended(item);
         const NumberScan scan = scan_number(*field);
         const bool only_number =
-            scan.found && field->find_first_not_of(" \t", scan.end) == std::string::npos;
+            scan.found && field->find_first_not_of(" \t", scan.end) == std::string_view::npos;
         if (!only_number || std::floor(scan.value) != scan.value) {
-            return fail(line, item + " is " + shown(*field) + ", which is no whole number");
+            return fail(line, item.name() + " is " + shown(*field) + ", which is no whole number");
         }
         if (scan.value < 0) {
-            return fail(line,
-                        item + " is " + value_text(scan.value) + "; a count cannot be negative");
+            return fail(line, item.name() + " is " + value_text(scan.value) +
+                                  "; a count cannot be negative");
         }
         if (scan.value > limit) {
-            return fail(line, item + " is " + value_text(scan.value) + "; " + limit_text);
+            return fail(line,
+                        item.name() + " is " + value_text(scan.value) + "; " + item.limit_text());
         }
         target = static_cast<int>(scan.value);
         return true;
     }
 
     // Times and concentrations: text that is no number reads as 0.
-    bool number(double& target, const std::string& item) {
-        auto field = fields.number_field();
+    bool number(double& target, const Item& item) {
+        const auto field = fields.number_field();
         if (!field)
             return ended(item);
         target = scan_number(*field).value;
@@ -159,34 +213,26 @@ struct Reader {
 };
 
 bool read_items(Reader& r, DataSet& d) {
-    if (!r.text(d.exp_no, "the experiment number") || !r.text(d.exp_date, "the date") ||
-        !r.text(d.species, "the species") || !r.text(d.tissue, "the tissue")) {
+    using Kind = Item::Kind;
+    if (!r.text(d.exp_no, Kind::ExpNo) || !r.text(d.exp_date, Kind::Date) ||
+        !r.text(d.species, Kind::Species) || !r.text(d.tissue, Kind::Tissue)) {
         return false;
     }
-    if (!r.count(d.ntot, kMaxObservations, "the total number of animals",
-                 "a data set holds at most " + std::to_string(kMaxObservations) + " animals")) {
-        return false;
-    }
-    if (!r.count(d.gtot, kMaxGroups, "the number of groups",
-                 "a data set holds at most " + std::to_string(kMaxGroups) + " groups")) {
+    if (!r.count(d.ntot, kMaxObservations, {Kind::Total}) ||
+        !r.count(d.gtot, kMaxGroups, {Kind::Groups})) {
         return false;
     }
     for (int g = 1; g <= d.gtot; ++g) {
-        if (!r.count(d.group_size[g], kMaxAnimals,
-                     "the number of animals in group " + std::to_string(g),
-                     "a group holds at most " + std::to_string(kMaxAnimals) + " animals")) {
+        if (!r.count(d.group_size[g], kMaxAnimals, {Kind::Size, g}))
             return false;
-        }
     }
     for (int g = 1; g <= d.gtot; ++g) {
-        if (!r.number(d.group_time[g], "the time of group " + std::to_string(g)))
+        if (!r.number(d.group_time[g], {Kind::Time, g}))
             return false;
     }
     for (int g = 1; g <= d.gtot; ++g) {
         for (int a = 1; a <= d.group_size[g]; ++a) {
-            const std::string item = "the concentration of animal " + std::to_string(a) +
-                                     " in group " + std::to_string(g);
-            if (!r.number(d.conc[a][g], item))
+            if (!r.number(d.conc[a][g], {Kind::Conc, g, a}))
                 return false;
         }
     }
@@ -292,6 +338,40 @@ FileResult write_checked(const fs::path& path, const DataSet& data, NumberForm f
     return write_file_atomically(path, data_file_text(data, form));
 }
 
+enum class ReadBytes { Done, NotOpened, Failed, TooLong };
+
+// The whole file into `bytes`, sized by the `expected` length so that a file of a few kilobytes
+// costs a few kilobytes; reads at most one byte past the limit, so that a file that grew since it
+// was measured is still caught.
+ReadBytes read_bytes(const fs::path& path, std::uintmax_t expected, std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return ReadBytes::NotOpened;
+    }
+    std::size_t capacity = static_cast<std::size_t>(std::min(expected, kMaxFileBytes)) + 1;
+    std::size_t filled = 0;
+    bool failed = false;
+    for (;;) {
+        bytes.resize(capacity);
+        filled += std::fread(bytes.data() + filled, 1, capacity - filled, file);
+        if (filled < capacity) {
+            failed = std::ferror(file) != 0;
+            break;
+        }
+        if (capacity > kMaxFileBytes) {
+            break;
+        }
+        capacity =
+            static_cast<std::size_t>(std::min<std::uintmax_t>(2 * capacity, kMaxFileBytes + 1));
+    }
+    std::fclose(file);
+    bytes.resize(filled);
+    if (failed) {
+        return ReadBytes::Failed;
+    }
+    return filled > kMaxFileBytes ? ReadBytes::TooLong : ReadBytes::Done;
+}
+
 }  // namespace
 
 ReadResult parse_data_file_text(const std::string& bytes, DataSet& data) {
@@ -302,8 +382,8 @@ ReadResult parse_data_file_text(const std::string& bytes, DataSet& data) {
             result.error = *problem;
             return result;
         }
-        const std::string text = decode(bytes);
-        Reader reader{FieldReader(text), {}};
+        std::string decoded;
+        Reader reader{FieldReader(decode(bytes, decoded)), {}};
         DataSet scratch = data;
         if (!read_items(reader, scratch)) {
             result.ok = false;
@@ -347,21 +427,16 @@ ReadResult read_data_file(const fs::path& path, DataSet& data) {
                 "the file is " + std::to_string(size) + " bytes long, too long for a data file",
                 false);
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            return refuse("the file cannot be opened", true);
-        }
         std::string bytes;
-        // Read at most one byte past the limit: a file that grew since it was measured is
-        // still caught.
-        bytes.resize(kMaxFileBytes + 1);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (in.bad()) {
-            return refuse("the file cannot be read", false);
-        }
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kMaxFileBytes) {
-            return refuse("the file is too long for a data file", false);
+        switch (read_bytes(path, ec ? 0 : size, bytes)) {
+            case ReadBytes::NotOpened:
+                return refuse("the file cannot be opened", true);
+            case ReadBytes::Failed:
+                return refuse("the file cannot be read", false);
+            case ReadBytes::TooLong:
+                return refuse("the file is too long for a data file", false);
+            case ReadBytes::Done:
+                break;
         }
         return parse_data_file_text(bytes, data);
     } catch (const std::exception& e) {

@@ -38,10 +38,11 @@ void FieldReader::skip_to_next_field() {
     }
 }
 
-std::optional<std::string> FieldReader::quoted() {
+std::optional<std::string_view> FieldReader::quoted() {
     const int opening_line = line_;
     ++pos_;  // the opening quote
-    std::string field;
+    std::string& field = quoted_;
+    field.clear();
     while (!at_end()) {
         const char c = peek();
         if (c == '"') {
@@ -67,7 +68,7 @@ std::optional<std::string> FieldReader::quoted() {
     return std::nullopt;
 }
 
-std::optional<std::string> FieldReader::text_field() {
+std::optional<std::string_view> FieldReader::text_field() {
     if (at_end()) {
         return std::nullopt;
     }
@@ -79,12 +80,12 @@ std::optional<std::string> FieldReader::text_field() {
     while (!at_end() && peek() != ',' && !at_line_end()) {
         ++pos_;
     }
-    std::string field(text_.substr(start, pos_ - start));
+    const std::string_view field = text_.substr(start, pos_ - start);
     skip_to_next_field();
     return field;
 }
 
-std::optional<std::string> FieldReader::number_field() {
+std::optional<std::string_view> FieldReader::number_field() {
     if (at_end()) {
         return std::nullopt;
     }
@@ -96,7 +97,7 @@ std::optional<std::string> FieldReader::number_field() {
     while (!at_end() && peek() != ',' && !is_blank(peek()) && !at_line_end()) {
         ++pos_;
     }
-    std::string field(text_.substr(start, pos_ - start));
+    const std::string_view field = text_.substr(start, pos_ - start);
     skip_blanks();
     // A blank ends a number, but the next field begins only after the comma or line end, if one
     // follows; otherwise the next field starts right here ("1 2" holds two numbers).

@@ -15,9 +15,11 @@ class FieldReader {
   public:
     explicit FieldReader(std::string_view text) : text_(text) {}
 
-    // Nothing when the text has ended before the field.
-    std::optional<std::string> text_field();
-    std::optional<std::string> number_field();
+    // Nothing when the text has ended before the field. The view stays valid until the next
+    // field is read: it points into the text, or for a quoted field into the reader's own copy
+    // with the doubled quotes undone.
+    std::optional<std::string_view> text_field();
+    std::optional<std::string_view> number_field();
 
     // The line on which the next field begins (1-based).
     int line() const { return line_; }
@@ -33,12 +35,13 @@ class FieldReader {
     void skip_line_end();
     // After a field: what is left up to the next comma or line end is dropped with it.
     void skip_to_next_field();
-    std::optional<std::string> quoted();
+    std::optional<std::string_view> quoted();
 
     std::string_view text_;
     std::size_t pos_ = 0;
     int line_ = 1;
     int unclosed_quote_line_ = 0;
+    std::string quoted_;  // the last quoted field, unescaped
 };
 
 }  // namespace dalcor

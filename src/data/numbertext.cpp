@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -101,6 +102,26 @@ NumberScan scan_radix(Cursor& cursor, int radix) {
     return scan;
 }
 
+// 0.digits x 10^magnitude without from_chars, when that is exact: up to 15 digits are a whole
+// number that a double holds, and so is 10^k up to k = 22, so one multiplication or division
+// rounds correctly, as from_chars would. Most numbers in a data file take this way.
+std::optional<double> exact_quotient(const char* digits, std::size_t count,
+                                     std::int64_t magnitude) {
+    static constexpr std::array<double, 23> kPowers = {
+        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const std::int64_t scale = magnitude - static_cast<std::int64_t>(count);
+    if (count > 15 || scale < -22 || scale > 22) {
+        return std::nullopt;
+    }
+    std::int64_t whole = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        whole = 10 * whole + (digits[i] - '0');
+    }
+    const auto value = static_cast<double>(whole);
+    return scale >= 0 ? value * kPowers[scale] : value / kPowers[-scale];
+}
+
 NumberScan scan_decimal(Cursor& cursor) {
     NumberScan scan;
     bool negative = false;
@@ -108,20 +129,22 @@ NumberScan scan_decimal(Cursor& cursor) {
         negative = cursor.peek() == '-';
         cursor.advance();
     }
-    // Significant digits without leading zeros, and the position of the point among them.
-    std::string digits;
+    // Significant digits without leading zeros, and the position of the point among them. The
+    // buffer also takes the sticky digit and the exponent handed to from_chars.
+    std::array<char, kMaxMantissaDigits + 32> digits;
+    std::size_t count = 0;
     bool sticky = false;  // a non-zero digit was dropped beyond kMaxMantissaDigits
     std::int64_t point = 0;
     bool any_digit = false;
     auto take_digit = [&](char c, bool before_point) {
         any_digit = true;
-        if (digits.empty() && c == '0') {
+        if (count == 0 && c == '0') {
             if (!before_point)
                 --point;
             return;
         }
-        if (digits.size() < kMaxMantissaDigits) {
-            digits.push_back(c);
+        if (count < kMaxMantissaDigits) {
+            digits[count++] = c;
         } else if (c != '0') {
             sticky = true;
         }
@@ -169,17 +192,22 @@ NumberScan scan_decimal(Cursor& cursor) {
     scan.end = cursor.end();
 
     if (sticky)
-        digits.push_back('1');
+        digits[count++] = '1';
     double value = 0;
-    if (!digits.empty()) {
+    if (count > 0) {
         // value = 0.digits x 10^(point + exponent)
         const std::int64_t magnitude = point + exponent;
         if (magnitude > 310) {
             value = std::numeric_limits<double>::max();
+        } else if (const auto exact = exact_quotient(digits.data(), count, magnitude)) {
+            value = *exact;
         } else if (magnitude >= -330) {
-            const std::string text =
-                digits + "e" + std::to_string(magnitude - static_cast<std::int64_t>(digits.size()));
-            const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+            char* const end = digits.data() + digits.size();
+            char* text_end = digits.data() + count;
+            *text_end++ = 'e';
+            text_end =
+                std::to_chars(text_end, end, magnitude - static_cast<std::int64_t>(count)).ptr;
+            const auto result = std::from_chars(digits.data(), text_end, value);
             if (result.ec == std::errc::result_out_of_range) {
                 value = magnitude > 0 ? std::numeric_limits<double>::max() : 0.0;
             }

@@ -74,6 +74,11 @@ std::optional<char32_t> next_code_point(std::string_view s, std::size_t& i) {
 bool is_valid_utf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
+        // Data files are mostly ASCII, which needs no decoding.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         if (!next_code_point(bytes, i)) {
             return false;
         }

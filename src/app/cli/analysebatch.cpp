@@ -1,6 +1,9 @@
 #include "cli/analysebatch.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -106,6 +109,12 @@ int finish(BatchStatus& status) {
 
 int analyse_batch(const std::vector<std::string>& files, const AnalyseRequest& request, int jobs) {
     BatchStatus status;
+    // A batch into a file or a pipe is written in large blocks rather than one system call a
+    // study; a terminal keeps its usual buffer, so that each result shows as it is done.
+    static std::array<char, 1 << 20> block;
+    if (files.size() > 1 && isatty(fileno(stdout)) == 0) {
+        std::setvbuf(stdout, block.data(), _IOFBF, block.size());
+    }
     const size_t threads = std::min<size_t>(std::max(jobs, 1), files.size());
     if (threads <= 1) {
         for (const std::string& file : files) {

@@ -3,71 +3,129 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "cli/shortestdigits.h"
 
 namespace dalcor::cli {
 
 namespace {
 
-// Exponent text with a sign and at least two digits.
-void append_exponent(std::string& out, int exponent) {
-    out += exponent < 0 ? "e-" : "e+";
+// The shortest round-trip digits of a finite, non-zero number, in fixed or exponent form, into
+// `text` (room for 32 characters); returns the length. Built in a local buffer and appended at
+// once: a study writes about a thousand numbers.
+size_t shortest_text(double value, char* text) {
+    char* t = text;
+    if (value < 0) {
+        *t++ = '-';
+    }
+    const ShortestDigits shortest = shortest_digits(std::fabs(value));
+    const char* const digits = shortest.digits.data();
+    const int count = shortest.count;
+    const int exponent = shortest.exponent;
+    const bool negative_exponent = exponent < 0;
     const int magnitude = std::abs(exponent);
-    if (magnitude < 10) {
-        out += '0';
-    }
-    out += std::to_string(magnitude);
-}
-
-// The shortest round-trip digits of a finite number, in fixed or exponent form.
-void append_shortest(std::string& out, double value) {
-    std::array<char, 32> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::scientific)
-                         .ptr;
-    const char* p = buffer.data();
-    if (*p == '-') {
-        out += '-';
-        ++p;
-    }
-    std::array<char, 24> digits{};
-    int count = 0;
-    for (; p != end && *p != 'e'; ++p) {
-        if (*p != '.') {
-            digits[count++] = *p;
-        }
-    }
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);  // from_chars takes no '+'
 
     const int point = exponent + 1;  // digits before the decimal point
     // Whichever form is shorter; fixed on a tie.
-    const int magnitude = std::abs(exponent);
     const int exponent_length = 2 + (magnitude >= 100 ? 3 : 2);
     const int scientific_length = count + (count > 1 ? 1 : 0) + exponent_length;
     const int fixed_length = point <= 0 ? 2 - point + count : point < count ? count + 1 : point;
-    const bool scientific = scientific_length < fixed_length;
-    if (scientific) {
-        out += digits[0];
+    const auto copy = [&t](const char* from, int n) {
+        std::memcpy(t, from, static_cast<size_t>(n));
+        t += n;
+    };
+    if (scientific_length < fixed_length) {
+        *t++ = digits[0];
         if (count > 1) {
-            out += '.';
-            out.append(digits.data() + 1, count - 1);
+            *t++ = '.';
+            copy(digits + 1, count - 1);
         }
-        append_exponent(out, exponent);
+        *t++ = 'e';
+        *t++ = negative_exponent ? '-' : '+';
+        if (magnitude >= 100) {
+            *t++ = static_cast<char>('0' + magnitude / 100);
+        }
+        *t++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *t++ = static_cast<char>('0' + magnitude % 10);
     } else if (point <= 0) {
-        out += "0.";
-        out.append(-point, '0');
-        out.append(digits.data(), count);
+        *t++ = '0';
+        *t++ = '.';
+        std::memset(t, '0', static_cast<size_t>(-point));
+        t += -point;
+        copy(digits, count);
     } else if (point < count) {
-        out.append(digits.data(), point);
-        out += '.';
-        out.append(digits.data() + point, count - point);
+        copy(digits, point);
+        *t++ = '.';
+        copy(digits + point, count - point);
     } else {
-        out.append(digits.data(), count);
-        out.append(point - count, '0');
+        copy(digits, count);
+        std::memset(t, '0', static_cast<size_t>(point - count));
+        t += point - count;
     }
+    return static_cast<size_t>(t - text);
 }
+
+// Whole numbers that a double holds exactly, and all their neighbours with them, are written
+// with every digit, as the earlier output did; beyond 2^53 only the shortest digits count.
+bool written_whole(double value) {
+    constexpr double kTwoTo53 = 9007199254740992.0;
+    return value == std::trunc(value) && std::abs(value) <= kTwoTo53;
+}
+
+void append_whole(std::string& out, double value) {
+    std::array<char, 24> buffer;
+    const auto end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<long long>(value))
+            .ptr;
+    out.append(buffer.data(), end);
+}
+
+// The texts of the numbers one document wrote last, by their bits. A study repeats many of its
+// numbers (the concentrations as read, corrected and observed; each group's fitted value for
+// every animal; the residuals sorted), and to_chars is most of the cost of a number. Kept per
+// thread, with entries of earlier documents ignored: each document pays for its own numbers.
+class NumberMemo {
+  public:
+    static NumberMemo& of_this_thread() {
+        thread_local NumberMemo memo;
+        return memo;
+    }
+
+    // Forgets the numbers of the documents before.
+    void start_document() {
+        if (++document_ == 0) {  // wrapped: no entry may look current
+            entries_.fill({});
+            document_ = 1;
+        }
+    }
+
+    void append(std::string& out, double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Entry& entry = entries_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)];
+        if (entry.document != document_ || entry.bits != bits) {
+            entry.bits = bits;
+            entry.document = document_;
+            entry.length = static_cast<std::uint8_t>(shortest_text(value, entry.text.data()));
+        }
+        out.append(entry.text.data(), entry.length);
+    }
+
+  private:
+    static constexpr int kSlotBits = 10;  // a 7 x 15 study writes about 450 distinct numbers
+    struct Entry {
+        std::uint64_t bits = 0;
+        std::uint32_t document = 0;  // 0: never filled
+        std::uint8_t length = 0;
+        std::array<char, 32> text;
+    };
+    std::array<Entry, 1 << kSlotBits> entries_{};
+    std::uint32_t document_ = 0;
+};
 
 void append_hex_escape(std::string& out, unsigned char byte) {
     constexpr char kHex[] = "0123456789abcdef";
@@ -115,18 +173,12 @@ void append_json_number(std::string& out, double value) {
         out += "null";
         return;
     }
-    // Whole numbers that a double holds exactly, and all their neighbours with them, are written
-    // with every digit, as the earlier output did; beyond 2^53 only the shortest digits count.
-    constexpr double kTwoTo53 = 9007199254740992.0;
-    if (value == std::trunc(value) && std::abs(value) <= kTwoTo53) {
-        std::array<char, 24> buffer{};
-        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                       static_cast<long long>(value))
-                             .ptr;
-        out.append(buffer.data(), end);
+    if (written_whole(value)) {
+        append_whole(out, value);
         return;
     }
-    append_shortest(out, value);
+    std::array<char, 32> text;
+    out.append(text.data(), shortest_text(value, text.data()));
 }
 
 void append_json_escaped(std::string& out, std::string_view utf8) {
@@ -177,7 +229,9 @@ void append_json_escaped(std::string& out, std::string_view utf8) {
 }
 
 JsonWriter::JsonWriter(std::string& out, Layout layout)
-    : out_(out), indented_(layout == Layout::Indented) {}
+    : out_(out), indented_(layout == Layout::Indented) {
+    NumberMemo::of_this_thread().start_document();
+}
 
 void JsonWriter::indent(size_t depth) {
     if (indented_) {
@@ -194,7 +248,10 @@ void JsonWriter::before_value() {
         return;
     }
     if (counts_.back()++ > 0) {
-        out_ += indented_ ? ",\n" : ",";
+        out_.push_back(',');
+        if (indented_) {
+            out_.push_back('\n');
+        }
     }
     indent(counts_.size());
 }
@@ -241,7 +298,13 @@ void JsonWriter::key(std::string_view name) {
 
 void JsonWriter::number(double value) {
     before_value();
-    append_json_number(out_, value);
+    if (!std::isfinite(value)) {
+        out_ += "null";
+    } else if (written_whole(value)) {
+        append_whole(out_, value);
+    } else {
+        NumberMemo::of_this_thread().append(out_, value);
+    }
 }
 
 void JsonWriter::integer(long long value) {
