@@ -40,6 +40,24 @@ QString ScriptedPrompts::ask(const QString& prompt, const QString& title,
     return {};
 }
 
+QString ScriptedPrompts::save_file_name(const QString& title, const QString& suggested,
+                                        const QString& filter) {
+    PromptRecord record{
+        PromptRecord::Kind::SaveFile, title,     title + "\n" + filter, MessageIcon::None,
+        MessageButtons::Ok,           suggested, std::nullopt};
+    records_.push_back(record);
+    if (!answers_.empty()) {
+        QString answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    if (ask_responder) {
+        return ask_responder(record);
+    }
+    ADD_FAILURE() << "unexpected save-file box: " << title.toStdString();
+    return {};
+}
+
 void ScriptedPrompts::answers(const QStringList& texts) {
     for (const QString& text : texts) {
         answers_.push_back(text);

@@ -16,13 +16,13 @@
 namespace dalcor::test {
 
 struct PromptRecord {
-    enum class Kind { Message, Ask };
+    enum class Kind { Message, Ask, SaveFile };
     Kind kind = Kind::Message;
     QString text;  // message text or input prompt
     QString title;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
-    QString default_answer;
+    QString default_answer;  // for a save-file box: the suggested name
     std::optional<QPoint> position_twips;
 };
 
@@ -32,6 +32,10 @@ class ScriptedPrompts : public Prompts {
                           MessageButtons buttons) override;
     QString ask(const QString& prompt, const QString& title, const QString& default_answer,
                 std::optional<QPoint> position_twips) override;
+    // Answered from the same queue as input boxes; `filter` is kept in the record's title
+    // after the box's own title and a newline.
+    QString save_file_name(const QString& title, const QString& suggested,
+                           const QString& filter) override;
 
     // Answers for the next input boxes, in order ("" answers as Cancel does).
     void answer(const QString& text) { answers_.push_back(text); }

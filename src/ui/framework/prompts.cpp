@@ -1,6 +1,7 @@
 #include "ui/framework/prompts.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -13,6 +14,24 @@
 #include "ui/framework/twips.h"
 
 namespace dalcor {
+
+QString Prompts::save_file_name(const QString& title, const QString& suggested, const QString&) {
+    return ask(QStringLiteral("enter file name"), title, suggested);
+}
+
+QString QtPrompts::save_file_name(const QString& title, const QString& suggested,
+                                  const QString& filter) {
+    QFileDialog dialog(QApplication::activeWindow(), title, suggested, filter);
+    dialog.setObjectName("prompt");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The program asks "file exists: replace it?" itself, as every printout does.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front();
+}
 
 void Prompts::show(const UserMessage& m) {
     message(QString::fromStdString(m.text), QString::fromStdString(m.title), m.icon,

@@ -26,6 +26,13 @@ class Prompts {
     virtual QString ask(const QString& prompt, const QString& title, const QString& default_answer,
                         std::optional<QPoint> position_twips = std::nullopt) = 0;
 
+    // A modal save-file box: the file name chosen, or the empty text for Cancel. `filter` is
+    // in the form of Qt's file dialogs ("PNG picture (*.png);;SVG picture (*.svg)"). It asks
+    // nothing about a file that exists: the caller does, through message(). Without a box of
+    // its own the layer asks for the name in an input box.
+    virtual QString save_file_name(const QString& title, const QString& suggested,
+                                   const QString& filter);
+
     // The usual refusal: question-mark icon, OK button.
     void show(const UserMessage& m);
 };
@@ -45,6 +52,8 @@ class QtPrompts : public Prompts {
                           MessageButtons buttons) override;
     QString ask(const QString& prompt, const QString& title, const QString& default_answer,
                 std::optional<QPoint> position_twips) override;
+    QString save_file_name(const QString& title, const QString& suggested,
+                           const QString& filter) override;
 };
 
 }  // namespace dalcor

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QIODevice;
+
+namespace dalcor {
+
+// Writes into `device`; false (with `error` set, or left empty for the general reason) when the
+// content could not be made.
+using WriteContent = std::function<bool(QIODevice& device, QString& error)>;
+
+// Writes the file at `path` through a temporary file in the same folder that replaces it only
+// once complete (QSaveFile), so that a failed write leaves no half file and keeps a file of that
+// name as it was. Returns the reason on failure, else an empty text.
+QString write_file_atomically(const QString& path, const WriteContent& write);
+
+}  // namespace dalcor
