@@ -122,12 +122,18 @@ void lay_paragraph(PageFlow& flow, const Fonts& fonts, const Block& block) {
     flow.advance(height + flow.mm(kGapMm));
 }
 
-void lay_fields(PageFlow& flow, const QFont& label_font, const QFont& value_font,
-                const std::vector<Field>& fields, double x, double width, double label_width) {
+void lay_fields(PageFlow& flow, const QFont& label_font, const QFont& body_font,
+                const QFont& small_font, const std::vector<Field>& fields, double x, double width,
+                double label_width) {
     for (const Field& field : fields) {
         const QString label = q(field.label);
         const QString value = q(field.value);
         const double value_width = width - label_width;
+        // A long word (the file's digest) in the smaller font rather than broken in two.
+        const bool long_word =
+            !value.contains(' ') &&
+            QFontMetricsF(body_font, &flow.device()).horizontalAdvance(value) > value_width;
+        const QFont& value_font = long_word ? small_font : body_font;
         const double height =
             std::max(text_height(label_font, flow.device(), label, label_width - flow.mm(2)),
                      text_height(value_font, flow.device(), value, value_width));
@@ -307,8 +313,8 @@ void lay_section(PageFlow& flow, const Fonts& fonts, const assessment::Section& 
                 lay_paragraph(flow, fonts, block);
                 break;
             case Block::Kind::Fields:
-                lay_fields(flow, fonts.bold, fonts.body, block.fields, flow.left(), flow.width(),
-                           flow.mm(55));
+                lay_fields(flow, fonts.bold, fonts.body, fonts.small, block.fields, flow.left(),
+                           flow.width(), flow.mm(55));
                 break;
             case Block::Kind::ResultBox:
                 lay_result_box(flow, fonts, block);
