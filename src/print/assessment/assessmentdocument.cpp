@@ -196,9 +196,11 @@ Section tests_section(const RegulatoryFigures& f) {
         notes += " (W = " + statistic_text(f.shapiro_wilk_w) + ")";
     }
     notes += ".";
-    for (const TestFigures* test : {&f.lack_of_fit, &f.cochran, &f.bartlett}) {
+    const std::pair<const char*, const TestFigures*> named[] = {
+        {"Lack of fit", &f.lack_of_fit}, {"Cochran", &f.cochran}, {"Bartlett", &f.bartlett}};
+    for (const auto& [name, test] : named) {
         if (!test->note.empty()) {
-            notes += " " + test->note + ".";
+            notes += std::string(" ") + name + ": " + test->note + ".";
         }
     }
     if (!f.shapiro_wilk_note.empty()) {
