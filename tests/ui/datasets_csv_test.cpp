@@ -132,6 +132,34 @@ TEST_F(CsvCommandsTest, ExportWritesTheDataSetUnderTheProposedName) {
     EXPECT_EQ(prompts.messages(), QStringList{"there is nothing to save!!!"});
 }
 
+TEST_F(CsvCommandsTest, ExportAsksBeforeReplacingAFile) {
+    load_example();
+    const QString existing = folder.filePath("old.csv");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    // No keeps the file and asks for another name; Cancel of that writes nothing.
+    prompts.choose(existing);
+    prompts.reply(MessageAnswer::No);
+    prompts.choose("");
+    trigger(results, "export_csv");
+    EXPECT_EQ(prompts.messages(), QStringList{"file exists: replace it?"});
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    old.close();
+
+    prompts.clear_records();
+    prompts.choose(existing);
+    prompts.reply(MessageAnswer::Yes);
+    trigger(results, "export_csv");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll().toStdString(), write_csv(state.data));
+    EXPECT_TRUE(prompts.script_done());
+}
+
 TEST(BelowLimitDialogTest, OkWaitsForALimitAboveZero) {
     BelowLimitDialog dialog(BelowLimitQuestion{3, true});
     auto* limit = dialog.findChild<QLineEdit*>("loq");

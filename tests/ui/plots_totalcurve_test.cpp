@@ -55,7 +55,11 @@ TEST_F(TotalCurveTest, WindowHasItsCaptionMenusAndHiddenControls) {
         {"plot_text",
          "Text",
          {{"text_x", "text x-axis"}, {"text_y", "text y-axis"}, {"text_c", "text centre"}}},
-        {"plot_print", "Print", {{"print_setup", "print setup"}, {"print_plot", "print plot"}}},
+        {"plot_print",
+         "Print",
+         {{"print_setup", "print setup"},
+          {"print_plot", "print plot"},
+          {"save_picture", "save picture..."}}},
         {"plot_scales", "Scales", {{"plot_xmax", "x-max"}, {"plot_ymax", "y-max "}}},
     };
     for (const auto& m : menus) {

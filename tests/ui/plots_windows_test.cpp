@@ -37,10 +37,10 @@ TEST_F(PlotWindowsTest, MenuBarsHoldTheirMenusInOrder) {
         QStringList layout;
     } cases[] = {
         {"Plot1",
-         {"plot_text(text_x,text_y,text_c)", "plot_print(print_setup,print_plot)",
+         {"plot_text(text_x,text_y,text_c)", "plot_print(print_setup,print_plot,save_picture)",
           "plot_scales(plot_xmax,plot_ymax)", "back_form2"}},
-        {"Plot2", {"PRINT_PROB(print_pl)", "BACK_PROB"}},
-        {"Form2", {"print_dev(print_plot)", "scale_dev(x_axis)", "back_form2"}},
+        {"Plot2", {"PRINT_PROB(print_pl,save_picture)", "BACK_PROB"}},
+        {"Form2", {"print_dev(print_plot,save_picture)", "scale_dev(x_axis)", "back_form2"}},
     };
     for (const auto& c : cases) {
         make_run();

@@ -24,6 +24,13 @@ constexpr std::array kCommands = {
     Command{"report",
             "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] (--pdf OUT.pdf | --text)",
             report_command, PdfNeed::WithPdfOption},
+    Command{"assess",
+            "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] [--letter] --pdf OUT.pdf",
+            nullptr, PdfNeed::Always},
+    Command{"plot",
+            "FILE.qv --mrl X --kind total|probability|deviation --out PLOT.(png|svg|pdf) "
+            "[--width PX --height PX]",
+            nullptr, PdfNeed::Always},
 };
 
 bool is_pdf_option(const std::string& arg) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cli/commands.h"
+#include "pdfcommands.h"
 
 namespace dalcor::cli {
 
@@ -11,6 +12,8 @@ namespace {
 constexpr std::array kPdfCommands = {
     PdfCommand{"listing", listing_command},
     PdfCommand{"report", report_command},
+    PdfCommand{"assess", assess_command},
+    PdfCommand{"plot", plot_command},
 };
 
 }  // namespace

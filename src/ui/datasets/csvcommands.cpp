@@ -155,12 +155,14 @@ void CsvCommands::export_csv() {
                                  MessageIcon::Question);
         return;
     }
-    const QString path =
-        context_.prompts.choose_file(FileChoice::Save, QStringLiteral("export CSV"),
-                                     proposed_export_name(data.path), kCsvFilter);
-    if (path.isEmpty()) {
-        return;
-    }
+    QString path = proposed_export_name(data.path);
+    do {
+        path = context_.prompts.choose_file(FileChoice::Save, QStringLiteral("export CSV"), path,
+                                            kCsvFilter);
+        if (path.isEmpty()) {
+            return;
+        }
+    } while (!may_replace(context_.prompts, path));
     const FileResult written =
         write_file_atomically(std::filesystem::path(path.toStdString()), write_csv(data));
     if (!written) {

@@ -1,14 +1,21 @@
 #include "ui/framework/printcommands.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+#include <QPrinter>
 #include <QWidget>
 
+#include "print/assessment/assessmentdocument.h"
 #include "print/printdocuments.h"
 #include "print/printguards.h"
+#include "print/qt/assessmentpdf.h"
+#include "print/qt/pictureexport.h"
 #include "print/qt/pictureprinting.h"
+#include "print/qt/printjob.h"
 #include "print/qt/printoutcome.h"
 #include "print/qt/printsetup.h"
 #include "print/qt/textprinting.h"
@@ -40,12 +47,7 @@ bool PrintCommands::may_print_to_file() {
     PrintSetup& printing = setup();
     while (printing.next_pdf_is_chosen_file()) {
         const QString path = printing.pdf_path(QString());
-        if (!QFileInfo(path).isFile()) {
-            return true;
-        }
-        if (context_.prompts.message(QStringLiteral("file exists: replace it?"),
-                                     QStringLiteral("program-message"), MessageIcon::Question,
-                                     MessageButtons::YesNo) == MessageAnswer::Yes) {
+        if (may_replace(context_.prompts, path)) {
             return true;
         }
         const QString other =
@@ -100,6 +102,75 @@ void PrintCommands::print_plot(QWidget* drawing_area, QLabel* hidden_picture,
         hidden_picture->setPixmap(captured);
     }
     show_outcome(print_picture(setup(), captured.toImage(), document_name));
+}
+
+void PrintCommands::print_assessment() {
+    const AppState& state = context_.state;
+    if (const auto refusal = assessment::assessment_refusal(state)) {
+        context_.prompts.show(*refusal);
+        return;
+    }
+    if (!may_print_to_file()) {
+        return;
+    }
+    const assessment::AssessmentDocument document =
+        assessment::build_assessment(state, assessment_context(state));
+    PrintSetup& printing = setup();
+    if (printing.prints_to_pdf()) {
+        const PrintOutcome outcome =
+            write_assessment_pdf(printing.pdf_path(QStringLiteral("assessment")), document, state,
+                                 assessment_page_size(printing.printer().pageLayout().pageSize()));
+        if (outcome.ok) {
+            printing.pdf_written();
+        }
+        show_outcome(outcome);
+        return;
+    }
+    show_outcome(run_print_job(
+        printing, QStringLiteral("assessment"),
+        [&document, &state](QPainter& painter, QPagedPaintDevice& device, QString& error) {
+            return draw_assessment(painter, device, document, state, error);
+        }));
+}
+
+void PrintCommands::save_picture(PlotPicture kind) {
+    const AppState& state = context_.state;
+    if (!results_match(state, ResultBasis::Data)) {
+        context_.prompts.show(UserMessage{"analyse the data file!!!"});
+        return;
+    }
+    const QString stem =
+        state.data.path.empty()
+            ? QStringLiteral("dalcor")
+            : QFileInfo(QString::fromStdString(state.data.path)).completeBaseName();
+    QString suggested =
+        QDir(setup().pdf_folder())
+            .filePath(QStringLiteral("%1-%2.png").arg(stem, plot_picture_name(kind)));
+    QString path;
+    for (;;) {
+        path = context_.prompts.choose_file(
+            FileChoice::Save, QStringLiteral("save picture"), suggested,
+            QStringLiteral("PNG picture (*.png);;SVG picture (*.svg);;PDF file (*.pdf)"));
+        if (path.isEmpty()) {
+            return;
+        }
+        suggested = path;
+        if (!picture_format_for(path)) {
+            context_.prompts.show(UserMessage{"the file name must end in .png, .svg or .pdf!!!"});
+            continue;
+        }
+        if (may_replace(context_.prompts, path)) {
+            break;
+        }
+    }
+    const QString failed = export_picture(draw_plot_picture(kind, state), path);
+    if (!failed.isEmpty()) {
+        context_.prompts.show(
+            UserMessage{"the picture was not saved: " + failed.toStdString() + " !!!"});
+        return;
+    }
+    context_.prompts.show(UserMessage{"the picture was saved as " +
+                                      QFileInfo(path).absoluteFilePath().toStdString() + " !!!"});
 }
 
 }  // namespace dalcor

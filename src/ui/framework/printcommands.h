@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "graphics/plotpictures.h"
 #include "ui/framework/appcontext.h"
 
 class QLabel;
@@ -28,6 +29,12 @@ class PrintCommands {
     // "print plot": captures the window's inner drawing area at its pixel size, keeps the picture
     // in the window's hidden picture box and prints it on one portrait page.
     void print_plot(QWidget* drawing_area, QLabel* hidden_picture, const QString& document_name);
+    // "print assessment report": the report with the plots, refused as "print report" is; on
+    // the printer, or as a PDF/A file.
+    void print_assessment();
+    // "save picture...": asks for a file name (.png, .svg or .pdf) and saves the plot there,
+    // drawn afresh at the file's resolution.
+    void save_picture(PlotPicture kind);
 
   private:
     PrintSetup& setup();

@@ -1,6 +1,8 @@
 #include "ui/framework/prompts.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -20,6 +22,13 @@ namespace dalcor {
 void Prompts::show(const UserMessage& m) {
     message(QString::fromStdString(m.text), QString::fromStdString(m.title), m.icon,
             MessageButtons::Ok);
+}
+
+bool may_replace(Prompts& prompts, const QString& path) {
+    return !QFileInfo(path).isFile() ||
+           prompts.message(QStringLiteral("file exists: replace it?"),
+                           QStringLiteral("program-message"), MessageIcon::Question,
+                           MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 QString program_title() {
@@ -118,6 +127,8 @@ QString QtPrompts::choose_file(FileChoice choice, const QString& title, const QS
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        // The program asks "file exists: replace it?" itself, as every save and printout does.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.selectFile(proposed);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -55,6 +55,11 @@ class Prompts {
 // The title of input boxes that name none of their own.
 QString program_title();
 
+// Whether a write to `path` may go ahead: yes when nothing or no ordinary file is there (a
+// folder or device in the way makes the write itself fail with its reason); otherwise the user
+// is asked "file exists: replace it?".
+bool may_replace(Prompts& prompts, const QString& path);
+
 // The width in pixels a message or input box needs for the window manager to show `title` whole
 // beside its buttons; QtPrompts makes its boxes at least this wide.
 int width_for_title(const QString& title);

@@ -11,8 +11,10 @@ namespace dalcor {
 
 DeviationPlotWindow::DeviationPlotWindow(AppContext& context, QWidget* parent)
     : PlotWindow(context, QStringLiteral("Form2"), QStringLiteral("Deviations plot "), parent) {
-    add_print_entry(add_menu("print_dev", QStringLiteral("Print")), "print_plot",
-                    QStringLiteral("print plot"), QStringLiteral("deviation-plot"));
+    QMenu* print = add_menu("print_dev", QStringLiteral("Print"));
+    add_print_entry(print, "print_plot", QStringLiteral("print plot"),
+                    QStringLiteral("deviation-plot"));
+    add_save_picture_entry(print, PlotPicture::Deviation);
     QMenu* scales = add_menu("scale_dev", QStringLiteral("Scales"));
     connect(add_entry(scales, "x_axis", QStringLiteral("x-axis")), &QAction::triggered, this,
             [this] { ask_time_axis_end(this->context().state.settings.dev_xmax, set_dev_xmax); });

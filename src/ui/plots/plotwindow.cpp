@@ -91,6 +91,14 @@ void PlotWindow::add_print_entry(QMenu* menu, const char* name, const QString& c
     });
 }
 
+void PlotWindow::add_save_picture_entry(QMenu* menu, PlotPicture kind) {
+    connect(add_entry(menu, "save_picture", QStringLiteral("save picture...")), &QAction::triggered,
+            this, [this, kind] {
+                const auto scope = command_scope();
+                PrintCommands(context_).save_picture(kind);
+            });
+}
+
 void PlotWindow::add_back(const char* name) {
     QAction* back = menuBar()->addAction(QStringLiteral("Back"));
     back->setObjectName(name);

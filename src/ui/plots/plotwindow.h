@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/commands/recordchange.h"
+#include "graphics/plotpictures.h"
 #include "ui/framework/numberentry.h"
 
 class QAction;
@@ -53,6 +54,8 @@ class PlotWindow : public QMainWindow {
     // An entry that prints the client area as the document `document_name`.
     void add_print_entry(QMenu* menu, const char* name, const QString& caption,
                          const QString& document_name);
+    // "save picture...": saves the plot, drawn afresh, as a PNG, SVG or PDF file.
+    void add_save_picture_entry(QMenu* menu, PlotPicture kind);
     // "Back" on the menu bar: closes the window.
     void add_back(const char* name);
 

@@ -10,8 +10,10 @@ namespace dalcor {
 
 ProbabilityPlotWindow::ProbabilityPlotWindow(AppContext& context, QWidget* parent)
     : PlotWindow(context, QStringLiteral("Plot2"), QStringLiteral("Probability Plot"), parent) {
-    add_print_entry(add_menu("PRINT_PROB", QStringLiteral("Print")), "print_pl",
-                    QStringLiteral("Print plot"), QStringLiteral("probability-plot"));
+    QMenu* print = add_menu("PRINT_PROB", QStringLiteral("Print"));
+    add_print_entry(print, "print_pl", QStringLiteral("Print plot"),
+                    QStringLiteral("probability-plot"));
+    add_save_picture_entry(print, PlotPicture::Probability);
     add_back("BACK_PROB");
 
     set_client_size(9405, 5820);

@@ -51,6 +51,7 @@ void TotalCurveWindow::build_menus() {
             this, [this] { PrintCommands(context()).print_setup(this); });
     add_print_entry(print, "print_plot", QStringLiteral("print plot"),
                     QStringLiteral("total-curve"));
+    add_save_picture_entry(print, PlotPicture::TotalCurve);
 
     QMenu* scales = add_menu("plot_scales", QStringLiteral("Scales"));
     connect(add_entry(scales, "plot_xmax", QStringLiteral("x-max")), &QAction::triggered, this,

@@ -242,6 +242,8 @@ void ResultsWindow::build_menus() {
             [this] { PrintCommands(context_).print_file(); });
     connect(add_entry(print, "report_print", "print report"), &QAction::triggered, this,
             [this] { PrintCommands(context_).print_report(); });
+    connect(add_entry(print, "assessment_print", "print assessment report"), &QAction::triggered,
+            this, [this] { PrintCommands(context_).print_assessment(); });
 
     QMenu* set = add_menu("sett", "Set");
     connect(add_entry(set, "Cmaks", "Cmax"), &QAction::triggered, this,

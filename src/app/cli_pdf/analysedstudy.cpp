@@ -1,0 +1,65 @@
+#include "analysedstudy.h"
+
+#include <CLI/CLI.hpp>
+
+#include "analysis/run.h"
+#include "cli/cli.h"
+#include "cli/commandinput.h"
+#include "cli/console.h"
+#include "cli/printoutput.h"
+#include "data/limits.h"
+
+namespace dalcor::cli {
+
+void add_study_options(CLI::App& app, StudyOptions& options) {
+    app.add_option("FILE.qv", options.files);
+    app.add_option("--mrl", options.mrl);
+    app.add_option("--factor", options.factor);
+    app.add_option("--tmax", options.tmax);
+    app.add_option("--percentile", options.percentile);
+}
+
+int analyse_study(const StudyOptions& options, AppState& state) {
+    if (options.files.size() != 1) {
+        complain(kPrefix, "give exactly one data file");
+        return kExitUsage;
+    }
+    int status = kExitOk;
+    const auto factor =
+        positive_option("factor", options.factor, "Factor must be >0!!!", 1e300, status);
+    const auto mrl = positive_option("mrl", options.mrl, "MRL must be >0!!!", 1e300, status);
+    const auto tmax = positive_option("tmax", options.tmax, "Tmax must be >0!!!", kMaxTmax, status);
+    if (status != kExitOk) {
+        return status;
+    }
+    if (!mrl) {
+        complain(kPrefix, "--mrl X is needed");
+        return kExitUsage;
+    }
+    if (options.percentile && *options.percentile != "95" && *options.percentile != "99") {
+        complain(kPrefix, "--percentile is 95 or 99, not \"" + *options.percentile + "\"");
+        return kExitUsage;
+    }
+    if (!load_or_complain(options.files.front(), state)) {
+        return kExitFile;
+    }
+    if (factor) {
+        state.settings.factor = *factor;
+    }
+    if (tmax) {
+        state.settings.tmax = *tmax;
+    }
+    state.settings.mrl = *mrl;
+    state.settings.z_value = options.percentile == "99" ? kZ99 : kZ95;
+
+    const RunOutcome run = run_analysis(state);
+    if (run.message) {
+        complain(kPrefix, run.message->text);
+        if (run.kind == RunOutcome::Kind::Refused || run.kind == RunOutcome::Kind::Aborted) {
+            return kExitRunStopped;
+        }
+    }
+    return kExitOk;
+}
+
+}  // namespace dalcor::cli

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+
+namespace CLI {
+class App;
+}
+
+// What the assess and plot commands share: one data file, analysed with the settings given on
+// the command line, as "report" does.
+namespace dalcor::cli {
+
+struct StudyOptions {
+    std::vector<std::string> files;
+    std::optional<std::string> mrl, factor, tmax, percentile;
+};
+
+// FILE.qv, --mrl, --factor, --tmax and --percentile.
+void add_study_options(CLI::App& app, StudyOptions& options);
+
+inline constexpr const char* kStudyOptionsHelp =
+    "      --mrl X        maximum residue limit (above 0); required\n"
+    "      --factor F     correction factor (default 1)\n"
+    "      --tmax T       end of the withdrawal-time search (default 50)\n"
+    "      --percentile P percentile the tolerance limit covers: 95 (default) or 99\n";
+
+// Reads the file into `state`, applies the options and runs the analysis. Returns kExitOk when
+// the run completed; else says why and returns the exit status.
+int analyse_study(const StudyOptions& options, AppState& state);
+
+}  // namespace dalcor::cli

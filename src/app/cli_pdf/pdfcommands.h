@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli/commandline.h"
+
+// The sub-commands that exist only in the PDF part, since they paint with Qt.
+namespace dalcor::cli {
+
+int assess_command(const CommandLine& line);  // assess FILE.qv --mrl X [...] --pdf OUT.pdf
+int plot_command(const CommandLine& line);    // plot FILE.qv --mrl X --kind K --out FILE [...]
+
+}  // namespace dalcor::cli

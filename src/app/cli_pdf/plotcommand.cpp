@@ -1,0 +1,91 @@
+#include <CLI/CLI.hpp>
+#include <QFile>
+
+#include "analysedstudy.h"
+#include "cli/cli.h"
+#include "cli/console.h"
+#include "cli/options.h"
+#include "graphics/plotpictures.h"
+#include "pdfcommands.h"
+#include "print/printguards.h"
+#include "print/qt/pictureexport.h"
+
+namespace dalcor::cli {
+
+namespace {
+
+const std::string kOptions =
+    std::string(kStudyOptionsHelp) +
+    "      --kind K       total, probability or deviation; required\n"
+    "      --out FILE     the picture to write: .png, .svg or .pdf; required\n"
+    "      --width PX     width in pixels (default 1600)\n"
+    "      --height PX    height in pixels (default 1000)\n";
+
+const CommandHelp kHelp{
+    "plot",
+    "FILE.qv --mrl X --kind total|probability|deviation --out PLOT.(png|svg|pdf) "
+    "[--width PX --height PX]",
+    "Analyse a \".qv\" file and save one of its plots as a picture: PNG (150 dpi), SVG or PDF, "
+    "drawn as the plot windows draw it.",
+    kOptions};
+
+}  // namespace
+
+int plot_command(const CommandLine& line) {
+    CLI::App app;
+    StudyOptions options;
+    add_study_options(app, options);
+    std::optional<std::string> kind_name, out;
+    int width = kDefaultPictureSize.width();
+    int height = kDefaultPictureSize.height();
+    app.add_option("--kind", kind_name);
+    app.add_option("--out", out);
+    app.add_option("--width", width);
+    app.add_option("--height", height);
+    if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
+        return *status;
+    }
+    if (!kind_name) {
+        complain(kPrefix, "--kind total|probability|deviation is needed");
+        return kExitUsage;
+    }
+    const auto kind = plot_picture_named(QString::fromStdString(*kind_name));
+    if (!kind) {
+        complain(kPrefix, "--kind is total, probability or deviation, not \"" + *kind_name + "\"");
+        return kExitUsage;
+    }
+    if (!out || out->empty()) {
+        complain(kPrefix, "--out PLOT.png, PLOT.svg or PLOT.pdf is needed");
+        return kExitUsage;
+    }
+    const QString path = QFile::decodeName(out->c_str());
+    if (!picture_format_for(path)) {
+        complain(kPrefix, "--out must end in .png, .svg or .pdf, not \"" + *out + "\"");
+        return kExitUsage;
+    }
+    if (const auto refusal = picture_size_refusal(QSize(width, height))) {
+        complain(kPrefix, refusal->toStdString());
+        return kExitUsage;
+    }
+    AppState state;
+    if (const int status = analyse_study(options, state); status != kExitOk) {
+        return status;
+    }
+    if (const auto refusal = report_refusal(state)) {
+        complain(kPrefix, refusal->text);
+        return kExitRunStopped;
+    }
+    bool beyond_scale = false;
+    const Canvas canvas = draw_plot_picture(*kind, state, [&beyond_scale] { beyond_scale = true; });
+    if (beyond_scale) {
+        complain(kPrefix, "a plotting position lies above the probability scale; drawn at its top");
+    }
+    const QString failed = export_picture(canvas, path, QSize(width, height));
+    if (!failed.isEmpty()) {
+        complain(kPrefix, failed.toStdString());
+        return kExitFile;
+    }
+    return kExitOk;
+}
+
+}  // namespace dalcor::cli

@@ -1,0 +1,58 @@
+#include "graphics/plotpictures.h"
+
+#include "graphics/deviationdrawing.h"
+#include "graphics/fonts.h"
+#include "graphics/totalcurvedrawing.h"
+#include "graphics/units.h"
+
+namespace dalcor {
+
+QString plot_picture_name(PlotPicture kind) {
+    switch (kind) {
+        case PlotPicture::TotalCurve:
+            return QStringLiteral("total");
+        case PlotPicture::Probability:
+            return QStringLiteral("probability");
+        case PlotPicture::Deviation:
+            return QStringLiteral("deviation");
+    }
+    return {};
+}
+
+std::optional<PlotPicture> plot_picture_named(const QString& name) {
+    for (PlotPicture kind :
+         {PlotPicture::TotalCurve, PlotPicture::Probability, PlotPicture::Deviation}) {
+        if (plot_picture_name(kind) == name) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
+                         const BeyondScaleReport& beyond_scale) {
+    const QSizeF size = kind == PlotPicture::TotalCurve    ? kTotalCurveSize
+                        : kind == PlotPicture::Probability ? kProbabilityPlotSize
+                                                           : kDeviationPlotSize;
+    Canvas canvas(size, kReferenceDpi);
+    canvas.set_background(Qt::white);
+    canvas.set_foreground(Qt::black);
+    canvas.set_text_font(sans_serif_font(8.25, true));
+    switch (kind) {
+        case PlotPicture::TotalCurve: {
+            AppState drawn = state;
+            draw_total_curve(canvas, drawn);
+            break;
+        }
+        case PlotPicture::Probability:
+            fit_probability_scale(canvas);
+            draw_probability_plot(canvas, state, beyond_scale);
+            break;
+        case PlotPicture::Deviation:
+            draw_deviation_plot(canvas, state);
+            break;
+    }
+    return canvas;
+}
+
+}  // namespace dalcor

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/run.h"
+#include "data/records.h"
+
+// The assessment report as content, without any page or font: the sections in their order,
+// each a list of blocks (paragraphs, label-value lines, the result box, tables, plots), every
+// number already written as the report shows it. The Qt renderer (print/qt/assessmentpdf.h)
+// lays it out on pages; tests read it directly.
+namespace dalcor::assessment {
+
+enum class PlotKind { TotalCurve, Probability, Deviation };
+
+struct Field {
+    std::string label;
+    std::string value;
+};
+
+struct Table {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+    // Relative column widths, one for each header cell.
+    std::vector<double> widths;
+};
+
+struct Block {
+    enum class Kind { Paragraph, Fields, ResultBox, Table, Plot };
+    Kind kind = Kind::Paragraph;
+    std::string text;           // Paragraph; the ResultBox's heading; the Plot's caption
+    std::vector<Field> fields;  // Fields, ResultBox
+    Table table;                // Table
+    PlotKind plot = PlotKind::TotalCurve;
+};
+
+struct Section {
+    std::string title;
+    std::vector<Block> blocks;
+};
+
+// What the program knows beside the records: its version, the data file's digest, the time.
+struct DocumentContext {
+    std::string program_version;  // "1.4.0"
+    std::string file_sha256;      // hex digest of the file at DataSet.path; empty when unreadable
+    std::string printed_at;       // "2024-05-01 14:03"
+};
+
+struct AssessmentDocument {
+    std::string title;          // document title for the file's metadata
+    std::string header_left;    // "dalcor 1.4.0"
+    std::string header_centre;  // the study: "experiment 17/3, cattle, liver"
+    std::vector<Section> sections;
+};
+
+inline constexpr const char* kProgramName = "dalcor";
+
+// Why the assessment report cannot be printed now, or nothing: the report's refusals (no run,
+// a run of other data or settings: "analyse the data file!!!") and a run from which no
+// regulatory figures follow ("no report available!!!").
+std::optional<UserMessage> assessment_refusal(const AppState& state);
+
+// The report for a state that assessment_refusal lets through.
+AssessmentDocument build_assessment(const AppState& state, const DocumentContext& context);
+
+// The file name part of a path ("C:\data\a.qv" and "/data/a.qv" give "a.qv").
+std::string file_name_of(const std::string& path);
+
+}  // namespace dalcor::assessment

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPageSize>
+#include <QString>
+
+#include "data/records.h"
+#include "print/assessment/assessmentdocument.h"
+#include "print/qt/printoutcome.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+// The assessment report on paper or as an archivable PDF/A-1b file: the content of
+// print/assessment/assessmentdocument.h laid out on A4 (Letter when the printer uses Letter)
+// with a header on every page, the plots replayed as vector graphics from the drawing library.
+namespace dalcor {
+
+// The program's version, the SHA-256 of the file at the data set's path (as it is on disk now)
+// and the present date and time.
+assessment::DocumentContext assessment_context(const AppState& state);
+
+// Letter for a printer set to Letter, else A4.
+QPageSize assessment_page_size(const QPageSize& printer_page);
+
+// The whole document on an open painter, page after page; the plots are drawn from `state`,
+// whose run must match it (assessment_refusal). False with `error` when a page failed.
+bool draw_assessment(QPainter& painter, QPagedPaintDevice& device,
+                     const assessment::AssessmentDocument& document, const AppState& state,
+                     QString& error);
+
+// The document as a PDF/A-1b file at `path` (title, author and creator set, fonts embedded),
+// written atomically: on failure nothing is left at `path` and a file there stays as it was.
+PrintOutcome write_assessment_pdf(const QString& path,
+                                  const assessment::AssessmentDocument& document,
+                                  const AppState& state, const QPageSize& page);
+
+}  // namespace dalcor

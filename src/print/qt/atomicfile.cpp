@@ -1,0 +1,29 @@
+#include "print/qt/atomicfile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <filesystem>
+#include <string_view>
+
+#include "data/atomicfile.h"
+
+namespace dalcor {
+
+QString write_file_atomically(const QString& path, const WriteContent& write) {
+    if (path.isEmpty()) {
+        return QStringLiteral("no file name given");
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (!write(buffer, error)) {
+        return error.isEmpty() ? QStringLiteral("the file %1 cannot be written").arg(path) : error;
+    }
+    const QByteArray& bytes = buffer.data();
+    const FileResult written =
+        write_file_atomically(std::filesystem::path(QFile::encodeName(path).toStdString()),
+                              std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return written ? QString() : QString::fromStdString(written.error);
+}
+
+}  // namespace dalcor

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// A plot saved as a picture file, replayed from its canvas at the file's own resolution: PNG
+// (pixels, with the resolution in its metadata), SVG and PDF (both vector). Never a screen grab.
+namespace dalcor {
+
+class Canvas;
+
+enum class PictureFormat { Png, Svg, Pdf };
+
+inline constexpr QSize kDefaultPictureSize{1600, 1000};
+inline constexpr double kPictureDpi = 150;
+inline constexpr int kMaxPictureSide = 20000;
+
+// The format the file name's extension asks for (".png", ".svg", ".pdf", in any case).
+std::optional<PictureFormat> picture_format_for(const QString& path);
+
+// Why a picture of this size cannot be made, or nothing.
+std::optional<QString> picture_size_refusal(QSize pixels);
+
+// Writes the canvas, fitted into `pixels` with its proportions kept, to `path` (atomically, see
+// print/qt/atomicfile.h). Returns the reason when nothing was written, else an empty text.
+QString export_picture(const Canvas& canvas, const QString& path,
+                       QSize pixels = kDefaultPictureSize);
+
+}  // namespace dalcor
