@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -117,11 +116,9 @@ TEST(PdfOutputTest, ReportReadsBackWithItsTwoParts) {
 }
 
 TEST(PdfOutputTest, WithoutAPrinterTheDocumentGoesToANewPdfFileThatIsNamed) {
-    if (!QPrinterInfo::availablePrinters().isEmpty()) {
-        GTEST_SKIP() << "this system has a printer";
-    }
     QTemporaryDir dir;
     PrintSetup setup;
+    setup.force_pdf_output(true);  // stands in for a system without printers
     setup.set_pdf_folder(dir.path());
     ASSERT_TRUE(setup.prints_to_pdf());
     const AppState state = testing::example_state("worked-example.qv");

@@ -73,6 +73,7 @@ TEST(PictureScaledTest, EachPictureIsOnePortraitPageOfItsOwnDocument) {
 
 TEST(PictureScaledTest, AnEmptyPictureIsRefusedWithAReason) {
     PrintSetup setup;
+    setup.force_pdf_output(true);
     const PrintOutcome outcome = print_picture(setup, QImage(), "plot");
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, "there is no picture to print");
