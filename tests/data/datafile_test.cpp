@@ -12,6 +12,7 @@
 
 #include "data/numbertext.h"
 #include "data/records.h"
+#include "support/filebytes.h"
 
 namespace dalcor {
 namespace {
@@ -22,14 +23,8 @@ std::string fixture(const std::string& name) {
     return std::string(DALCOR_FIXTURES) + "/" + name;
 }
 
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void put_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::file_bytes;
+using test::put_file;
 
 int line_count(const std::string& text) {
     int lines = 0;

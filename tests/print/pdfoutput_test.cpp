@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,6 +12,7 @@
 #include "print/qt/printoutcome.h"
 #include "print/qt/printsetup.h"
 #include "print/qt/textprinting.h"
+#include "support/toolrun.h"
 
 namespace dalcor {
 namespace {
@@ -20,10 +20,7 @@ namespace {
 // The text of each page as pdftotext reads it, every run of blanks made one blank: the layout
 // in a proportional font is checked by content and order, the columns by the text tests.
 QList<QStringList> pdf_pages(const QString& path) {
-    QProcess process;
-    process.start("pdftotext", {"-layout", path, "-"});
-    EXPECT_TRUE(process.waitForFinished(30000));
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QString text = test::pdf_text(path);
     QList<QStringList> pages;
     for (const QString& page : text.split('\f')) {
         QStringList lines;

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "support/filebytes.h"
 #include "ui/shell/resultsview.h"
 #include "uifixture.h"
 
@@ -26,11 +27,6 @@ namespace dalcor::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytes_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::set<std::string> listing(const fs::path& folder) {
     std::set<std::string> names;
@@ -208,7 +204,7 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
     if (const std::string why = fault.unavailable(); !why.empty()) {
         GTEST_SKIP() << why;
     }
-    const std::string kept = bytes_of(previous);
+    const std::string kept = file_bytes(previous);
     const std::string target = fault.aim(folder());
     const std::set<std::string> before = listing(folder());
     const std::string data_before = data_file_text(state.data);
@@ -275,7 +271,7 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
     EXPECT_EQ(shown->buttons, MessageButtons::Ok);
 
     // Nothing on disk changed, no scrap left behind, and the data set is the same.
-    EXPECT_EQ(bytes_of(previous), kept);
+    EXPECT_EQ(file_bytes(previous), kept);
     const std::set<std::string> after = listing(folder());
     if (fault.removes_files) {
         EXPECT_TRUE(std::includes(before.begin(), before.end(), after.begin(), after.end()));
@@ -306,7 +302,7 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
     }
     // Only the raw data window's "save this file??" is shown.
     EXPECT_EQ(prompts.messages().size(), route.route == SaveRoute::SaveAfterEntry ? 1 : 0);
-    EXPECT_EQ(bytes_of(good), data_file_text(state.data));
+    EXPECT_EQ(file_bytes(good), data_file_text(state.data));
     EXPECT_EQ(state.flags.path_holds_data, 1);
     EXPECT_EQ(state.data.path, good.string());
     EXPECT_TRUE(prompts.script_done());
