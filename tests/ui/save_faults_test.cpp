@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -71,7 +73,7 @@ struct Fault {
     std::string (*aim)(const fs::path& folder);
     void (*strike)(const fs::path& folder);
     void (*heal)();
-    const char* reason;  // part of the reason the message gives
+    std::string reason;  // part of the reason the message gives
     std::string (*unavailable)();
     bool removes_files = false;  // `strike` itself takes files away
 };
@@ -134,7 +136,8 @@ const Fault kFaults[] = {
          path += std::string(5000 - path.size() - 3, 'n');
          return path + ".qv";
      },
-     nothing, nothing_to_heal, "File name too long", always_available},
+     // The system's own words, in the language it runs in.
+     nothing, nothing_to_heal, std::strerror(ENAMETOOLONG), always_available},
     {"vanished_folder",
      [](const fs::path& folder) {
          fs::create_directory(folder / "gone");
@@ -264,7 +267,8 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
     EXPECT_EQ(prompts.messages().size(), route.route == SaveRoute::SaveAfterEntry ? 2 : 1);
     EXPECT_TRUE(shown->text.startsWith("file could not be saved!!!\n"))
         << shown->text.toStdString();
-    EXPECT_TRUE(shown->text.contains(fault.reason)) << shown->text.toStdString();
+    EXPECT_TRUE(shown->text.contains(QString::fromStdString(fault.reason)))
+        << shown->text.toStdString();
     EXPECT_LT(shown->text.size(), 400) << "a message must stay readable";
     EXPECT_EQ(shown->title, "program-message");
     EXPECT_EQ(shown->icon, MessageIcon::Question);
