@@ -121,5 +121,31 @@ TEST(Windows1252, DataFileCarriesEveryCharacterAsItsByte) {
     EXPECT_EQ(back.tissue, tissue);
 }
 
+// Byte runs that are no UTF-8 make a file read as Windows-1252, each byte its own character:
+// "\xC0\xAF" is an overlong "/", not a slash.
+TEST(Utf8, OverlongFormsSurrogatesAndValuesPastTheLastCodePointAreInvalid) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } invalid[] = {
+        {"overlong slash in two bytes", "\xC0\xAF"},
+        {"overlong slash in three bytes", "\xE0\x80\xAF"},
+        {"overlong slash in four bytes", "\xF0\x80\x80\xAF"},
+        {"surrogate U+D800", "\xED\xA0\x80"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80"},
+        {"lone continuation byte", "\x80"},
+        {"cut short", "\xE2\x82"},
+    };
+    for (const auto& c : invalid) {
+        EXPECT_FALSE(is_valid_utf8(c.bytes)) << c.name;
+    }
+    for (const char* valid : {"/", "\xC2\x80", "\xE2\x82\xAC", "\xF4\x8F\xBF\xBF"}) {
+        EXPECT_TRUE(is_valid_utf8(valid)) << valid;
+    }
+    DataSet d;
+    ASSERT_TRUE(parse_data_file_text("E\r\nD\r\n\xC0\xAF\r\nT\r\n 0 \r\n 0 \r\n", d));
+    EXPECT_EQ(d.species, "\xC3\x80\xC2\xAF");  // U+00C0 U+00AF
+}
+
 }  // namespace
 }  // namespace dalcor
