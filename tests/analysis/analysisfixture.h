@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/records.h"
+#include "support/workedexample.h"
 
 namespace dalcor::testing {
 
@@ -37,7 +38,7 @@ inline AppState state_with(std::initializer_list<GroupData> groups, double mrl =
 
 // Three groups of three animals at times 1, 2 and 4.
 inline AppState worked_example(double mrl = 0.5) {
-    return state_with({{1, {10, 8, 9}}, {2, {5, 4, 4.5}}, {4, {1.2, 1.5, 1.0}}}, mrl);
+    return test::worked_example_state(mrl);
 }
 
 }  // namespace dalcor::testing

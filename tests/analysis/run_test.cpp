@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysisfixture.h"
+#include "support/workedexample.h"
 
 namespace dalcor {
 namespace {
@@ -59,19 +60,11 @@ TEST(RunAnalysis, WorkedExampleBoxes) {
     const RunOutcome outcome = run_analysis(state);
     ASSERT_EQ(outcome.kind, Kind::Computed);
     EXPECT_FALSE(outcome.message);
-    const std::map<std::string, std::string> expected = {
-        {"Text1", "6.3018"},           {"Text2", "0.1323"},
-        {"Text3", "6.1681"},           {"Text4", "0.0015"},
-        {"Text5", "17.2031"},          {"Text7", "-0.6638"},
-        {"Text6", "-0.9893"},          {"Text8", "0.1382"},
-        {"Text19", "0.0658  ( 1/6 )"}, {"Text20", "(p>0.05)"},
-        {"Text22", "0.6233  ( 3/2 )"}, {"Text21", "(p>0.05)"},
-        {"Text23", "0.8441  ( 2 )"},   {"Text24", "perform manually"},
-        {"Text25", "0.9781  ( 9 )"},   {"Text26", "(p > 0.10)"},
-    };
+    const auto& boxes = test::worked_example_boxes();
+    const std::map<std::string, std::string> expected(boxes.begin(), boxes.end());
     EXPECT_EQ(boxes_of(outcome), expected);
-    EXPECT_EQ(outcome.text17, " 6.26999999999991");
-    EXPECT_EQ(state.results.withdrawal_time, 6.269999999999911);
+    EXPECT_EQ(outcome.text17, test::kWorkedExampleWithdrawalText);
+    EXPECT_EQ(state.results.withdrawal_time, test::kWorkedExampleWithdrawalTime);
     EXPECT_EQ(state.flags.analysed, 1);
     EXPECT_EQ(state.flags.draw_fit, DrawFit::Curves);
     EXPECT_TRUE(outcome.recomputing());

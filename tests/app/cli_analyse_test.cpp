@@ -4,22 +4,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "support/toolrun.h"
+#include "support/workedexample.h"
 
 namespace {
 
-struct CliRun {
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using dalcor::test::ToolRun;
 
-CliRun analyse(const QStringList& arguments) {
-    QProcess process;
-    process.start(DALCOR_CLI, QStringList{"analyse"} + arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+ToolRun analyse(const QStringList& arguments) {
+    return dalcor::test::run_cli(QStringList{"analyse"} + arguments);
 }
 
 QString example(const char* name) {
@@ -40,8 +35,8 @@ QString write_data(const QTemporaryDir& dir, const char* name, const QList<doubl
 }
 
 TEST(CliAnalyse, WorkedExampleAsJson) {
-    const CliRun run = analyse({example("worked-example.qv"), "--mrl", "0.5", "--json"});
-    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const ToolRun run = analyse({example("worked-example.qv"), "--mrl", "0.5", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
     // The withdrawal time is written with every digit it has.
     EXPECT_TRUE(run.out.contains("\"withdrawal_time\": 6.269999999999911"))
         << run.out.toStdString();
@@ -66,50 +61,32 @@ TEST(CliAnalyse, WorkedExampleAsJson) {
     EXPECT_EQ(results["bartlett_text"].toString(), "perform manually");
 
     const QJsonObject fields = json["fields"].toObject();
-    const std::pair<const char*, const char*> expected[] = {
-        {"Text1", "6.3018"},
-        {"Text2", "0.1323"},
-        {"Text3", "6.1681"},
-        {"Text4", "0.0015"},
-        {"Text5", "17.2031"},
-        {"Text7", "-0.6638"},
-        {"Text6", "-0.9893"},
-        {"Text8", "0.1382"},
-        {"Text19", "0.0658  ( 1/6 )"},
-        {"Text20", "(p>0.05)"},
-        {"Text22", "0.6233  ( 3/2 )"},
-        {"Text21", "(p>0.05)"},
-        {"Text23", "0.8441  ( 2 )"},
-        {"Text24", "perform manually"},
-        {"Text25", "0.9781  ( 9 )"},
-        {"Text26", "(p > 0.10)"},
-        {"Text17", " 6.26999999999991"},
-    };
     EXPECT_EQ(fields.size(), 17);
-    for (const auto& [box, text] : expected) {
-        EXPECT_EQ(fields[box].toString().toStdString(), text) << box;
+    for (const auto& [box, text] : dalcor::test::worked_example_boxes()) {
+        EXPECT_EQ(fields[QString::fromStdString(box)].toString().toStdString(), text) << box;
     }
+    EXPECT_EQ(fields["Text17"].toString(), dalcor::test::kWorkedExampleWithdrawalText);
 }
 
 TEST(CliAnalyse, SettingsReachTheRun) {
-    const CliRun run = analyse({example("worked-example.qv"), "--mrl", "0.5", "--percentile", "99",
-                                "--factor", "1", "--tmax", "10", "--json"});
-    ASSERT_EQ(run.exit_code, 0);
+    const ToolRun run = analyse({example("worked-example.qv"), "--mrl", "0.5", "--percentile", "99",
+                                 "--factor", "1", "--tmax", "10", "--json"});
+    ASSERT_EQ(run.status, 0);
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
     EXPECT_EQ(json["results"]["withdrawal_time"].toDouble(), 6.519999999999905);
     EXPECT_EQ(json["settings"]["z_value"].toDouble(), 2.32635);
 
-    const CliRun short_search =
+    const ToolRun short_search =
         analyse({example("worked-example.qv"), "--mrl", "0.5", "--tmax", "5", "--json"});
-    ASSERT_EQ(short_search.exit_code, 0);
+    ASSERT_EQ(short_search.status, 0);
     const QJsonObject none = QJsonDocument::fromJson(short_search.out).object();
     EXPECT_EQ(none["results"]["withdrawal_time"].toDouble(), -1);
     EXPECT_EQ(none["fields"]["Text17"].toString(), "-1");
 }
 
 TEST(CliAnalyse, TextSummary) {
-    const CliRun run = analyse({example("worked-example.qv"), "--mrl", "0.5"});
-    ASSERT_EQ(run.exit_code, 0);
+    const ToolRun run = analyse({example("worked-example.qv"), "--mrl", "0.5"});
+    ASSERT_EQ(run.status, 0);
     const QString out = QString::fromUtf8(run.out);
     for (const char* line : {"SSTOT:          6.3018", "F-TEST          0.0658  ( 1/6 )",
                              "(p > 0.10)", "QV               6.26999999999991"}) {
@@ -121,23 +98,23 @@ TEST(CliAnalyse, StoppedRunsAndUndefinedStatistics) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
 
-    const CliRun rising =
+    const ToolRun rising =
         analyse({write_data(dir, "rising.qv", {1, 2, 3, 4, 5, 6}), "--mrl", "1", "--json"});
-    EXPECT_EQ(rising.exit_code, 1);
+    EXPECT_EQ(rising.status, 1);
     const QJsonObject stopped = QJsonDocument::fromJson(rising.out).object();
     EXPECT_EQ(stopped["message"].toString(), "positive slope detected.....run aborted!!!");
     EXPECT_EQ(stopped["fields"]["Text1"].toString(), "");
 
-    const CliRun zero_concentration =
+    const ToolRun zero_concentration =
         analyse({write_data(dir, "zero.qv", {4, 3, 2, 0, 1, 0.5}), "--mrl", "1", "--json"});
-    EXPECT_EQ(zero_concentration.exit_code, 1);
+    EXPECT_EQ(zero_concentration.status, 1);
     EXPECT_EQ(QJsonDocument::fromJson(zero_concentration.out).object()["message"].toString(),
               "concentration zero or negative detected!!!");
 
     // No variation within any group: the tests of the variances are undefined.
-    const CliRun flat =
+    const ToolRun flat =
         analyse({write_data(dir, "flat.qv", {10, 10, 5, 5, 1, 1}), "--mrl", "1", "--json"});
-    ASSERT_EQ(flat.exit_code, 0);
+    ASSERT_EQ(flat.status, 0);
     const QJsonObject json = QJsonDocument::fromJson(flat.out).object();
     EXPECT_TRUE(json["results"]["f_lof"].isNull());
     EXPECT_TRUE(json["results"]["cochran_c"].isNull());
@@ -164,8 +141,8 @@ TEST(CliAnalyse, ExitStatuses) {
         {{example("no-such-file.qv"), "--mrl", "1"}, 2},
     };
     for (const auto& c : cases) {
-        const CliRun run = analyse(c.arguments);
-        EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments.join(" ").toStdString();
+        const ToolRun run = analyse(c.arguments);
+        EXPECT_EQ(run.status, c.exit_code) << c.arguments.join(" ").toStdString();
         EXPECT_FALSE(run.err.isEmpty()) << c.arguments.join(" ").toStdString();
     }
 }

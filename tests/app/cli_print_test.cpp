@@ -8,21 +8,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "support/toolrun.h"
+
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliRun cli(const QStringList& args) {
-    QProcess process;
-    process.start(DALCOR_CLI, args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using dalcor::test::run_cli;
 
 const QString kExample = QStringLiteral(DALCOR_EXAMPLES "/worked-example.qv");
 
@@ -31,21 +21,21 @@ QString padded(const QString& text, int column) {
 }
 
 TEST(CliPrintTest, ListingAsTextKeepsEveryColumn) {
-    const CliRun run = cli({"listing", kExample, "--factor", "2", "--text"});
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    const QStringList lines = run.out.split('\n');
+    const auto run = run_cli({"listing", kExample, "--factor", "2", "--text"});
+    ASSERT_EQ(run.status, 0) << run.err_text().toStdString();
+    const QStringList lines = run.out_text().split('\n');
     ASSERT_GE(lines.size(), 10);
     EXPECT_EQ(lines[3],
               padded("    Experiment date  :01-2003", 57) + "Total Number of animals: 9 ");
     EXPECT_EQ(lines[4], padded("    Species          :pig", 29) + "Factor:                  2 ");
     EXPECT_EQ(lines[9], padded(padded("", 15) + " 1 " + "   " + " 10 ", 43) + " 20 ");
-    EXPECT_FALSE(run.out.contains('\f'));
+    EXPECT_FALSE(run.out_text().contains('\f'));
 }
 
 TEST(CliPrintTest, ReportAsTextHasBothPartsAndTheWithdrawalTime) {
-    const CliRun run = cli({"report", kExample, "--mrl", "0.5", "--text"});
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    const QStringList pages = run.out.split('\f');
+    const auto run = run_cli({"report", kExample, "--mrl", "0.5", "--text"});
+    ASSERT_EQ(run.status, 0) << run.err_text().toStdString();
+    const QStringList pages = run.out_text().split('\f');
     ASSERT_EQ(pages.size(), 2);
     const QString path = QFileInfo(kExample).absoluteFilePath();
     EXPECT_TRUE(pages[0].startsWith(padded(" 1 ", 57) + "report of : " + path + "\n"));
@@ -64,13 +54,10 @@ TEST(CliPrintTest, ReportAsTextHasBothPartsAndTheWithdrawalTime) {
 TEST(CliPrintTest, ReportAsPdfReadsBackWithTheSameLines) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("report.pdf");
-    const CliRun run =
-        cli({"report", kExample, "--mrl", "0.5", "--percentile", "95", "--pdf", pdf});
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString raw = QString::fromUtf8(text.readAllStandardOutput());
+    const auto run =
+        run_cli({"report", kExample, "--mrl", "0.5", "--percentile", "95", "--pdf", pdf});
+    ASSERT_EQ(run.status, 0) << run.err_text().toStdString();
+    const QString raw = dalcor::test::pdf_text(pdf);
     EXPECT_EQ(raw.count('\f'), 2) << "two pages, each ended by a form feed";
     const QString out = raw.simplified();
     EXPECT_TRUE(out.contains("CALCULATED WITHDRAWALTIME MRL= .5 QV= 6.26999999999991"))
@@ -110,10 +97,11 @@ TEST(CliPrintTest, BadRequestsSayWhyAndWriteNothing) {
          "does not exist"},
     };
     for (const FailureCase& c : cases) {
-        const CliRun run = cli(c.args);
+        const auto run = run_cli(c.args);
         EXPECT_EQ(run.status, c.status) << c.name;
-        EXPECT_TRUE(run.err.contains(c.message)) << c.name << ": " << run.err.toStdString();
-        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+        EXPECT_TRUE(run.err_text().contains(c.message))
+            << c.name << ": " << run.err_text().toStdString();
+        EXPECT_TRUE(run.out_text().isEmpty()) << c.name;
     }
 }
 

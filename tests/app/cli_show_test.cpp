@@ -5,31 +5,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "support/filebytes.h"
+#include "support/toolrun.h"
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun run_cli(const QStringList& args) {
-    QProcess process;
-    process.start(DALCOR_CLI, args);
-    CliRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return run;  // a crash or a hang shows as status -1
-    }
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
+using dalcor::test::run_cli;
+using dalcor::test::ToolRun;
 
 QString example(const char* name) {
     return QString(DALCOR_EXAMPLES) + "/" + name;
@@ -38,19 +22,16 @@ QString fixture(const QString& name) {
     return QString(DALCOR_FIXTURES) + "/" + name;
 }
 
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+std::string file_bytes(const QString& path) {
+    return dalcor::test::file_bytes(path.toStdString());
 }
 
 void put_file(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    dalcor::test::put_file(path.toStdString(), bytes.toStdString());
 }
 
 TEST(CliShow, PrintsTheDataSet) {
-    const CliRun run = run_cli({"show", example("worked-example.qv")});
+    const ToolRun run = run_cli({"show", example("worked-example.qv")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.toStdString(),
               "exp_no: EXAMPLE 1\n"
@@ -65,7 +46,7 @@ TEST(CliShow, PrintsTheDataSet) {
 }
 
 TEST(CliShow, JsonHoldsTheFieldsOfTheDataSet) {
-    const CliRun run = run_cli({"show", example("worked-example.qv"), "--json"});
+    const ToolRun run = run_cli({"show", example("worked-example.qv"), "--json"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     QJsonParseError error;
     const QJsonObject object = QJsonDocument::fromJson(run.out, &error).object();
@@ -86,7 +67,7 @@ TEST(CliShow, JsonNumbersAreShortestRoundTrip) {
     const QString path = dir.filePath("digits.qv");
     put_file(path,
              "E\r\nD\r\nS\r\nT\r\n 2 \r\n 1 \r\n 2 \r\n .1\r\n 6.26999999999991\r\n 1E-05\r\n");
-    const CliRun run = run_cli({"show", path, "--json"});
+    const ToolRun run = run_cli({"show", path, "--json"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QByteArray compact = QJsonDocument::fromJson(run.out).toJson(QJsonDocument::Compact);
     EXPECT_TRUE(compact.contains("\"conc\":[[6.26999999999991,1e-05]]")) << compact.toStdString();
@@ -106,7 +87,7 @@ TEST(CliShow, EveryHostileFileIsRefusedWithAReason) {
     for (const QString& file : files) {
         for (const QStringList& args :
              {QStringList{"show", file}, QStringList{"show", file, "--json"}}) {
-            const CliRun run = run_cli(args);
+            const ToolRun run = run_cli(args);
             EXPECT_EQ(run.status, 2) << file.toStdString();
             EXPECT_TRUE(run.out.isEmpty()) << file.toStdString();
             EXPECT_TRUE(run.err.startsWith(("dalcor-cli: " + file + ": ").toUtf8()))
@@ -122,7 +103,7 @@ TEST(CliShow, UsageErrors) {
                                  {"show", example("worked-example.qv"), "--yaml"},
                                  {"save", example("worked-example.qv")}};
     for (const QStringList& args : cases) {
-        const CliRun run = run_cli(args);
+        const ToolRun run = run_cli(args);
         EXPECT_EQ(run.status, 64) << args.join(' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty());
     }
@@ -132,7 +113,7 @@ TEST(CliShow, UsageErrors) {
 TEST(CliSave, WritesTheFileItRead) {
     QTemporaryDir dir;
     const QString out = dir.filePath("copy.qv");
-    const CliRun run = run_cli({"save", example("five-groups.qv"), out});
+    const ToolRun run = run_cli({"save", example("five-groups.qv"), out});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(file_bytes(out), file_bytes(example("five-groups.qv")));
 }
@@ -141,7 +122,7 @@ TEST(CliSave, RefusedInputOrUnwritableOutputChangesNothing) {
     QTemporaryDir dir;
     const QString out = dir.filePath("study.qv");
     put_file(out, "previous");
-    CliRun run = run_cli({"save", fixture("hostile/eight-groups.qv"), out});
+    ToolRun run = run_cli({"save", fixture("hostile/eight-groups.qv"), out});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(file_bytes(out), "previous");
 

@@ -12,6 +12,8 @@
 
 #include "data/numbertext.h"
 #include "data/records.h"
+#include "support/filebytes.h"
+#include "support/workedexample.h"
 
 namespace dalcor {
 namespace {
@@ -22,14 +24,8 @@ std::string fixture(const std::string& name) {
     return std::string(DALCOR_FIXTURES) + "/" + name;
 }
 
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void put_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::file_bytes;
+using test::put_file;
 
 int line_count(const std::string& text) {
     int lines = 0;
@@ -89,6 +85,12 @@ TEST(DataFileText, ThreeGroupsOfTwoTakeEighteenLines) {
 TEST(DataFileText, GeneralDataFormAddsTrailingBlanksToTimesAndConcentrations) {
     const std::string text = data_file_text(two_groups_of_two(), NumberForm::TrailingBlank);
     EXPECT_NE(text.find("\r\n 14 \r\n 120.5 \r\n 98 \r\n 8.25 \r\n 6 \r\n"), std::string::npos);
+}
+
+TEST(ReadDataFile, WorkedExampleFileHoldsTheSharedWorkedExample) {
+    DataSet d;
+    ASSERT_TRUE(read_data_file(std::string(DALCOR_EXAMPLES) + "/worked-example.qv", d));
+    expect_same_data(d, test::worked_example_data());
 }
 
 TEST(ReadDataFile, ReadsTheDescribedExample) {
@@ -451,6 +453,36 @@ TEST_F(WriteDataFileTest, FailedSaveLeavesThePreviousFileIntact) {
 
     EXPECT_EQ(file_bytes(path), "previous contents");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+}
+
+TEST_F(WriteDataFileTest, ReplacedFileKeepsItsPermissions) {
+    const fs::path path = folder_ / "study.qv";
+    put_file(path, "old");
+    // Group and others may write but not read: no umask gives a new file these bits.
+    const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write |
+                           fs::perms::others_write;
+    fs::permissions(path, kept);
+    ASSERT_TRUE(write_data_file(path, two_groups_of_two()));
+    EXPECT_EQ(fs::status(path).permissions(), kept);
+    EXPECT_EQ(file_bytes(path), file_bytes(fixture("two-groups-of-two.qv")));
+}
+
+TEST_F(WriteDataFileTest, SaveThroughALinkReplacesItsTargetAndKeepsTheLink) {
+    // The link names its target relative to its own folder, as links made by hand often do.
+    fs::create_directory(folder_ / "studies");
+    fs::create_directory(folder_ / "shortcuts");
+    const fs::path target = folder_ / "studies" / "study.qv";
+    const fs::path link = folder_ / "shortcuts" / "current.qv";
+    put_file(target, "old");
+    fs::create_symlink(fs::path("..") / "studies" / "study.qv", link);
+
+    ASSERT_TRUE(write_data_file(link, two_groups_of_two()));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("..") / "studies" / "study.qv");
+    EXPECT_EQ(file_bytes(target), file_bytes(fixture("two-groups-of-two.qv")));
+    // No file was left beside the link or the target.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "shortcuts"), {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "studies"), {}), 1);
 }
 
 TEST_F(WriteDataFileTest, UnwritableFolderFailsCleanly) {

@@ -33,17 +33,6 @@ void collect_texts(const Canvas& surface, const char* graph, std::vector<QString
 
 }  // namespace
 
-AppState worked_example_state() {
-    AppState state;
-    apply_start_values(state);
-    reset_for_open_file(state);
-    const ReadResult read = read_data_file(DALCOR_EXAMPLES "/worked-example.qv", state.data);
-    EXPECT_TRUE(read.ok) << read.error;
-    state.settings.mrl = 0.5;
-    state.settings.z_value = kZ95;
-    return state;
-}
-
 bool shows_non_finite(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),

@@ -6,13 +6,11 @@
 
 #include "analysis/run.h"
 #include "data/records.h"
+#include "support/workedexample.h"
 
 // Shared ground of the no-hang tests: a loaded study and the checks that nothing shown is a
 // value that is not a number.
 namespace dalcor::test {
-
-// examples/worked-example.qv as "open file" leaves it, with MRL 0.5 and 95 %.
-AppState worked_example_state();
 
 // True when a text shows "nan" or "inf" in any case.
 bool shows_non_finite(std::string_view text);

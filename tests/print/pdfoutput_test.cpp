@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPrinterInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,6 +12,7 @@
 #include "print/qt/printoutcome.h"
 #include "print/qt/printsetup.h"
 #include "print/qt/textprinting.h"
+#include "support/toolrun.h"
 
 namespace dalcor {
 namespace {
@@ -21,10 +20,7 @@ namespace {
 // The text of each page as pdftotext reads it, every run of blanks made one blank: the layout
 // in a proportional font is checked by content and order, the columns by the text tests.
 QList<QStringList> pdf_pages(const QString& path) {
-    QProcess process;
-    process.start("pdftotext", {"-layout", path, "-"});
-    EXPECT_TRUE(process.waitForFinished(30000));
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QString text = test::pdf_text(path);
     QList<QStringList> pages;
     for (const QString& page : text.split('\f')) {
         QStringList lines;
@@ -117,11 +113,9 @@ TEST(PdfOutputTest, ReportReadsBackWithItsTwoParts) {
 }
 
 TEST(PdfOutputTest, WithoutAPrinterTheDocumentGoesToANewPdfFileThatIsNamed) {
-    if (!QPrinterInfo::availablePrinters().isEmpty()) {
-        GTEST_SKIP() << "this system has a printer";
-    }
     QTemporaryDir dir;
     PrintSetup setup;
+    setup.force_pdf_output(true);  // stands in for a system without printers
     setup.set_pdf_folder(dir.path());
     ASSERT_TRUE(setup.prints_to_pdf());
     const AppState state = testing::example_state("worked-example.qv");

@@ -5,11 +5,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "print/qt/printsetup.h"
+#include "support/toolrun.h"
 
 namespace dalcor {
 namespace {
@@ -61,10 +61,7 @@ TEST(PictureScaledTest, EachPictureIsOnePortraitPageOfItsOwnDocument) {
     EXPECT_NE(first.pdf_path, second.pdf_path);
     EXPECT_EQ(setup.printer().pageLayout().orientation(), QPageLayout::Portrait);
 
-    QProcess info;
-    info.start("pdfinfo", {first.pdf_path});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const QString text = test::pdf_info(first.pdf_path);
     EXPECT_TRUE(text.contains(QRegularExpression("Pages:\\s+1\\n"))) << text.toStdString();
     const auto size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(text);
     ASSERT_TRUE(size.hasMatch());
@@ -73,6 +70,7 @@ TEST(PictureScaledTest, EachPictureIsOnePortraitPageOfItsOwnDocument) {
 
 TEST(PictureScaledTest, AnEmptyPictureIsRefusedWithAReason) {
     PrintSetup setup;
+    setup.force_pdf_output(true);
     const PrintOutcome outcome = print_picture(setup, QImage(), "plot");
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, "there is no picture to print");

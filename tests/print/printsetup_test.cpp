@@ -8,20 +8,23 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 
 namespace dalcor {
 namespace {
 
-// Answers the next modal dialog with Cancel as soon as it shows.
-void cancel_next_dialog() {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer] {
+// Answers the next modal dialog with Cancel as soon as it shows. The timer belongs to the test,
+// so that it cannot fire into a later one.
+std::unique_ptr<QTimer> cancel_next_dialog() {
+    auto timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, [timer = timer.get()] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             dialog->reject();
-            timer->deleteLater();
+            timer->stop();
         }
     });
     timer->start(20);
+    return timer;
 }
 
 TEST(PrintSetupTest, CancellingTheDialogChangesNothing) {
@@ -29,7 +32,7 @@ TEST(PrintSetupTest, CancellingTheDialogChangesNothing) {
     setup.printer().setPageOrientation(QPageLayout::Landscape);
     setup.printer().setCopyCount(3);
     QPrinter* before = &setup.printer();
-    cancel_next_dialog();
+    const auto canceller = cancel_next_dialog();
     EXPECT_FALSE(setup.choose(nullptr));
     EXPECT_EQ(&setup.printer(), before);
     EXPECT_EQ(setup.printer().pageLayout().orientation(), QPageLayout::Landscape);
@@ -40,13 +43,15 @@ TEST(PrintSetupTest, PrintToFileUsesTheChosenNameAndOtherwiseANewOne) {
     QTemporaryDir dir;
     PrintSetup setup;
     setup.set_pdf_folder(dir.path());
+    setup.set_clock([] { return QDateTime(QDate(2003, 1, 5), QTime(9, 7, 3)); });
     const QString generated = setup.pdf_path("report");
-    EXPECT_TRUE(generated.startsWith(dir.path() + "/dalcor-report-")) << generated.toStdString();
-    EXPECT_TRUE(generated.endsWith(".pdf"));
-    QFile taken(generated);
-    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
-    taken.close();
-    EXPECT_EQ(setup.pdf_path("report"), generated.chopped(4) + "-2.pdf");
+    EXPECT_EQ(generated, dir.filePath("dalcor-report-20030105-090703.pdf"));
+    for (const char* taken_name :
+         {"dalcor-report-20030105-090703.pdf", "dalcor-report-20030105-090703-2.pdf"}) {
+        QFile taken(dir.filePath(taken_name));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(setup.pdf_path("report"), dir.filePath("dalcor-report-20030105-090703-3.pdf"));
 
     setup.printer().setOutputFileName(dir.filePath("chosen.pdf"));
     EXPECT_TRUE(setup.prints_to_pdf());

@@ -2,7 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace dalcor::test {
+
+ScriptedPrompts::~ScriptedPrompts() {
+    if (script_done()) {
+        return;
+    }
+    std::string unused;
+    for (const QString& answer : answers_) {
+        unused += " \"" + answer.toStdString() + "\"";
+    }
+    if (!replies_.empty()) {
+        unused += " and " + std::to_string(replies_.size()) + " Yes/No replies";
+    }
+    ADD_FAILURE() << "the test ends with scripted answers nobody asked for:" << unused;
+}
 
 MessageAnswer ScriptedPrompts::message(const QString& text, const QString& title, MessageIcon icon,
                                        MessageButtons buttons) {

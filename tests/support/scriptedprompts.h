@@ -12,7 +12,9 @@
 
 // A scripted prompts layer for tests: it records every message and input box and answers input
 // boxes and Yes/No questions from queues. A prompt the script did not expect fails the test,
-// unless a responder is set (the monkey test draws its answers from one).
+// unless a responder is set (the monkey test draws its answers from one). So does a script left
+// with answers or replies nobody asked for when the prompts are destroyed at the end of a test:
+// the command under test asked fewer questions than the test expected.
 namespace dalcor::test {
 
 struct PromptRecord {
@@ -31,6 +33,11 @@ struct PromptRecord {
 
 class ScriptedPrompts : public Prompts {
   public:
+    ScriptedPrompts() = default;
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+    ~ScriptedPrompts() override;
+
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
                           MessageButtons buttons) override;
     QString ask(const QString& prompt, const QString& title, const QString& default_answer,

@@ -7,17 +7,13 @@
 
 #include "data/numbertext.h"
 #include "datasets_fixture.h"
+#include "support/filebytes.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/filebrowser.h"
 
 namespace dalcor::test {
 namespace {
-
-QByteArray bytes_of(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class FileCommandsTest : public DataSetsFixture {
   protected:
@@ -67,7 +63,7 @@ TEST_P(SaveAsExtension, AcceptsOnlyDotQvInOneCaseAndAsksAgain) {
     const QStringList on_disk = QDir(folder.path()).entryList(QDir::Files);
     if (*c.written) {
         EXPECT_EQ(on_disk, QStringList{c.written});
-        EXPECT_EQ(bytes_of(scratch(c.written)).toStdString(), data_file_text(state.data));
+        EXPECT_EQ(file_bytes(scratch(c.written)), data_file_text(state.data));
         EXPECT_EQ(state.flags.path_holds_data, 1);
     } else {
         EXPECT_TRUE(on_disk.isEmpty());
@@ -102,7 +98,7 @@ TEST_F(FileCommandsTest, SaveFileWritesSilentlyToTheFileTheDataCameFrom) {
     state.data.conc[1][1] = 0.25;
     trigger(results, "save_file");
     EXPECT_TRUE(prompts.records().empty());
-    EXPECT_EQ(bytes_of(scratch("study.qv")).toStdString(), data_file_text(state.data));
+    EXPECT_EQ(file_bytes(scratch("study.qv")), data_file_text(state.data));
 }
 
 TEST_F(FileCommandsTest, SaveFileBeforeAnyNameAsksForOne) {
@@ -111,7 +107,7 @@ TEST_F(FileCommandsTest, SaveFileBeforeAnyNameAsksForOne) {
     trigger(results, "save_file");
     ASSERT_EQ(prompts.asked(), QStringList{"enter datasetname"});
     EXPECT_EQ(prompts.records().front().default_answer, "");
-    EXPECT_EQ(bytes_of(scratch("first.qv")).toStdString(), data_file_text(state.data));
+    EXPECT_EQ(file_bytes(scratch("first.qv")), data_file_text(state.data));
 
     // From now on the data belong to that file.
     prompts.clear_records();
@@ -124,7 +120,7 @@ TEST_F(FileCommandsTest, SaveFileBeforeAnyNameAsksForOne) {
 TEST_F(FileCommandsTest, NewDataSetNeverOverwritesThePreviousStudyUnasked) {
     const std::string previous = scratch("previous.qv");
     ASSERT_TRUE(write_data_file(previous, state.data).ok);
-    const QByteArray kept = bytes_of(previous);
+    const std::string kept = file_bytes(previous);
     files.open_chosen_file(folder.path(), "previous.qv");
     ASSERT_EQ(state.flags.path_holds_data, 1);
 
@@ -151,7 +147,7 @@ TEST_F(FileCommandsTest, NewDataSetNeverOverwritesThePreviousStudyUnasked) {
     trigger(results, "save_file");
     ASSERT_EQ(prompts.asked(), QStringList{"enter datasetname"});
     EXPECT_EQ(prompts.records().front().default_answer, QString::fromStdString(previous));
-    EXPECT_EQ(bytes_of(previous), kept);
+    EXPECT_EQ(file_bytes(previous), kept);
 
     // The proposed name is another study's file: it is replaced only once the user says so.
     prompts.clear_records();
@@ -160,7 +156,7 @@ TEST_F(FileCommandsTest, NewDataSetNeverOverwritesThePreviousStudyUnasked) {
     trigger(results, "save_file");
     EXPECT_EQ(prompts.messages(), QStringList{"file exists: replace it?"});
     EXPECT_EQ(prompts.last_message()->buttons, MessageButtons::YesNo);
-    EXPECT_EQ(bytes_of(previous).toStdString(), data_file_text(state.data));
+    EXPECT_EQ(file_bytes(previous), data_file_text(state.data));
 }
 
 TEST_F(FileCommandsTest, FailedSaveKeepsTheProgramAndTheFolder) {
@@ -198,7 +194,7 @@ TEST_F(FileCommandsTest, SaveAfterEntryWritesUnderTheTypedName) {
     EXPECT_EQ(prompts.records()[0].title, "Program message");
     EXPECT_EQ(prompts.records()[0].icon, MessageIcon::None);
     EXPECT_EQ(prompts.records()[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(bytes_of(scratch("entry.QV")).toStdString(), data_file_text(state.data));
+    EXPECT_EQ(file_bytes(scratch("entry.QV")), data_file_text(state.data));
     EXPECT_EQ(field("Text18"), "entry.QV");
 }
 

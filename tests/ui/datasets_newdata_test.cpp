@@ -2,6 +2,7 @@
 
 #include "data/numbertext.h"
 #include "datasets_fixture.h"
+#include "support/filebytes.h"
 
 namespace dalcor::test {
 namespace {
@@ -311,11 +312,9 @@ TEST_F(GeneralDataDialogTest, OkStoresTheTextsAndSavesWithTrailingBlanks) {
     EXPECT_EQ(state.flags.analysed, 0);
     EXPECT_TRUE(prompts.records().empty());
 
-    QFile file(QString::fromStdString(state.data.path));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    EXPECT_EQ(bytes.toStdString(), data_file_text(state.data, NumberForm::TrailingBlank));
-    EXPECT_TRUE(bytes.contains(" 2.5 \r\n"));
+    const std::string bytes = file_bytes(state.data.path);
+    EXPECT_EQ(bytes, data_file_text(state.data, NumberForm::TrailingBlank));
+    EXPECT_NE(bytes.find(" 2.5 \r\n"), std::string::npos);
     DataSet back;
     ASSERT_TRUE(read_data_file(state.data.path, back).ok);
     EXPECT_EQ(back.conc[2][3], 0.5);

@@ -3,9 +3,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
-#include <QProcess>
 #include <functional>
 
+#include "support/toolrun.h"
 #include "uifixture.h"
 
 // The print entries of the Results window and the plot windows, on a machine without a printer:
@@ -46,13 +46,6 @@ class PrintCommandsTest : public UiFixture {
         EXPECT_TRUE(QFileInfo(path).absolutePath().startsWith(pdf_folder.path()));
         EXPECT_GT(QFileInfo(path).size(), 0) << path.toStdString();
         return path;
-    }
-
-    static QString pdf_text(const QString& path) {
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-layout", path, "-"});
-        pdftotext.waitForFinished(30000);
-        return QString::fromUtf8(pdftotext.readAllStandardOutput());
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "analysis/run.h"
 #include "data/numbertext.h"
+#include "support/workedexample.h"
 #include "ui/framework/colours.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/resultswindow.h"
@@ -88,21 +89,13 @@ TEST_F(ResultsAnalyseTest, WorkedExampleFillsEveryFieldAndDrawsBothCurves) {
     analyse();
     EXPECT_TRUE(prompts.records().empty());
     EXPECT_FALSE(windows.is_open("Plot2"));  // a recomputing run closes the probability plot
-    EXPECT_EQ(state.results.withdrawal_time, 6.269999999999911);
-    EXPECT_EQ(results->field("Text17"), QString::fromStdString(number_text(6.269999999999911)));
+    EXPECT_EQ(state.results.withdrawal_time, kWorkedExampleWithdrawalTime);
+    EXPECT_EQ(results->field("Text17"), kWorkedExampleWithdrawalText);
     EXPECT_EQ(state.flags.analysed, 1);
-    for (const QString& text : result_boxes()) {
-        EXPECT_FALSE(text.isEmpty());
+    // Each text in its own box: "SLOPE:" beside Text7, "CORR:" beside Text6, and so on.
+    for (const auto& [box, text] : worked_example_boxes()) {
+        EXPECT_EQ(results->field(QString::fromStdString(box)).toStdString(), text) << box;
     }
-    // Each box beside its label: N = 9 in three groups.
-    EXPECT_TRUE(results->field("Text19").endsWith("  ( 1/6 )"));
-    EXPECT_TRUE(results->field("Text22").endsWith("  ( 3/2 )"));
-    EXPECT_TRUE(results->field("Text23").endsWith("  ( 2 )"));
-    EXPECT_TRUE(results->field("Text25").endsWith("  ( 9 )"));
-    EXPECT_EQ(results->field("Text1"), QString::fromStdString(fixed_text(state.results.sstot, 4)));
-    // The boxes beside "SLOPE:" and "CORR:" show the slope and the correlation.
-    EXPECT_EQ(results->field("Text7").toStdString(), fixed_text(state.results.slope, 4));
-    EXPECT_EQ(results->field("Text6").toStdString(), fixed_text(*state.results.corr, 4));
     EXPECT_EQ(markers(), 2);
     EXPECT_EQ(state.flags.draw_fit, DrawFit::Curves);
 }
@@ -118,7 +111,7 @@ TEST_F(ResultsAnalyseTest, SecondRunOnlyRefreshesOverTheDrawing) {
 
     analyse();
     EXPECT_EQ(results->field("Text1"), "untouched");
-    EXPECT_EQ(results->field("Text17"), QString::fromStdString(number_text(6.269999999999911)));
+    EXPECT_EQ(results->field("Text17"), kWorkedExampleWithdrawalText);
     EXPECT_EQ(graph().size(), 2 * drawn);  // drawn again without clearing
     EXPECT_TRUE(prompts.records().empty());
 }

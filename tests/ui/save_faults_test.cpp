@@ -8,14 +8,17 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 
+#include "support/filebytes.h"
 #include "ui/shell/resultsview.h"
 #include "uifixture.h"
 
@@ -26,11 +29,6 @@ namespace dalcor::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytes_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::set<std::string> listing(const fs::path& folder) {
     std::set<std::string> names;
@@ -75,7 +73,7 @@ struct Fault {
     std::string (*aim)(const fs::path& folder);
     void (*strike)(const fs::path& folder);
     void (*heal)();
-    const char* reason;  // part of the reason the message gives
+    std::string reason;  // part of the reason the message gives
     std::string (*unavailable)();
     bool removes_files = false;  // `strike` itself takes files away
 };
@@ -138,7 +136,8 @@ const Fault kFaults[] = {
          path += std::string(5000 - path.size() - 3, 'n');
          return path + ".qv";
      },
-     nothing, nothing_to_heal, "File name too long", always_available},
+     // The system's own words, in the language it runs in.
+     nothing, nothing_to_heal, std::strerror(ENAMETOOLONG), always_available},
     {"vanished_folder",
      [](const fs::path& folder) {
          fs::create_directory(folder / "gone");
@@ -208,7 +207,7 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
     if (const std::string why = fault.unavailable(); !why.empty()) {
         GTEST_SKIP() << why;
     }
-    const std::string kept = bytes_of(previous);
+    const std::string kept = file_bytes(previous);
     const std::string target = fault.aim(folder());
     const std::set<std::string> before = listing(folder());
     const std::string data_before = data_file_text(state.data);
@@ -276,14 +275,15 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
               (route.route == SaveRoute::SaveAfterEntry ? 2u : 1u) + (replaces ? 1u : 0u));
     EXPECT_TRUE(shown->text.startsWith("file could not be saved!!!\n"))
         << shown->text.toStdString();
-    EXPECT_TRUE(shown->text.contains(fault.reason)) << shown->text.toStdString();
+    EXPECT_TRUE(shown->text.contains(QString::fromStdString(fault.reason)))
+        << shown->text.toStdString();
     EXPECT_LT(shown->text.size(), 400) << "a message must stay readable";
     EXPECT_EQ(shown->title, "program-message");
     EXPECT_EQ(shown->icon, MessageIcon::Question);
     EXPECT_EQ(shown->buttons, MessageButtons::Ok);
 
     // Nothing on disk changed, no scrap left behind, and the data set is the same.
-    EXPECT_EQ(bytes_of(previous), kept);
+    EXPECT_EQ(file_bytes(previous), kept);
     const std::set<std::string> after = listing(folder());
     if (fault.removes_files) {
         EXPECT_TRUE(std::includes(before.begin(), before.end(), after.begin(), after.end()));
@@ -314,7 +314,7 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
     }
     // Only the raw data window's "save this file??" is shown.
     EXPECT_EQ(prompts.messages().size(), route.route == SaveRoute::SaveAfterEntry ? 1 : 0);
-    EXPECT_EQ(bytes_of(good), data_file_text(state.data));
+    EXPECT_EQ(file_bytes(good), data_file_text(state.data));
     EXPECT_EQ(state.flags.path_holds_data, 1);
     EXPECT_EQ(state.data.path, good.string());
     EXPECT_TRUE(prompts.script_done());

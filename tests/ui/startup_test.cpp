@@ -99,12 +99,17 @@ TEST_F(StartupTest, ClosingTheStartWindowEndsTheProgramThoughTheDisclaimerShows)
     trigger(form1, "discl");
     ASSERT_TRUE(windows.is_open("Form3"));
     // The program's own event loop: it must end by itself once the start window is closed.
+    // The guard timer belongs to this test: when the loop ends in time it must not fire later,
+    // into another test's event loop.
     bool ended_by_itself = true;
     QTimer::singleShot(0, form1, [form1] { form1->close(); });
-    QTimer::singleShot(3000, qApp, [&ended_by_itself] {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&ended_by_itself] {
         ended_by_itself = false;
         QApplication::exit(1);
     });
+    guard.start(3000);
     QApplication::exec();
     EXPECT_TRUE(ended_by_itself);
     flush_deletes();

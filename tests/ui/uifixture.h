@@ -29,7 +29,9 @@ class UiFixture : public ::testing::Test {
         apply_start_values(state);
         state.settings.z_value = kZ95;  // as "Continue" leaves it
         register_windows(context);
-        // Without a printer, print commands write PDF files: keep them out of the home folder.
+        // Print commands write PDF files, never to a printer the machine may have, and keep them
+        // out of the home folder.
+        printing.force_pdf_output(true);
         printing.set_pdf_folder(pdf_folder.path());
     }
 

@@ -1,6 +1,5 @@
 #include "print/qt/printsetup.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -61,7 +60,7 @@ void PrintSetup::pdf_written() {
 }
 
 bool PrintSetup::prints_to_pdf() const {
-    return QPrinterInfo::availablePrinters().isEmpty() ||
+    return pdf_forced_ || QPrinterInfo::availablePrinters().isEmpty() ||
            printer_->outputFormat() == QPrinter::PdfFormat || !printer_->outputFileName().isEmpty();
 }
 
@@ -96,8 +95,7 @@ QString PrintSetup::pdf_path(const QString& document_name) const {
     }
     const QDir folder(pdf_folder());
     const QString stem =
-        QStringLiteral("dalcor-%1-%2")
-            .arg(document_name, QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"));
+        QStringLiteral("dalcor-%1-%2").arg(document_name, clock_().toString("yyyyMMdd-HHmmss"));
     QString path = folder.filePath(stem + ".pdf");
     for (int n = 2; QFileInfo::exists(path); ++n) {
         path = folder.filePath(QStringLiteral("%1-%2.pdf").arg(stem).arg(n));

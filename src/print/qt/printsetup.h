@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -23,9 +25,12 @@ class PrintSetup {
     // The system's printer dialog. Cancelling changes nothing; true when accepted.
     bool choose(QWidget* parent);
 
-    // True when the output goes to a PDF file: the system has no printer, or the user chose
-    // "Print to File".
+    // True when the output goes to a PDF file: the system has no printer, the user chose
+    // "Print to File", or PDF output is forced.
     bool prints_to_pdf() const;
+    // Sends every document to a PDF file even when the system has printers, so that a test run
+    // never reaches a real printer.
+    void force_pdf_output(bool forced) { pdf_forced_ = forced; }
 
     // The file the next PDF goes to. With a file chosen with "Print to File": that file for the
     // first printout, then the same name numbered ("report-2.pdf", "report-3.pdf", ...) past the
@@ -44,10 +49,16 @@ class PrintSetup {
     QString pdf_folder() const;
     void set_pdf_folder(const QString& folder) { pdf_folder_ = folder; }
 
+    // The time that names new PDF files: the local time, unless a test fixes it.
+    using Clock = std::function<QDateTime()>;
+    void set_clock(Clock clock) { clock_ = std::move(clock); }
+
   private:
     std::unique_ptr<QPrinter> printer_;
     QString pdf_folder_;
     int printed_to_chosen_ = 0;  // printouts written since the output file was chosen
+    bool pdf_forced_ = false;
+    Clock clock_ = [] { return QDateTime::currentDateTime(); };
 };
 
 }  // namespace dalcor
