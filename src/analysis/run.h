@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "data/messages.h"
 #include "data/records.h"
 
 // One analysis run, shared by the Results window's "Analyse" and the command line.
@@ -14,7 +15,7 @@ enum class MessageIcon { Question, Information, None };
 // A message the run (or any command) shows: text, title and icon kind, with an OK button.
 struct UserMessage {
     std::string text;
-    std::string title = "program-message";
+    std::string title = messages::kProgramMessageTitle;
     MessageIcon icon = MessageIcon::Question;
 };
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "data/commands/datasetcommands.h"
+#include "data/messages.h"
 #include "data/numbertext.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
@@ -17,7 +18,7 @@ namespace dalcor {
 
 namespace {
 
-const QString kProgramMessage = QStringLiteral("program-message");
+const QString kProgramMessage = QString(messages::kProgramMessageTitle);
 const QString kDataFields[] = {"Text10", "Text11", "Text12", "Text13", "Text14", "Text15"};
 
 std::filesystem::path file_path(const std::string& path) {
@@ -118,7 +119,7 @@ void FileCommands::open_chosen_file(const QString& folder, const QString& name) 
 
 void FileCommands::save_file() {
     if (context_.state.data.ntot < 2) {
-        context_.prompts.message(QStringLiteral("there is nothing to save!!!"), kProgramMessage,
+        context_.prompts.message(QString(messages::kNothingToSave), kProgramMessage,
                                  MessageIcon::Question);
         return;
     }
@@ -127,7 +128,7 @@ void FileCommands::save_file() {
 
 void FileCommands::save_file_as() {
     if (context_.state.data.ntot < 2) {
-        context_.prompts.message(QStringLiteral("there is nothing to save!!!"), kProgramMessage,
+        context_.prompts.message(QString(messages::kNothingToSave), kProgramMessage,
                                  MessageIcon::Question);
         return;
     }
@@ -147,8 +148,8 @@ void FileCommands::ask_name_and_write(NumberForm form) {
     const DataSet& data = context_.state.data;
     for (;;) {
         const QString answer =
-            context_.prompts.ask(QStringLiteral("enter datasetname"), QStringLiteral("name"),
-                                 QString::fromStdString(data.path));
+            context_.prompts.ask(QString(messages::kEnterDatasetName),
+                                 QString(messages::kNameTitle), QString::fromStdString(data.path));
         if (answer.isEmpty()) {
             return;
         }
@@ -178,7 +179,7 @@ bool FileCommands::may_write_over(const QString& answer) {
         fs::equivalent(target, file_path(state.data.path), error)) {
         return true;
     }
-    return context_.prompts.message(QStringLiteral("file exists: replace it?"), kProgramMessage,
+    return context_.prompts.message(QString(messages::kFileExistsReplace), kProgramMessage,
                                     MessageIcon::Question,
                                     MessageButtons::YesNo) == MessageAnswer::Yes;
 }
@@ -189,8 +190,8 @@ bool FileCommands::write_to_path(NumberForm form) {
     note_data_file_written(state, written.ok);
     if (!written.ok) {
         context_.prompts.message(
-            with_reason(QStringLiteral("file could not be saved!!!"), written.error),
-            kProgramMessage, MessageIcon::Question);
+            with_reason(QString(messages::kFileCouldNotBeSaved), written.error), kProgramMessage,
+            MessageIcon::Question);
         return false;
     }
     return true;
@@ -199,8 +200,8 @@ bool FileCommands::write_to_path(NumberForm form) {
 bool FileCommands::save_after_entry() {
     const DataSet& data = context_.state.data;
     ResultsView* results = context_.windows.results();
-    const MessageAnswer save = context_.prompts.message(QStringLiteral("save this file??"),
-                                                        QStringLiteral("Program message"),
+    const MessageAnswer save = context_.prompts.message(QString(messages::kSaveThisFile),
+                                                        QString(messages::kSaveQuestionTitle),
                                                         MessageIcon::None, MessageButtons::YesNo);
     if (save != MessageAnswer::Yes) {
         if (results) {
@@ -211,8 +212,8 @@ bool FileCommands::save_after_entry() {
     for (;;) {
         const QString current = QString::fromStdString(data.path);
         const QString answer =
-            context_.prompts.ask(QStringLiteral("enter datasetname"),
-                                 QStringLiteral("current-name=") + current, current);
+            context_.prompts.ask(QString(messages::kEnterDatasetName),
+                                 QString(messages::kCurrentNameTitle) + current, current);
         if (answer.isEmpty()) {
             return true;
         }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "data/commands/datasetcommands.h"
+#include "data/messages.h"
 #include "data/numbertext.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
@@ -20,7 +21,7 @@ namespace dalcor {
 
 namespace {
 
-const QString kProgramMessage = QStringLiteral("program-message");
+const QString kProgramMessage = QString(messages::kProgramMessageTitle);
 
 constexpr double kBoxHeight = 285;
 constexpr double kLeftRowTop = 240;
@@ -153,7 +154,7 @@ void NewDataDialog::groups_changed(const QString& text) {
 
 void NewDataDialog::apply_group_box_rule() {
     if (typed_groups_ > kMaxGroups) {
-        context_.prompts.message(QStringLiteral("maximal 7 groups permitted!!!"), kProgramMessage,
+        context_.prompts.message(QString(messages::kMaximalSevenGroups), kProgramMessage,
                                  MessageIcon::Question);
         return;
     }

@@ -9,6 +9,7 @@
 
 #include "data/commands/datasetcommands.h"
 #include "data/commands/shapecommands.h"
+#include "data/messages.h"
 #include "data/numbertext.h"
 #include "ui/datasets/datagrid.h"
 #include "ui/datasets/filecommands.h"
@@ -27,7 +28,7 @@ namespace dalcor {
 
 namespace {
 
-const QString kProgramMessage = QStringLiteral("program-message");
+const QString kProgramMessage = QString(messages::kProgramMessageTitle);
 const QPoint kInputBoxPosition(7000, 5000);
 
 QString text_of(double value) {
@@ -187,7 +188,7 @@ void RawDataWindow::cancel() {
 
 void RawDataWindow::change_titles() {
     if (context_.state.data.ntot < 2) {
-        context_.prompts.message(QStringLiteral("select a data file!!!"), kProgramMessage,
+        context_.prompts.message(QString(messages::kSelectADataFile), kProgramMessage,
                                  MessageIcon::Question);
         return;
     }
@@ -239,7 +240,7 @@ void RawDataWindow::add_animal() {
         return;
     }
     if (const auto group =
-            ask_number(QStringLiteral("enter group-number"), QStringLiteral("group"))) {
+            ask_number(QString(messages::kEnterGroupNumber), QString(messages::kGroupTitle))) {
         show_changed_shape(dalcor::add_animal(context_.state, *group));
     }
 }
@@ -248,8 +249,8 @@ void RawDataWindow::add_group() {
     if (!open_shape_command() || refused(add_group_refusal(context_.state))) {
         return;
     }
-    if (const auto animals = ask_number(QStringLiteral("enter number animals (min 2 - max 15)"),
-                                        QStringLiteral("group"))) {
+    if (const auto animals =
+            ask_number(QString(messages::kEnterGroupSize), QString(messages::kGroupTitle))) {
         show_changed_shape(dalcor::add_group(context_.state, *animals));
     }
 }
@@ -258,12 +259,13 @@ void RawDataWindow::delete_animal() {
     if (!open_shape_command()) {
         return;
     }
-    const auto group = ask_number(QStringLiteral("enter group-number"), QStringLiteral("group"));
+    const auto group =
+        ask_number(QString(messages::kEnterGroupNumber), QString(messages::kGroupTitle));
     if (!group || refused(delete_animal_group_refusal(context_.state, *group))) {
         return;
     }
     if (const auto animal =
-            ask_number(QStringLiteral("enter animal-number"), QStringLiteral("animal"))) {
+            ask_number(QString(messages::kEnterAnimalNumber), QString(messages::kAnimalTitle))) {
         show_changed_shape(dalcor::delete_animal(context_.state, *group, *animal));
     }
 }
@@ -273,7 +275,7 @@ void RawDataWindow::delete_group() {
         return;
     }
     if (const auto group =
-            ask_number(QStringLiteral("enter group-number"), QStringLiteral("group"))) {
+            ask_number(QString(messages::kEnterGroupNumber), QString(messages::kGroupTitle))) {
         show_changed_shape(dalcor::delete_group(context_.state, *group));
     }
 }

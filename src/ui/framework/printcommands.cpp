@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "data/messages.h"
 #include "print/printdocuments.h"
 #include "print/printguards.h"
 #include "print/qt/pictureprinting.h"
@@ -43,13 +44,13 @@ bool PrintCommands::may_print_to_file() {
         if (!QFileInfo(path).isFile()) {
             return true;
         }
-        if (context_.prompts.message(QStringLiteral("file exists: replace it?"),
-                                     QStringLiteral("program-message"), MessageIcon::Question,
+        if (context_.prompts.message(QString(messages::kFileExistsReplace),
+                                     QString(messages::kProgramMessageTitle), MessageIcon::Question,
                                      MessageButtons::YesNo) == MessageAnswer::Yes) {
             return true;
         }
         const QString other =
-            context_.prompts.ask(QStringLiteral("enter file name"), program_title(), path);
+            context_.prompts.ask(QString(messages::kEnterFileName), program_title(), path);
         if (other.isEmpty()) {
             return false;
         }

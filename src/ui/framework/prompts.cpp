@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "data/messages.h"
 #include "ui/framework/twips.h"
 
 namespace dalcor {
@@ -20,7 +21,7 @@ void Prompts::show(const UserMessage& m) {
 }
 
 QString program_title() {
-    return QStringLiteral("dalcor");
+    return QString(messages::kProgramTitle);
 }
 
 int width_for_title(const QString& title) {

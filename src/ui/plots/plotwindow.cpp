@@ -9,6 +9,7 @@
 
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
+#include "data/messages.h"
 #include "data/records.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/colours.h"
@@ -112,7 +113,7 @@ bool PlotWindow::event(QEvent* event) {
 void PlotWindow::ask_time_axis_end(double current, AxisCommand command) {
     const auto busy = command_scope();
     const std::optional<double> value = ask_valid_number(
-        context_.prompts, {QStringLiteral("enter Tmax"), program_title(), locale_text(current),
+        context_.prompts, {QString(messages::kEnterTmax), program_title(), locale_text(current),
                            locale_number, [](std::optional<double> end) {
                                return end ? tmax_entry_refusal(*end) : tmax_entry_refusal(0);
                            }});

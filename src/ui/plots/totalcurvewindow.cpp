@@ -7,6 +7,7 @@
 #include "data/commands/sessioncommands.h"
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
+#include "data/messages.h"
 #include "graphics/canvas.h"
 #include "graphics/plotprimitives.h"
 #include "graphics/totalcurvedrawing.h"
@@ -34,16 +35,16 @@ void TotalCurveWindow::build_menus() {
     QMenu* text = add_menu("plot_text", QStringLiteral("Text"));
     connect(add_entry(text, "text_x", QStringLiteral("text x-axis")), &QAction::triggered, this,
             [this] {
-                edit_text(&PlotTexts::x_text, kXTextPosition, QStringLiteral("enter text x-axis"));
+                edit_text(&PlotTexts::x_text, kXTextPosition, QString(messages::kEnterTextXAxis));
             });
     connect(add_entry(text, "text_y", QStringLiteral("text y-axis")), &QAction::triggered, this,
             [this] {
-                edit_text(&PlotTexts::y_text, kYTextPosition, QStringLiteral("enter text y-axis"));
+                edit_text(&PlotTexts::y_text, kYTextPosition, QString(messages::kEnterTextYAxis));
             });
     connect(add_entry(text, "text_c", QStringLiteral("text centre")), &QAction::triggered, this,
             [this] {
                 edit_text(&PlotTexts::centre_text, kCentreTextPosition,
-                          QStringLiteral("enter text centre"));
+                          QString(messages::kEnterTextCentre));
             });
 
     QMenu* print = add_menu("plot_print", QStringLiteral("Print"));
@@ -84,7 +85,7 @@ void TotalCurveWindow::ask_ymax() {
     const auto busy = command_scope();
     AppState& state = context().state;
     const std::optional<double> typed =
-        ask_valid_number(context().prompts, {QStringLiteral("enter log Cmax"), program_title(),
+        ask_valid_number(context().prompts, {QString(messages::kEnterLogCmax), program_title(),
                                              QString::number(state.settings.log_cmax),
                                              locale_number, plot_log_cmax_refusal, false});
     if (typed && !set_plot_log_cmax(state, *typed).refused()) {

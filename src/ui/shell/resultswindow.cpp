@@ -17,6 +17,7 @@
 #include "analysis/run.h"
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
+#include "data/messages.h"
 #include "data/numbertext.h"
 #include "graphics/resultsgraph.h"
 #include "ui/datasets/filecommands.h"
@@ -45,9 +46,8 @@ constexpr double kLabelGap = 60;
 constexpr double kLeftBox = 960, kMiddleBox = 3120, kColumnWidth = 1320;
 constexpr double kFirstRow = 4440, kRowStep = 240;
 
-const QString kTitle = QStringLiteral("program-message");
-const QString kStaleTip =
-    QStringLiteral("from the previous analysis; the data or settings have changed: press Analyse");
+const QString kTitle = QString(messages::kProgramMessageTitle);
+const QString kStaleTip = QString(messages::kStaleResultsTip);
 const QColor kStaleText(128, 128, 128);
 
 QString text_of(const std::string& text) {
@@ -420,7 +420,7 @@ void ResultsWindow::set_log_cmax() {
     const AnalysisSettings& settings = context_.state.settings;
     const std::optional<double> typed = ask_valid_number(
         context_.prompts,
-        {"enter log Cmax", program_title(),
+        {messages::kEnterLogCmax, program_title(),
          settings.log_cmax == 0 ? QString() : text_of(whole_text(settings.log_cmax)), locale_number,
          log_cmax_refusal, false});
     if (typed) {
@@ -431,7 +431,7 @@ void ResultsWindow::set_log_cmax() {
 void ResultsWindow::set_tmax() {
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
-        {"enter Tmax", program_title(), plain_number_text(context_.state.settings.tmax),
+        {messages::kEnterTmax, program_title(), plain_number_text(context_.state.settings.tmax),
          entry_number, [](std::optional<double> t) { return tmax_entry_refusal(*t); }});
     if (v) {
         show_record_change(context_, dalcor::set_tmax(context_.state, *v).change);
@@ -442,7 +442,7 @@ void ResultsWindow::set_mrl() {
     show_record_change(context_, start_mrl_entry(context_.state).change);
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
-        {"enter MRL", program_title(), text_of(number_text(context_.state.settings.mrl)),
+        {messages::kEnterMrl, program_title(), text_of(number_text(context_.state.settings.mrl)),
          entry_number, [](std::optional<double> mrl) { return mrl_refusal(*mrl); }});
     if (!v) {
         return;
@@ -455,7 +455,7 @@ void ResultsWindow::set_mrl() {
 void ResultsWindow::set_factor() {
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
-        {"enter Factor", program_title(), plain_number_text(context_.state.settings.factor),
+        {messages::kEnterFactor, program_title(), plain_number_text(context_.state.settings.factor),
          entry_number, [](std::optional<double> factor) { return factor_refusal(*factor); }});
     if (!v) {
         return;
@@ -495,7 +495,7 @@ void ResultsWindow::analyse() {
 
 void ResultsWindow::open_data_window(const QString& name) {
     if (context_.state.data.ntot < 2) {
-        refuse("select a data file!!!");
+        refuse(messages::kSelectADataFile);
         return;
     }
     context_.windows.open(name);
@@ -504,7 +504,7 @@ void ResultsWindow::open_data_window(const QString& name) {
 void ResultsWindow::show_plot(const QString& name, int min_ntot) {
     const AppState& state = context_.state;
     if (state.data.conc[1][1] == 0 || state.data.ntot < min_ntot) {
-        refuse("select a data file!!!");
+        refuse(messages::kSelectADataFile);
         return;
     }
     // Only results of a run on the data, factor and tmax now in memory are shown.
@@ -513,7 +513,7 @@ void ResultsWindow::show_plot(const QString& name, int min_ntot) {
         context_.windows.open(name);
         return;
     }
-    refuse("analyse the data file!!!");
+    refuse(messages::kAnalyseTheDataFile);
 }
 
 }  // namespace dalcor
