@@ -6,6 +6,7 @@
 #include "data/commands/datasetcommands.h"
 #include "data/messages.h"
 #include "data/numbertext.h"
+#include "data/objectnames.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/recordchanges.h"
@@ -19,7 +20,8 @@ namespace dalcor {
 namespace {
 
 const QString kProgramMessage = QString(messages::kProgramMessageTitle);
-const QString kDataFields[] = {"Text10", "Text11", "Text12", "Text13", "Text14", "Text15"};
+const QString kDataFields[] = {names::kText10, names::kText11, names::kText12,
+                               names::kText13, names::kText14, names::kText15};
 
 std::filesystem::path file_path(const std::string& path) {
     return std::filesystem::path(path);
@@ -47,10 +49,10 @@ void FileCommands::new_file() {
             results->set_field(box, QString());
         }
         results->refresh_dataset_field();
-        results->set_field(QStringLiteral("Text9"),
+        results->set_field(QString(names::kText9),
                            QString::fromStdString(number_text(state.settings.factor)));
     }
-    context_.windows.reopen(QStringLiteral("Invoer0"));
+    context_.windows.reopen(QString(names::kNewDataDialog));
     show_record_change(context_, outcome.change, false);
 }
 
@@ -60,15 +62,15 @@ void FileCommands::open_file() {
     if (results) {
         results->rebuild();
         if (state.settings.mrl > 0) {
-            results->set_field(QStringLiteral("Text16"),
+            results->set_field(QString(names::kText16),
                                QString::fromStdString(number_text(state.settings.mrl)));
         }
     }
-    context_.windows.close(QStringLiteral("invoer1"));
-    context_.windows.close(QStringLiteral("Plot2"));
+    context_.windows.close(QString(names::kRawDataWindow));
+    context_.windows.close(QString(names::kProbabilityPlot));
     // Both dialogs write into the data set that the chosen file replaces.
-    context_.windows.close(QStringLiteral("Invoer0"));
-    context_.windows.close(QStringLiteral("Invoer2"));
+    context_.windows.close(QString(names::kNewDataDialog));
+    context_.windows.close(QString(names::kGeneralDataDialog));
     show_record_change(context_, dalcor::open_file(state).change, false);
     if (!results) {
         return;
@@ -79,9 +81,9 @@ void FileCommands::open_file() {
     }
     // The "DataSet" field stays as rebuilding emptied it: writing into it would name the
     // previous file again.
-    results->set_field(QStringLiteral("Text9"),
+    results->set_field(QString(names::kText9),
                        QString::fromStdString(number_text(state.settings.factor)));
-    if (FileBrowser* browser = FileBrowser::attach(context_.windows.find("Results"))) {
+    if (FileBrowser* browser = FileBrowser::attach(context_.windows.find(names::kResultsWindow))) {
         AppContext* context = &context_;
         browser->on_file_chosen = [context](const QString& folder, const QString& name) {
             FileCommands(*context).open_chosen_file(folder, name);

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "data/messages.h"
+#include "data/objectnames.h"
 #include "ui/framework/twips.h"
 
 namespace dalcor {
@@ -59,7 +60,7 @@ void widen_for_title(QDialog& dialog, const QString& title) {
 MessageAnswer QtPrompts::message(const QString& text, const QString& title, MessageIcon icon,
                                  MessageButtons buttons) {
     QMessageBox box(QApplication::activeWindow());
-    box.setObjectName("prompt");
+    box.setObjectName(names::kPrompt);
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {
@@ -88,7 +89,7 @@ MessageAnswer QtPrompts::message(const QString& text, const QString& title, Mess
 QString QtPrompts::ask(const QString& prompt, const QString& title, const QString& default_answer,
                        std::optional<QPoint> position_twips) {
     QInputDialog dialog(QApplication::activeWindow());
-    dialog.setObjectName("prompt");
+    dialog.setObjectName(names::kPrompt);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(default_answer);

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "data/commands/settingcommands.h"
+#include "data/objectnames.h"
 #include "graphics/deviationdrawing.h"
 #include "ui/framework/appcontext.h"
 #include "ui/plots/drawingsurface.h"
@@ -10,13 +11,16 @@
 namespace dalcor {
 
 DeviationPlotWindow::DeviationPlotWindow(AppContext& context, QWidget* parent)
-    : PlotWindow(context, QStringLiteral("Form2"), QStringLiteral("Deviations plot "), parent) {
-    add_print_entry(add_menu("print_dev", QStringLiteral("Print")), "print_plot",
-                    QStringLiteral("print plot"), QStringLiteral("deviation-plot"));
-    QMenu* scales = add_menu("scale_dev", QStringLiteral("Scales"));
-    connect(add_entry(scales, "x_axis", QStringLiteral("x-axis")), &QAction::triggered, this,
+    : PlotWindow(context, QString(names::kDeviationPlot), QStringLiteral("Deviations plot "),
+                 parent) {
+    add_print_entry(add_menu(names::kDeviationPrintMenu, QStringLiteral("Print")),
+                    names::kPrintPlot, QStringLiteral("print plot"),
+                    QStringLiteral("deviation-plot"));
+    QMenu* scales = add_menu(names::kDeviationScaleMenu, QStringLiteral("Scales"));
+    connect(add_entry(scales, names::kDeviationXAxis, QStringLiteral("x-axis")),
+            &QAction::triggered, this,
             [this] { ask_time_axis_end(this->context().state.settings.dev_xmax, set_dev_xmax); });
-    add_back("back_form2");
+    add_back(names::kBackForm2);
 
     set_client_size(9420, 5835);
     redraw();

@@ -10,6 +10,7 @@
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
 #include "data/messages.h"
+#include "data/objectnames.h"
 #include "data/records.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/colours.h"
@@ -46,13 +47,13 @@ PlotWindow::PlotWindow(AppContext& context, const QString& name, const QString& 
     setPalette(grey);
 
     surface_ = new DrawingSurface(this);
-    surface_->setObjectName(QStringLiteral("client"));
+    surface_->setObjectName(QString(names::kPlotClient));
     surface_->canvas().set_text_font(sans_serif_font(8.25, true));
     setCentralWidget(surface_);
 
     // Only the printing of the window's image uses it.
     picture_ = new QLabel(this);
-    picture_->setObjectName(QStringLiteral("Picture1"));
+    picture_->setObjectName(QString(names::kPicture1));
     picture_->hide();
 }
 
@@ -129,7 +130,8 @@ void close_stale_plots(AppContext& context) {
     if (results_match_data(context.state)) {
         return;
     }
-    for (const char* name : {"Plot1", "Plot2", "Form2"}) {
+    for (const char* name :
+         {names::kTotalCurvePlot, names::kProbabilityPlot, names::kDeviationPlot}) {
         context.windows.close(QString::fromLatin1(name));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "data/objectnames.h"
 #include "ui/framework/appcontext.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/plots/probabilityprompts.h"
@@ -9,10 +10,12 @@
 namespace dalcor {
 
 ProbabilityPlotWindow::ProbabilityPlotWindow(AppContext& context, QWidget* parent)
-    : PlotWindow(context, QStringLiteral("Plot2"), QStringLiteral("Probability Plot"), parent) {
-    add_print_entry(add_menu("PRINT_PROB", QStringLiteral("Print")), "print_pl",
-                    QStringLiteral("Print plot"), QStringLiteral("probability-plot"));
-    add_back("BACK_PROB");
+    : PlotWindow(context, QString(names::kProbabilityPlot), QStringLiteral("Probability Plot"),
+                 parent) {
+    add_print_entry(add_menu(names::kProbabilityPrintMenu, QStringLiteral("Print")),
+                    names::kProbabilityPrintPlot, QStringLiteral("Print plot"),
+                    QStringLiteral("probability-plot"));
+    add_back(names::kProbabilityBack);
 
     set_client_size(9405, 5820);
     fit_scale();

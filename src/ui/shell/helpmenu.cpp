@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include "data/messages.h"
+#include "data/objectnames.h"
 #include "ui/framework/prompts.h"
 
 namespace dalcor {
@@ -99,15 +100,15 @@ UrlOpener set_url_opener(UrlOpener opener) {
 
 void add_help_menu(QMenuBar* bar, AppContext& context) {
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("help"));
+    help->setObjectName(QString(names::kHelpMenu));
     QAction* about = help->addAction(QStringLiteral("about dalcor"));
-    about->setObjectName(QStringLiteral("about"));
+    about->setObjectName(QString(names::kAbout));
     QObject::connect(about, &QAction::triggered, bar, [&context] {
         context.prompts.message(about_text(), QString(messages::kAboutTitle),
                                 MessageIcon::Information);
     });
     QAction* guide = help->addAction(QStringLiteral("user guide"));
-    guide->setObjectName(QStringLiteral("user_guide"));
+    guide->setObjectName(QString(names::kUserGuide));
     QObject::connect(guide, &QAction::triggered, bar,
                      [&context] { open_user_guide(context, user_guide_places()); });
 }
