@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "data/objectnames.h"
 #include "plotsfixture.h"
 #include "ui/plots/plotwindow.h"
 
@@ -36,11 +37,11 @@ TEST_F(PlotWindowsTest, MenuBarsHoldTheirMenusInOrder) {
         const char* window;
         QStringList layout;
     } cases[] = {
-        {"Plot1",
+        {names::kTotalCurvePlot,
          {"plot_text(text_x,text_y,text_c)", "plot_print(print_setup,print_plot)",
-          "plot_scales(plot_xmax,plot_ymax)", "back_form2"}},
-        {"Plot2", {"PRINT_PROB(print_pl)", "BACK_PROB"}},
-        {"Form2", {"print_dev(print_plot)", "scale_dev(x_axis)", "back_form2"}},
+          "plot_scales(plot_xmax,plot_ymax)", names::kBackForm2}},
+        {names::kProbabilityPlot, {"PRINT_PROB(print_pl)", names::kProbabilityBack}},
+        {names::kDeviationPlot, {"print_dev(print_plot)", "scale_dev(x_axis)", names::kBackForm2}},
     };
     for (const auto& c : cases) {
         make_run();
@@ -63,9 +64,9 @@ TEST_F(PlotWindowsTest, EachPlotBeginsWithItsAxesAndTicks) {
         double left, top, bottom, width;
         bool blue_origin_tick;
     } cases[] = {
-        {"Plot1", 1000, 300, 5100, 7500, true},
-        {"Plot2", 1000, 1080, 4830, 10500, false},
-        {"Form2", 1000, 300, 5100, 7500, false},
+        {names::kTotalCurvePlot, 1000, 300, 5100, 7500, true},
+        {names::kProbabilityPlot, 1000, 1080, 4830, 10500, false},
+        {names::kDeviationPlot, 1000, 300, 5100, 7500, false},
     };
     const QColor blue = palette_colour(1);
     for (const auto& c : cases) {

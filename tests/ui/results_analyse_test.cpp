@@ -6,6 +6,7 @@
 
 #include "analysis/run.h"
 #include "data/numbertext.h"
+#include "data/objectnames.h"
 #include "ui/framework/colours.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/resultswindow.h"
@@ -17,10 +18,10 @@ namespace {
 class ResultsAnalyseTest : public UiFixture {
   protected:
     void SetUp() override {
-        results = open_as<ResultsWindow>("Results");
+        results = open_as<ResultsWindow>(names::kResultsWindow);
         ASSERT_NE(results, nullptr);
     }
-    void analyse() { results->findChild<QAction*>("ana")->trigger(); }
+    void analyse() { results->findChild<QAction*>(names::kAnalyse)->trigger(); }
     const std::vector<DrawOp>& graph() const { return results->picture()->canvas().display_list(); }
     int markers() const {
         int n = 0;
@@ -66,14 +67,14 @@ TEST_F(ResultsAnalyseTest, RefusalsChangeNothing) {
             load_example();
         }
         state.settings.mrl = c.mrl;
-        results->set_field("Text1", "kept");
-        results->set_field("Text17", "x");
+        results->set_field(names::kText1, "kept");
+        results->set_field(names::kText17, "x");
         prompts.clear_records();
         analyse();
         ASSERT_EQ(prompts.messages(), QStringList({c.message})) << c.name;
         EXPECT_EQ(prompts.last_message()->title, "program-message");
         EXPECT_EQ(prompts.last_message()->icon, MessageIcon::Question);
-        EXPECT_EQ(results->field("Text1"), "kept") << c.name;
+        EXPECT_EQ(results->field(names::kText1), "kept") << c.name;
         EXPECT_EQ(state.flags.analysed, 0) << c.name;
     }
 }
@@ -82,27 +83,30 @@ TEST_F(ResultsAnalyseTest, WorkedExampleFillsEveryFieldAndDrawsBothCurves) {
     load_example();
     state.settings.mrl = 0.5;
     auto* plot2 = new QWidget;
-    plot2->setObjectName("Plot2");
+    plot2->setObjectName(names::kProbabilityPlot);
     windows.adopt(plot2);
 
     analyse();
     EXPECT_TRUE(prompts.records().empty());
-    EXPECT_FALSE(windows.is_open("Plot2"));  // a recomputing run closes the probability plot
+    EXPECT_FALSE(
+        windows.is_open(names::kProbabilityPlot));  // a recomputing run closes the probability plot
     EXPECT_EQ(state.results.withdrawal_time, 6.269999999999911);
-    EXPECT_EQ(results->field("Text17"), QString::fromStdString(number_text(6.269999999999911)));
+    EXPECT_EQ(results->field(names::kText17),
+              QString::fromStdString(number_text(6.269999999999911)));
     EXPECT_EQ(state.flags.analysed, 1);
     for (const QString& text : result_boxes()) {
         EXPECT_FALSE(text.isEmpty());
     }
     // Each box beside its label: N = 9 in three groups.
-    EXPECT_TRUE(results->field("Text19").endsWith("  ( 1/6 )"));
-    EXPECT_TRUE(results->field("Text22").endsWith("  ( 3/2 )"));
-    EXPECT_TRUE(results->field("Text23").endsWith("  ( 2 )"));
-    EXPECT_TRUE(results->field("Text25").endsWith("  ( 9 )"));
-    EXPECT_EQ(results->field("Text1"), QString::fromStdString(fixed_text(state.results.sstot, 4)));
+    EXPECT_TRUE(results->field(names::kText19).endsWith("  ( 1/6 )"));
+    EXPECT_TRUE(results->field(names::kText22).endsWith("  ( 3/2 )"));
+    EXPECT_TRUE(results->field(names::kText23).endsWith("  ( 2 )"));
+    EXPECT_TRUE(results->field(names::kText25).endsWith("  ( 9 )"));
+    EXPECT_EQ(results->field(names::kText1),
+              QString::fromStdString(fixed_text(state.results.sstot, 4)));
     // The boxes beside "SLOPE:" and "CORR:" show the slope and the correlation.
-    EXPECT_EQ(results->field("Text7").toStdString(), fixed_text(state.results.slope, 4));
-    EXPECT_EQ(results->field("Text6").toStdString(), fixed_text(*state.results.corr, 4));
+    EXPECT_EQ(results->field(names::kText7).toStdString(), fixed_text(state.results.slope, 4));
+    EXPECT_EQ(results->field(names::kText6).toStdString(), fixed_text(*state.results.corr, 4));
     EXPECT_EQ(markers(), 2);
     EXPECT_EQ(state.flags.draw_fit, DrawFit::Curves);
 }
@@ -113,12 +117,13 @@ TEST_F(ResultsAnalyseTest, SecondRunOnlyRefreshesOverTheDrawing) {
     analyse();
     const QStringList boxes = result_boxes();
     const std::size_t drawn = graph().size();
-    results->set_field("Text1", "untouched");
-    results->findChild<QLineEdit*>("Text17")->setText("old");
+    results->set_field(names::kText1, "untouched");
+    results->findChild<QLineEdit*>(names::kText17)->setText("old");
 
     analyse();
-    EXPECT_EQ(results->field("Text1"), "untouched");
-    EXPECT_EQ(results->field("Text17"), QString::fromStdString(number_text(6.269999999999911)));
+    EXPECT_EQ(results->field(names::kText1), "untouched");
+    EXPECT_EQ(results->field(names::kText17),
+              QString::fromStdString(number_text(6.269999999999911)));
     EXPECT_EQ(graph().size(), 2 * drawn);  // drawn again without clearing
     EXPECT_TRUE(prompts.records().empty());
 }
@@ -126,16 +131,16 @@ TEST_F(ResultsAnalyseTest, SecondRunOnlyRefreshesOverTheDrawing) {
 TEST_F(ResultsAnalyseTest, RisingDataAbortWithEmptyBoxesAndAClearedGraph) {
     load_rising_data();
     state.settings.mrl = 0.5;
-    results->set_field("Text17", "x");
-    const QString text17 = results->field("Text17");
+    results->set_field(names::kText17, "x");
+    const QString text17 = results->field(names::kText17);
     for (int run = 0; run < 2; ++run) {
-        results->set_field("Text1", "old");
+        results->set_field(names::kText1, "old");
         results->draw_graph();
         prompts.clear_records();
         analyse();
         EXPECT_EQ(prompts.messages(), QStringList({"positive slope detected.....run aborted!!!"}));
         EXPECT_EQ(result_boxes(), QStringList(16, QString()));
-        EXPECT_EQ(results->field("Text17"), text17);
+        EXPECT_EQ(results->field(names::kText17), text17);
         EXPECT_TRUE(graph().empty());
         EXPECT_EQ(state.flags.analysed, 0);
     }
@@ -146,7 +151,7 @@ TEST_F(ResultsAnalyseTest, NoWithdrawalTimeUpToTmaxShowsMinusOne) {
     state.settings.mrl = 0.5;
     state.settings.tmax = 2;
     analyse();
-    EXPECT_EQ(results->field("Text17"), "-1");
+    EXPECT_EQ(results->field(names::kText17), "-1");
     EXPECT_EQ(state.flags.analysed, 0);
 }
 
