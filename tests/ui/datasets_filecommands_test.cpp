@@ -134,14 +134,14 @@ TEST_F(FileCommandsTest, NewDataSetNeverOverwritesThePreviousStudyUnasked) {
     type(input, names::kText14, "6");
     type(input, names::kText15, "3");
     for (int g = 0; g < 3; ++g) {
-        type(input, QString("Text1_%1").arg(g), "2");
+        type(input, QString::fromStdString(names::group_size_box(g + 1)), "2");
     }
     click(input, names::kCommand1);
     QWidget* grid = windows.find(names::kRawDataWindow);
     for (int g = 1; g <= 3; ++g) {
-        type(grid, QString("Text8_%1").arg(g - 1), QString::number(g));
-        type(grid, QString("Text%1_0").arg(g), "3");
-        type(grid, QString("Text%1_1").arg(g), "2");
+        type(grid, QString::fromStdString(names::time_box(g)), QString::number(g));
+        type(grid, QString::fromStdString(names::concentration_box(g, 1)), "3");
+        type(grid, QString::fromStdString(names::concentration_box(g, 2)), "2");
     }
     prompts.reply(MessageAnswer::No);
     click(grid, names::kCommand1);

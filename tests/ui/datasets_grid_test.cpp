@@ -7,11 +7,11 @@ namespace dalcor::test {
 namespace {
 
 QString conc_box(int a, int g) {
-    return QString("Text%1_%2").arg(g).arg(a - 1);
+    return QString::fromStdString(names::concentration_box(g, a));
 }
 
 QString time_box(int g) {
-    return QString("Text8_%1").arg(g - 1);
+    return QString::fromStdString(names::time_box(g));
 }
 
 class RawDataGrid : public DataSetsFixture {

@@ -33,7 +33,8 @@ TEST_P(NewDataShape, OkChecksTheShapeAndStoresItOnlyWhenAllOfItPasses) {
     type(input, names::kText14, c.total);
     type(input, names::kText15, c.groups);
     for (size_t i = 0; i < c.sizes.size(); ++i) {
-        type(input, QString("Text1_%1").arg(i), c.sizes[i]);
+        type(input, QString::fromStdString(names::group_size_box(static_cast<int>(i) + 1)),
+             c.sizes[i]);
     }
     prompts.clear_records();
     click(input, names::kCommand1);
@@ -156,7 +157,7 @@ TEST_F(NewDataDialogTest, LeftBoxesWriteThroughWhileTypingAndCancelUndoesNothing
 TEST_F(NewDataDialogTest, GroupBoxesFollowTheGroupCountAsItIsTyped) {
     QWidget* input = start_new_file();
     for (int i = 0; i < kMaxGroups; ++i) {
-        EXPECT_FALSE(shown(input, QString("Text1_%1").arg(i)));
+        EXPECT_FALSE(shown(input, QString::fromStdString(names::group_size_box(i + 1))));
     }
     type(input, names::kText15, "4");
     EXPECT_TRUE(shown(input, "Text1_3"));
@@ -198,14 +199,14 @@ class NewDataBesideGrid : public NewDataDialogTest {
         type(input, names::kText14, "6");
         type(input, names::kText15, "3");
         for (int g = 0; g < 3; ++g) {
-            type(input, QString("Text1_%1").arg(g), "2");
+            type(input, QString::fromStdString(names::group_size_box(g + 1)), "2");
         }
         click(input, names::kCommand1);
         QWidget* grid = windows.find(names::kRawDataWindow);
         for (int g = 1; g <= 3; ++g) {
-            type(grid, QString("Text8_%1").arg(g - 1), QString::number(g));
-            type(grid, QString("Text%1_0").arg(g), "3");
-            type(grid, QString("Text%1_1").arg(g), "2");
+            type(grid, QString::fromStdString(names::time_box(g)), QString::number(g));
+            type(grid, QString::fromStdString(names::concentration_box(g, 1)), "3");
+            type(grid, QString::fromStdString(names::concentration_box(g, 2)), "2");
         }
         return grid;
     }

@@ -31,7 +31,7 @@ TEST_F(DataSetScreenshots, DataWindows) {
     type(input, names::kText14, "9");
     type(input, names::kText15, "3");
     for (int g = 0; g < 3; ++g) {
-        type(input, QString("Text1_%1").arg(g), "3");
+        type(input, QString::fromStdString(names::group_size_box(g + 1)), "3");
     }
     save(input, "invoer0.png");
     windows.close(names::kNewDataDialog);

@@ -236,15 +236,15 @@ TEST_F(StaleResultsTest, ANewDataSetSavedOverAnotherStudyAsksFirst) {
     type(input, names::kText14, "6");
     type(input, names::kText15, "3");
     for (int g = 0; g < 3; ++g) {
-        type(input, QString("Text1_%1").arg(g), "2");
+        type(input, QString::fromStdString(names::group_size_box(g + 1)), "2");
     }
     input->findChild<QPushButton*>(names::kCommand1)->click();
     QWidget* grid = windows.find(names::kRawDataWindow);
     ASSERT_NE(grid, nullptr);
     for (int g = 1; g <= 3; ++g) {
-        type(grid, QString("Text8_%1").arg(g - 1), QString::number(g));
-        type(grid, QString("Text%1_0").arg(g), "3");
-        type(grid, QString("Text%1_1").arg(g), "2");
+        type(grid, QString::fromStdString(names::time_box(g)), QString::number(g));
+        type(grid, QString::fromStdString(names::concentration_box(g, 1)), "3");
+        type(grid, QString::fromStdString(names::concentration_box(g, 2)), "2");
     }
     // "save this file??" Yes; the proposed name; "file exists: replace it?" No; another name.
     const QString other = folder.filePath("new-study.qv");
