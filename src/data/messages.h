@@ -74,6 +74,13 @@ inline constexpr const char* kSaveThisFile = "save this file??";
 // Printing: each beginning is followed by the reason or the path, and kSpacedMessageEnd.
 inline constexpr const char* kPrintingFailed = "printing failed: ";
 inline constexpr const char* kPrintoutSavedAs = "the printout was saved as ";
+// Why printing failed; %1 is the folder, file or printer.
+inline constexpr const char* kFolderDoesNotExist = "the folder %1 does not exist";
+inline constexpr const char* kFileCannotBeWritten = "the file %1 cannot be written";
+inline constexpr const char* kPrinterCannotStart = "the printer %1 cannot be started";
+inline constexpr const char* kPrinterRefused = "the printer %1 did not accept the document";
+inline constexpr const char* kNoPictureToPrint = "there is no picture to print";
+inline constexpr const char* kNewPageFailed = "a new page could not be started";
 
 // The tip of a result box whose run no longer matches the records.
 inline constexpr const char* kStaleResultsTip =
