@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/definedvalue.h"
+#include "data/messages.h"
 
 namespace dalcor {
 
@@ -50,7 +51,7 @@ std::optional<UserMessage> fit_log_linear_regression(AppState& state) {
                         : std::nullopt;
 
     if (r.slope > 0) {
-        return UserMessage{"positive slope detected.....run aborted!!!"};
+        return UserMessage{messages::kPositiveSlope};
     }
 
     for (int g = 1; g <= groups; ++g) {

@@ -10,6 +10,7 @@
 #include "analysis/residualranking.h"
 #include "analysis/shapirowilk.h"
 #include "analysis/withdrawaltime.h"
+#include "data/messages.h"
 #include "data/numbertext.h"
 
 namespace dalcor {
@@ -29,28 +30,28 @@ RunOutcome refused(std::string text) {
 std::optional<std::string> unanalysable(const AppState& state) {
     const DataSet& data = state.data;
     if (data.gtot < 3) {
-        return "minimal 3 groups permitted!!!";
+        return messages::kMinimalThreeGroups;
     }
     if (data.gtot > kMaxGroups) {
-        return "maximal 7 groups permitted!!!";
+        return messages::kMaximalSevenGroups;
     }
     int sum = 0;
     for (int g = 1; g <= data.gtot; ++g) {
         if (data.group_size[g] < 2) {
-            return "number animals in a group is too small!!!";
+            return messages::kGroupTooSmall;
         }
         if (data.group_size[g] > kMaxAnimals) {
-            return "maximum number of animals is 15!!!";
+            return messages::kMaximumAnimals;
         }
         sum += data.group_size[g];
     }
     if (sum != data.ntot) {
-        return "wrong number of animals!!!";
+        return messages::kWrongNumberOfAnimals;
     }
     for (int g = 1; g <= data.gtot; ++g) {
         for (int a = 1; a <= data.group_size[g]; ++a) {
             if (!(state.settings.factor * data.conc[a][g] > 0)) {
-                return "concentration zero or negative detected!!!";
+                return messages::kConcentrationNotPositive;
             }
         }
     }
@@ -59,7 +60,7 @@ std::optional<std::string> unanalysable(const AppState& state) {
         times_differ = times_differ || data.group_time[g] != data.group_time[1];
     }
     if (!times_differ) {
-        return " two groups with identical T detected!!";
+        return messages::kIdenticalTimes;
     }
     if (auto message = tmax_refusal(state.settings.tmax)) {
         return message->text;
@@ -84,17 +85,17 @@ std::optional<std::string> regression_trouble(const AppState& state) {
     const DataSet& data = state.data;
     for (int j = 1; j <= data.ntot; ++j) {
         if (!all_finite({r.obs[1][j], r.obs[2][j], r.obs[3][j]})) {
-            return "data cannot be analysed!!!";
+            return messages::kDataCannotBeAnalysed;
         }
     }
     if (!all_finite({r.sum_t, r.sum_y, r.sum_tt, r.sum_yy, r.sum_ty, r.mean_t})) {
-        return "data cannot be analysed!!!";
+        return messages::kDataCannotBeAnalysed;
     }
     if (!(r.sum_tt * data.ntot - r.sum_t * r.sum_t > 0)) {
-        return " two groups with identical T detected!!";
+        return messages::kIdenticalTimes;
     }
     if (!all_finite({r.slope, r.icpt})) {
-        return "data cannot be analysed!!!";
+        return messages::kDataCannotBeAnalysed;
     }
     return std::nullopt;
 }
@@ -103,22 +104,22 @@ std::optional<std::string> anova_trouble(const AppState& state) {
     const AnalysisResults& r = state.results;
     const DataSet& data = state.data;
     if (!(r.sxx > 0)) {
-        return " two groups with identical T detected!!";
+        return messages::kIdenticalTimes;
     }
     for (int g = 1; g <= data.gtot; ++g) {
         if (!all_finite(
                 {r.group_mean_y[g], r.group_mean_fit[g], r.group_mean_t[g], r.group_var[g]})) {
-            return "data cannot be analysed!!!";
+            return messages::kDataCannotBeAnalysed;
         }
         for (int a = 1; a <= data.group_size[g]; ++a) {
             if (!all_finite({r.fitted[a][g], r.std_resid[a][g]})) {
-                return "data cannot be analysed!!!";
+                return messages::kDataCannotBeAnalysed;
             }
         }
     }
     if (!all_finite({r.sstot, r.sspe, r.ssreg, r.sslof, r.msreg, r.sxy, r.sxx, r.max_group_var,
                      r.pooled_ss, r.sum_inv_df, r.withdrawal_time})) {
-        return "data cannot be analysed!!!";
+        return messages::kDataCannotBeAnalysed;
     }
     return std::nullopt;
 }
@@ -179,13 +180,13 @@ std::array<std::string, 16> result_boxes(const AppState& state) {
 RunOutcome run_analysis(AppState& state) {
     const int n = state.data.ntot;
     if (n < 2) {
-        return refused("select a data file!!!");
+        return refused(messages::kSelectADataFile);
     }
     if (state.settings.mrl == 0) {
-        return refused("set a MRL!!!");
+        return refused(messages::kSetAMrl);
     }
     if (state.data.conc[1][1] == 0) {
-        return refused("select a data file!!!");
+        return refused(messages::kSelectADataFile);
     }
 
     RunOutcome outcome;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "data/messages.h"
+#include "data/objectnames.h"
 #include "data/records.h"
 
 // One analysis run, shared by the Results window's "Analyse" and the command line.
@@ -14,15 +16,16 @@ enum class MessageIcon { Question, Information, None };
 // A message the run (or any command) shows: text, title and icon kind, with an OK button.
 struct UserMessage {
     std::string text;
-    std::string title = "program-message";
+    std::string title = messages::kProgramMessageTitle;
     MessageIcon icon = MessageIcon::Question;
 };
 
 // The 16 result boxes a computing run fills, in the order it fills them. The slope goes into
 // Text7 (beside "SLOPE:") before the correlation goes into Text6 (beside "CORR:").
 inline constexpr std::array<const char*, 16> kResultBoxes = {
-    "Text1",  "Text2",  "Text3",  "Text4",  "Text5",  "Text7",  "Text6",  "Text8",
-    "Text19", "Text20", "Text22", "Text21", "Text23", "Text24", "Text25", "Text26"};
+    names::kText1,  names::kText2,  names::kText3,  names::kText4,  names::kText5,  names::kText7,
+    names::kText6,  names::kText8,  names::kText19, names::kText20, names::kText22, names::kText21,
+    names::kText23, names::kText24, names::kText25, names::kText26};
 
 struct RunOutcome {
     enum class Kind {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/gridrun.h"
+#include "data/messages.h"
 #include "data/numbertext.h"
 
 namespace dalcor {
@@ -123,11 +124,11 @@ bool tmax_is_scannable(double tmax) {
 
 std::optional<UserMessage> tmax_refusal(double tmax) {
     if (!(tmax > 0)) {
-        return UserMessage{"Tmax must be >0!!!"};
+        return UserMessage{messages::kTmaxNotPositive};
     }
     if (tmax > kMaxTmax) {
-        return UserMessage{"Tmax must be <=" + whole_text(static_cast<long long>(kMaxTmax)) +
-                           "!!!"};
+        return UserMessage{messages::kTmaxScanAtMost +
+                           whole_text(static_cast<long long>(kMaxTmax)) + messages::kMessageEnd};
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <iostream>
 
+#include "data/objectnames.h"
 #include "data/records.h"
 #include "print/qt/printsetup.h"
 #include "startoptions.h"
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     dalcor::PrintSetup printing;
     dalcor::AppContext context{state, prompts, windows, &printing};
     dalcor::register_windows(context);
-    if (auto* form1 = qobject_cast<dalcor::StartWindow*>(windows.open("Form1"))) {
+    if (auto* form1 =
+            qobject_cast<dalcor::StartWindow*>(windows.open(dalcor::names::kStartWindow))) {
         form1->set_start_file(start.file);
     }
     return app.exec();

@@ -1,20 +1,21 @@
 #include "print/printguards.h"
+#include "data/messages.h"
 
 namespace dalcor {
 
 std::optional<UserMessage> listing_refusal(const AppState& state) {
     if (state.data.ntot < 2) {
-        return UserMessage{"select a data file!!!"};
+        return UserMessage{messages::kSelectADataFile};
     }
     return std::nullopt;
 }
 
 std::optional<UserMessage> report_refusal(const AppState& state) {
     if (!state.results.run_done || state.data.ntot < 1) {
-        return UserMessage{"no report available!!!"};
+        return UserMessage{messages::kNoReportAvailable};
     }
     if (!results_match_data(state, true)) {
-        return UserMessage{"analyse the data file!!!"};
+        return UserMessage{messages::kAnalyseTheDataFile};
     }
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysisfixture.h"
+#include "data/objectnames.h"
 #include "support/workedexample.h"
 
 namespace dalcor {
@@ -81,10 +82,10 @@ TEST(RunAnalysis, SuffixesUseTheDegreesOfFreedom) {
     ASSERT_EQ(outcome.kind, Kind::Computed);
     auto boxes = boxes_of(outcome);
     const auto suffix = [](const std::string& text) { return text.substr(text.find("  (")); };
-    EXPECT_EQ(suffix(boxes["Text19"]), "  ( 2/13 )");
-    EXPECT_EQ(suffix(boxes["Text22"]), "  ( 4/4 )");
-    EXPECT_EQ(suffix(boxes["Text23"]), "  ( 3 )");
-    EXPECT_EQ(suffix(boxes["Text25"]), "  ( 17 )");
+    EXPECT_EQ(suffix(boxes[names::kText19]), "  ( 2/13 )");
+    EXPECT_EQ(suffix(boxes[names::kText22]), "  ( 4/4 )");
+    EXPECT_EQ(suffix(boxes[names::kText23]), "  ( 3 )");
+    EXPECT_EQ(suffix(boxes[names::kText25]), "  ( 17 )");
 }
 
 // Guards and refusals: a message, and nothing changed.
@@ -236,40 +237,40 @@ TEST(RunAnalysis, UndefinedStatisticsAreShownAsSuch) {
          state_with({{1, {10, 10, 10, 10, 10}},
                      {2, {5, 4, 4.5, 5.5, 4.2}},
                      {4, {1.2, 1.5, 1.0, 1.3, 1.1}}}),
-         {{"Text23", "undefined"}, {"Text24", "perform manually"}}},
+         {{names::kText23, "undefined"}, {names::kText24, "perform manually"}}},
         {"no variation within the groups",
          state_with({{1, {10, 10}}, {2, {5, 5}}, {4, {1, 1}}}),
-         {{"Text19", "undefined"},
-          {"Text20", "perform manually"},
-          {"Text22", "undefined"},
-          {"Text21", "perform manually"},
-          {"Text23", "undefined"},
-          {"Text24", "perform manually"}}},
+         {{names::kText19, "undefined"},
+          {names::kText20, "perform manually"},
+          {names::kText22, "undefined"},
+          {names::kText21, "perform manually"},
+          {names::kText23, "undefined"},
+          {names::kText24, "perform manually"}}},
         {"every value equal",
          state_with({{1, {1, 1}}, {2, {1, 1}}, {4, {1, 1}}}, 2),
-         {{"Text7", "0.0000"},
-          {"Text6", "undefined"},
-          {"Text8", "0.0000"},
-          {"Text19", "undefined"},
-          {"Text20", "perform manually"},
-          {"Text22", "undefined"},
-          {"Text21", "perform manually"},
-          {"Text23", "undefined"},
-          {"Text24", "perform manually"},
-          {"Text25", "undefined"},
-          {"Text26", "perform manually"}}},
+         {{names::kText7, "0.0000"},
+          {names::kText6, "undefined"},
+          {names::kText8, "0.0000"},
+          {names::kText19, "undefined"},
+          {names::kText20, "perform manually"},
+          {names::kText22, "undefined"},
+          {names::kText21, "perform manually"},
+          {names::kText23, "undefined"},
+          {names::kText24, "perform manually"},
+          {names::kText25, "undefined"},
+          {names::kText26, "perform manually"}}},
         // An exact halving: sxy is rounding noise (5.2E-15), which scaled up to unit spread
         // would pass for residuals with a shape.
         {"every animal on the line",
          state_with({{1, {100, 100, 100}}, {2, {50, 50, 50}}, {3, {25, 25, 25}}}),
-         {{"Text19", "undefined"},
-          {"Text20", "perform manually"},
-          {"Text22", "undefined"},
-          {"Text21", "perform manually"},
-          {"Text23", "undefined"},
-          {"Text24", "perform manually"},
-          {"Text25", "undefined"},
-          {"Text26", "perform manually"}}},
+         {{names::kText19, "undefined"},
+          {names::kText20, "perform manually"},
+          {names::kText22, "undefined"},
+          {names::kText21, "perform manually"},
+          {names::kText23, "undefined"},
+          {names::kText24, "perform manually"},
+          {names::kText25, "undefined"},
+          {names::kText26, "perform manually"}}},
     };
     for (auto c : cases) {
         const RunOutcome outcome = run_analysis(c.state);
@@ -307,11 +308,11 @@ TEST(RunAnalysis, LargestDataSet) {
     const RunOutcome outcome = run_analysis(state);
     ASSERT_EQ(outcome.kind, Kind::Computed);
     auto boxes = boxes_of(outcome);
-    EXPECT_EQ(boxes["Text25"], "-1.0000  ( 105 )");
-    EXPECT_EQ(boxes["Text26"], "perform manually");
-    EXPECT_EQ(boxes["Text22"].substr(boxes["Text22"].find("  (")), "  ( 7/14 )");
-    EXPECT_EQ(boxes["Text21"], "perform manually");  // 15 animals a group: no column
-    EXPECT_NE(boxes["Text24"], "perform manually");
+    EXPECT_EQ(boxes[names::kText25], "-1.0000  ( 105 )");
+    EXPECT_EQ(boxes[names::kText26], "perform manually");
+    EXPECT_EQ(boxes[names::kText22].substr(boxes[names::kText22].find("  (")), "  ( 7/14 )");
+    EXPECT_EQ(boxes[names::kText21], "perform manually");  // 15 animals a group: no column
+    EXPECT_NE(boxes[names::kText24], "perform manually");
     expect_all_finite(state, "largest");
 }
 

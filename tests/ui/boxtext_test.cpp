@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QToolTip>
 
+#include "data/objectnames.h"
 #include "datasets_fixture.h"
 #include "ui/framework/boxtext.h"
 
@@ -56,8 +57,8 @@ class BoxText : public DataSetsFixture {
 TEST_F(BoxText, EveryResultsFieldShowsTheStartAndTheWholeTextAsTooltip) {
     results->show();
     // The widest MRL the program takes, in the window's own font.
-    results->set_field("Text16", " 1.79769313486232E+308");
-    expect_start_shown(box(results, "Text16"), " 1.79769313486232E+308");
+    results->set_field(names::kText16, " 1.79769313486232E+308");
+    expect_start_shown(box(results, names::kText16), " 1.79769313486232E+308");
 
     // The program's fallback font where Liberation Sans is missing, the widest it uses: there a
     // 17-character number is too wide for every field.
@@ -67,7 +68,7 @@ TEST_F(BoxText, EveryResultsFieldShowsTheStartAndTheWholeTextAsTooltip) {
     results->setFont(wide);
     for (int i = 1; i <= 26; ++i) {
         const QString name = QStringLiteral("Text%1").arg(i);
-        if (name == "Text17" || name == "Text18") {
+        if (name == names::kText17 || name == names::kText18) {
             continue;
         }
         results->set_field(name, kLongNumber);
@@ -75,14 +76,14 @@ TEST_F(BoxText, EveryResultsFieldShowsTheStartAndTheWholeTextAsTooltip) {
     }
     // The withdrawal-time box writes the time itself, and the data-set box the file name.
     state.results.withdrawal_time = 12.3456789012345;
-    results->set_field("Text17", "x");
-    expect_start_shown(box(results, "Text17"), kLongNumber);
+    results->set_field(names::kText17, "x");
+    expect_start_shown(box(results, names::kText17), kLongNumber);
     state.data.path = scratch("worked-example.qv");
     results->refresh_dataset_field();
-    expect_start_shown(box(results, "Text18"), "worked-example.qv");
+    expect_start_shown(box(results, names::kText18), "worked-example.qv");
 
     // The fields are disabled, and still show their tooltip to the pointer.
-    QLineEdit* time_box = box(results, "Text17");
+    QLineEdit* time_box = box(results, names::kText17);
     ASSERT_FALSE(time_box->isEnabled());
     QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), time_box->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(time_box, &hover);
@@ -90,13 +91,13 @@ TEST_F(BoxText, EveryResultsFieldShowsTheStartAndTheWholeTextAsTooltip) {
     QToolTip::hideText();
 
     // A text that fits carries no tooltip, also after a long one.
-    results->set_field("Text1", " 1.5");
-    EXPECT_EQ(box(results, "Text1")->toolTip(), "");
+    results->set_field(names::kText1, " 1.5");
+    EXPECT_EQ(box(results, names::kText1)->toolTip(), "");
 }
 
 TEST_F(BoxText, TheGridsAndTheTitlesShowTheStartOfTheirValues) {
     make_data_set({{12.3456789012345, 1}, {0.5, 0.5}, {0.25, 0.25}}, {1234.56789012345, 2, 3});
-    QWidget* raw = windows.open("invoer1");
+    QWidget* raw = windows.open(names::kRawDataWindow);
     raw->show();
     expect_start_shown(box(raw, "Text1_0"), kLongNumber);
     expect_start_shown(box(raw, "Text8_0"), " 1234.56789012345");
@@ -104,19 +105,19 @@ TEST_F(BoxText, TheGridsAndTheTitlesShowTheStartOfTheirValues) {
     // Typing into the grid keeps the tooltip to what the box holds.
     type(raw, "Text1_0", "2");
     EXPECT_EQ(box(raw, "Text1_0")->toolTip(), "");
-    windows.close("invoer1");
+    windows.close(names::kRawDataWindow);
 
     state.data.conc[2][1] = 5;
     state.settings.factor = 1.0 / 3;
-    QWidget* corrected = windows.open("invoer1a");
+    QWidget* corrected = windows.open(names::kCorrectedDataWindow);
     corrected->show();
     expect_start_shown(box(corrected, "Text1_1"), " 1.66666666666667");
-    windows.close("invoer1a");
+    windows.close(names::kCorrectedDataWindow);
 
     state.data.exp_no = "EXPERIMENT 2003-11-28 PIG LIVER";
-    QWidget* titles = windows.open("Invoer2");
+    QWidget* titles = windows.open(names::kGeneralDataDialog);
     titles->show();
-    expect_start_shown(box(titles, "Text10"), "EXPERIMENT 2003-11-28 PIG LIVER");
+    expect_start_shown(box(titles, names::kText10), "EXPERIMENT 2003-11-28 PIG LIVER");
 }
 
 }  // namespace

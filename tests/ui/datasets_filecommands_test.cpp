@@ -6,6 +6,7 @@
 #include <QStyleOptionViewItem>
 
 #include "data/numbertext.h"
+#include "data/objectnames.h"
 #include "datasets_fixture.h"
 #include "support/filebytes.h"
 #include "ui/datasets/filecommands.h"
@@ -42,7 +43,7 @@ TEST_P(SaveAsExtension, AcceptsOnlyDotQvInOneCaseAndAsksAgain) {
                                      : QString::fromStdString(scratch(answer.toStdString())));
     }
     prompts.answers(answers);
-    trigger(results, "safe_as");
+    trigger(results, names::kSaveFileAs);
 
     EXPECT_TRUE(prompts.script_done());
     EXPECT_EQ(prompts.messages().count("extension must be (.qv) !!!"), c.refusals);
@@ -85,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileCommandsTest, NothingToSaveWithoutADataSet) {
     state.data.ntot = 1;
-    trigger(results, "save_file");
-    trigger(results, "safe_as");
+    trigger(results, names::kSaveFile);
+    trigger(results, names::kSaveFileAs);
     EXPECT_EQ(prompts.messages(),
               (QStringList{"there is nothing to save!!!", "there is nothing to save!!!"}));
     EXPECT_TRUE(prompts.asked().isEmpty());
@@ -96,7 +97,7 @@ TEST_F(FileCommandsTest, SaveFileWritesSilentlyToTheFileTheDataCameFrom) {
     state.data.path = scratch("study.qv");
     state.flags.path_holds_data = 1;
     state.data.conc[1][1] = 0.25;
-    trigger(results, "save_file");
+    trigger(results, names::kSaveFile);
     EXPECT_TRUE(prompts.records().empty());
     EXPECT_EQ(file_bytes(scratch("study.qv")), data_file_text(state.data));
 }
@@ -104,14 +105,14 @@ TEST_F(FileCommandsTest, SaveFileWritesSilentlyToTheFileTheDataCameFrom) {
 TEST_F(FileCommandsTest, SaveFileBeforeAnyNameAsksForOne) {
     state.data.path.clear();
     prompts.answer(QString::fromStdString(scratch("first.qv")));
-    trigger(results, "save_file");
+    trigger(results, names::kSaveFile);
     ASSERT_EQ(prompts.asked(), QStringList{"enter datasetname"});
     EXPECT_EQ(prompts.records().front().default_answer, "");
     EXPECT_EQ(file_bytes(scratch("first.qv")), data_file_text(state.data));
 
     // From now on the data belong to that file.
     prompts.clear_records();
-    trigger(results, "save_file");
+    trigger(results, names::kSaveFile);
     EXPECT_TRUE(prompts.records().empty());
 }
 
@@ -124,27 +125,27 @@ TEST_F(FileCommandsTest, NewDataSetNeverOverwritesThePreviousStudyUnasked) {
     files.open_chosen_file(folder.path(), "previous.qv");
     ASSERT_EQ(state.flags.path_holds_data, 1);
 
-    trigger(results, "new_file");
-    QWidget* input = windows.find("Invoer0");
-    type(input, "Text14", "6");
-    type(input, "Text15", "3");
+    trigger(results, names::kNewFile);
+    QWidget* input = windows.find(names::kNewDataDialog);
+    type(input, names::kText14, "6");
+    type(input, names::kText15, "3");
     for (int g = 0; g < 3; ++g) {
-        type(input, QString("Text1_%1").arg(g), "2");
+        type(input, QString::fromStdString(names::group_size_box(g + 1)), "2");
     }
-    click(input, "Command1");
-    QWidget* grid = windows.find("invoer1");
+    click(input, names::kCommand1);
+    QWidget* grid = windows.find(names::kRawDataWindow);
     for (int g = 1; g <= 3; ++g) {
-        type(grid, QString("Text8_%1").arg(g - 1), QString::number(g));
-        type(grid, QString("Text%1_0").arg(g), "3");
-        type(grid, QString("Text%1_1").arg(g), "2");
+        type(grid, QString::fromStdString(names::time_box(g)), QString::number(g));
+        type(grid, QString::fromStdString(names::concentration_box(g, 1)), "3");
+        type(grid, QString::fromStdString(names::concentration_box(g, 2)), "2");
     }
     prompts.reply(MessageAnswer::No);
-    click(grid, "Command1");
-    EXPECT_EQ(field("Text18"), "previous.qv");
+    click(grid, names::kCommand1);
+    EXPECT_EQ(field(names::kText18), "previous.qv");
 
     prompts.clear_records();
     prompts.answer("");
-    trigger(results, "save_file");
+    trigger(results, names::kSaveFile);
     ASSERT_EQ(prompts.asked(), QStringList{"enter datasetname"});
     EXPECT_EQ(prompts.records().front().default_answer, QString::fromStdString(previous));
     EXPECT_EQ(file_bytes(previous), kept);
@@ -153,7 +154,7 @@ TEST_F(FileCommandsTest, NewDataSetNeverOverwritesThePreviousStudyUnasked) {
     prompts.clear_records();
     prompts.answer(QString::fromStdString(previous));
     prompts.reply(MessageAnswer::Yes);
-    trigger(results, "save_file");
+    trigger(results, names::kSaveFile);
     EXPECT_EQ(prompts.messages(), QStringList{"file exists: replace it?"});
     EXPECT_EQ(prompts.last_message()->buttons, MessageButtons::YesNo);
     EXPECT_EQ(file_bytes(previous), data_file_text(state.data));
@@ -162,7 +163,7 @@ TEST_F(FileCommandsTest, NewDataSetNeverOverwritesThePreviousStudyUnasked) {
 TEST_F(FileCommandsTest, FailedSaveKeepsTheProgramAndTheFolder) {
     QDir(folder.path()).mkdir("taken.qv");
     prompts.answer(QString::fromStdString(scratch("taken.qv")));
-    trigger(results, "safe_as");
+    trigger(results, names::kSaveFileAs);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(prompts.messages().front().startsWith("file could not be saved!!!"));
     EXPECT_EQ(prompts.last_message()->title, "program-message");
@@ -173,18 +174,18 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheProgramAndTheFolder) {
     // "save file" then asks again instead of failing silently.
     prompts.clear_records();
     prompts.answer("");
-    trigger(results, "save_file");
+    trigger(results, names::kSaveFile);
     EXPECT_EQ(prompts.asked(), QStringList{"enter datasetname"});
 }
 
 TEST_F(FileCommandsTest, FailedSaveAfterEntryKeepsTheGridOpen) {
     prompts.reply(MessageAnswer::Yes);
     prompts.answer(QString::fromStdString(scratch("missing-folder/x.qv")));
-    QWidget* grid = windows.open("invoer1");
-    click(grid, "Command1");
+    QWidget* grid = windows.open(names::kRawDataWindow);
+    click(grid, names::kCommand1);
     ASSERT_EQ(prompts.messages().size(), 2);
     EXPECT_TRUE(prompts.messages()[1].startsWith("file could not be saved!!!"));
-    EXPECT_TRUE(windows.is_open("invoer1"));
+    EXPECT_TRUE(windows.is_open(names::kRawDataWindow));
 }
 
 TEST_F(FileCommandsTest, SaveAfterEntryWritesUnderTheTypedName) {
@@ -203,24 +204,24 @@ TEST_F(FileCommandsTest, OpenFileResetsAndShowsTheListsAtTheCurrentFolder) {
     state.settings.mrl = 0.5;
     state.settings.tmax = 80;
     state.flags.analysed = 1;
-    results->set_field("Text9", " 2");
-    results->set_field("Text1", "9");
+    results->set_field(names::kText9, " 2");
+    results->set_field(names::kText1, "9");
     state.data.path = scratch("old.qv");
     results->refresh_dataset_field();
-    ASSERT_EQ(field("Text18"), "old.qv");
-    trigger(results, "open_file");
+    ASSERT_EQ(field(names::kText18), "old.qv");
+    trigger(results, names::kOpenFile);
     EXPECT_EQ(state.data.ntot, 0);
     EXPECT_EQ(state.data.gtot, 0);
     EXPECT_EQ(state.settings.factor, 1);
     EXPECT_EQ(state.settings.tmax, 50);
     EXPECT_EQ(state.settings.mrl, 0.5);
     EXPECT_EQ(state.flags.analysed, 0);
-    EXPECT_EQ(field("Text9"), " 1");
-    EXPECT_EQ(field("Text16"), " .5");
-    EXPECT_EQ(field("Text1"), "");
-    EXPECT_EQ(field("Text18"), "");
-    auto* drives = results->findChild<QComboBox*>("Drive1");
-    auto* folders = results->findChild<QListWidget*>("Dir1");
+    EXPECT_EQ(field(names::kText9), " 1");
+    EXPECT_EQ(field(names::kText16), " .5");
+    EXPECT_EQ(field(names::kText1), "");
+    EXPECT_EQ(field(names::kText18), "");
+    auto* drives = results->findChild<QComboBox*>(names::kDrive1);
+    auto* folders = results->findChild<QListWidget*>(names::kDir1);
     ASSERT_TRUE(drives && folders);
     EXPECT_TRUE(drives->isVisibleTo(results));
     EXPECT_TRUE(folders->isVisibleTo(results));
@@ -229,7 +230,7 @@ TEST_F(FileCommandsTest, OpenFileResetsAndShowsTheListsAtTheCurrentFolder) {
 
 TEST_F(FileCommandsTest, ChosenFileIsReadShownAndDrawn) {
     ASSERT_TRUE(write_data_file(scratch("good.qv"), state.data).ok);
-    trigger(results, "open_file");
+    trigger(results, names::kOpenFile);
     files.open_chosen_file(folder.path(), "good.qv");
     EXPECT_TRUE(prompts.records().empty());
     EXPECT_EQ(state.data.path, QDir::toNativeSeparators(folder.filePath("good.qv")).toStdString());
@@ -237,8 +238,8 @@ TEST_F(FileCommandsTest, ChosenFileIsReadShownAndDrawn) {
     EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once);
     EXPECT_EQ(state.flags.start_state, 0);
     EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterRead);
-    EXPECT_EQ(field("Text18"), "good.qv");
-    EXPECT_EQ(field("Text15"), "3");
+    EXPECT_EQ(field(names::kText18), "good.qv");
+    EXPECT_EQ(field(names::kText15), "3");
     EXPECT_FALSE(results->picture()->canvas().display_list().empty());
 }
 
@@ -259,7 +260,7 @@ TEST_P(ReadFailure, LeavesTheDataSetEmptyAndTheGraphCleared) {
         file.write(c.bytes);
     }
     results->draw_graph();
-    trigger(results, "open_file");
+    trigger(results, names::kOpenFile);
     files.open_chosen_file(folder.path(), "bad.qv");
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(prompts.messages().front().startsWith(c.message))
@@ -270,7 +271,7 @@ TEST_P(ReadFailure, LeavesTheDataSetEmptyAndTheGraphCleared) {
     EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterRead);
     EXPECT_EQ(state.flags.path_holds_data, 0);
     EXPECT_TRUE(results->picture()->canvas().display_list().empty());
-    EXPECT_EQ(field("Text14"), "");
+    EXPECT_EQ(field(names::kText14), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,9 +296,9 @@ class FileBrowserTest : public ::testing::Test {
         }
         QFile(dir.filePath("inner/deep.qv")).open(QIODevice::WriteOnly);
         window.resize(300, 400);
-        drives->setObjectName("Drive1");
-        folders->setObjectName("Dir1");
-        files->setObjectName("File1");
+        drives->setObjectName(names::kDrive1);
+        folders->setObjectName(names::kDir1);
+        files->setObjectName(names::kFile1);
         folders->setGeometry(0, 30, 300, 150);
         files->setGeometry(0, 190, 300, 200);
         window.show();

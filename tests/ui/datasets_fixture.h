@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/objectnames.h"
 #include "ui/shell/resultswindow.h"
 #include "uifixture.h"
 
@@ -21,7 +22,7 @@ namespace dalcor::test {
 
 class DataSetsFixture : public UiFixture {
   protected:
-    DataSetsFixture() { results = open_as<ResultsWindow>("Results"); }
+    DataSetsFixture() { results = open_as<ResultsWindow>(names::kResultsWindow); }
 
     static QLineEdit* box(QWidget* window, const QString& name) {
         auto* found = window ? window->findChild<QLineEdit*>(name) : nullptr;

@@ -1,16 +1,17 @@
 #include <QLabel>
 
+#include "data/objectnames.h"
 #include "datasets_fixture.h"
 
 namespace dalcor::test {
 namespace {
 
 QString conc_box(int a, int g) {
-    return QString("Text%1_%2").arg(g).arg(a - 1);
+    return QString::fromStdString(names::concentration_box(g, a));
 }
 
 QString time_box(int g) {
-    return QString("Text8_%1").arg(g - 1);
+    return QString::fromStdString(names::time_box(g));
 }
 
 class RawDataGrid : public DataSetsFixture {
@@ -18,8 +19,8 @@ class RawDataGrid : public DataSetsFixture {
     RawDataGrid() { make_data_set({{10, 8, 9}, {5, 4, 4.5}, {1.2, 1.5, 1}}, {1, 2, 4}); }
 
     QWidget* open_grid() {
-        trigger(results, "file_list");
-        return windows.find("invoer1");
+        trigger(results, names::kShowRawData);
+        return windows.find(names::kRawDataWindow);
     }
 };
 
@@ -41,29 +42,30 @@ TEST_F(RawDataGrid, EditModeShowsTheStoredShapeAndValues) {
         headings += label->text().startsWith("group ") && label->isVisibleTo(grid);
     }
     EXPECT_EQ(headings, 7);
-    EXPECT_TRUE(action(grid, "add_anim")->isEnabled());
-    EXPECT_TRUE(action(grid, "change_titles")->isEnabled());
+    EXPECT_TRUE(action(grid, names::kAddAnimal)->isEnabled());
+    EXPECT_TRUE(action(grid, names::kChangeTitles)->isEnabled());
 }
 
 TEST_F(RawDataGrid, NewDataModeShowsEmptyBoxesAndNoDataMenus) {
     state.flags.new_data = 1;
-    QWidget* grid = windows.open("invoer1");
+    QWidget* grid = windows.open(names::kRawDataWindow);
     EXPECT_TRUE(shown(grid, conc_box(3, 3)));
     EXPECT_EQ(box(grid, conc_box(1, 1))->text(), "");
     EXPECT_EQ(box(grid, time_box(1))->text(), "");
-    for (const char* name : {"add_anim", "add_grp", "del_anim", "del_grp", "change_titles"}) {
+    for (const char* name : {names::kAddAnimal, names::kAddGroup, names::kDeleteAnimal,
+                             names::kDeleteGroup, names::kChangeTitles}) {
         EXPECT_FALSE(action(grid, name)->isEnabled()) << name;
     }
     // Untouched boxes read as time 0 everywhere.
-    click(grid, "Command1");
+    click(grid, names::kCommand1);
     EXPECT_EQ(prompts.messages(), QStringList{" two groups with identical T detected!!"});
 }
 
 TEST_F(RawDataGrid, NoDataSetNoWindow) {
     state.data.ntot = 1;
-    trigger(results, "file_list");
+    trigger(results, names::kShowRawData);
     EXPECT_EQ(prompts.messages(), QStringList{"select a data file!!!"});
-    EXPECT_FALSE(windows.is_open("invoer1"));
+    EXPECT_FALSE(windows.is_open(names::kRawDataWindow));
 }
 
 struct OkCase {
@@ -86,11 +88,11 @@ TEST_P(RawDataOk, RefusedOkStoresNothing) {
     type(grid, conc_box(1, 1), "12");  // an edit before the faulty box
     type(grid, time_box(1), "0,5");
     type(grid, c.box, c.text);
-    click(grid, "Command1");
+    click(grid, names::kCommand1);
     ASSERT_EQ(prompts.messages(), QStringList{c.message});
     EXPECT_EQ(prompts.last_message()->title, c.title);
     EXPECT_EQ(prompts.last_message()->icon, MessageIcon::Question);
-    EXPECT_TRUE(windows.is_open("invoer1"));
+    EXPECT_TRUE(windows.is_open(names::kRawDataWindow));
     EXPECT_EQ(state.flags.analysed, 1);
     for (int g = 1; g <= 3; ++g) {
         EXPECT_EQ(state.data.group_time[g], before.group_time[g]);
@@ -100,7 +102,7 @@ TEST_P(RawDataOk, RefusedOkStoresNothing) {
     }
 
     // Cancel afterwards keeps the data set as stored.
-    click(grid, "Command2");
+    click(grid, names::kCommand2);
     EXPECT_EQ(state.data.conc[1][1], 10);
     EXPECT_EQ(state.data.group_time[1], 1);
 }
@@ -127,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RawDataGrid, AcceptedOkStoresEverythingAndReturnsToTheResults) {
     state.flags.analysed = 1;
-    results->set_field("Text1", "123");
+    results->set_field(names::kText1, "123");
     QWidget* grid = open_grid();
     type(grid, time_box(1), "0");
     type(grid, conc_box(1, 1), "0,5");
@@ -135,9 +137,9 @@ TEST_F(RawDataGrid, AcceptedOkStoresEverythingAndReturnsToTheResults) {
     type(grid, conc_box(3, 3), "1e308");
     box(grid, conc_box(2, 2))->setText(QString(10000, '7'));
     prompts.reply(MessageAnswer::No);
-    click(grid, "Command1");
+    click(grid, names::kCommand1);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("invoer1"));
+    EXPECT_FALSE(windows.is_open(names::kRawDataWindow));
     EXPECT_EQ(state.data.group_time[1], 0);
     EXPECT_EQ(state.data.conc[1][1], 0.5);
     EXPECT_EQ(state.data.conc[2][1], 0.5);
@@ -146,7 +148,7 @@ TEST_F(RawDataGrid, AcceptedOkStoresEverythingAndReturnsToTheResults) {
     EXPECT_EQ(state.flags.analysed, 0);
     EXPECT_EQ(state.flags.new_data, 0);
     EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once);
-    EXPECT_EQ(field("Text1"), "");
+    EXPECT_EQ(field(names::kText1), "");
 }
 
 TEST_F(RawDataGrid, RefusedExtensionKeepsTheWindowOpenWithTheValuesStored) {
@@ -155,9 +157,9 @@ TEST_F(RawDataGrid, RefusedExtensionKeepsTheWindowOpenWithTheValuesStored) {
     type(grid, conc_box(1, 1), "11");
     prompts.reply(MessageAnswer::Yes);
     prompts.answer(QString::fromStdString(scratch("data.txt")));
-    click(grid, "Command1");
+    click(grid, names::kCommand1);
     EXPECT_EQ(prompts.messages(), (QStringList{"save this file??", "extension must be (.qv) !!!"}));
-    EXPECT_TRUE(windows.is_open("invoer1"));
+    EXPECT_TRUE(windows.is_open(names::kRawDataWindow));
     EXPECT_EQ(state.data.conc[1][1], 11);
     EXPECT_EQ(state.data.path, scratch("data.txt"));
     // The stored values no longer match the last run.
@@ -166,30 +168,31 @@ TEST_F(RawDataGrid, RefusedExtensionKeepsTheWindowOpenWithTheValuesStored) {
     // The refused name is offered again; a cancel closes the window without writing.
     prompts.reply(MessageAnswer::Yes);
     prompts.answer("");
-    click(grid, "Command1");
+    click(grid, names::kCommand1);
     EXPECT_EQ(prompts.records().back().default_answer, QString::fromStdString(scratch("data.txt")));
     EXPECT_EQ(prompts.records().back().title,
               "current-name=" + QString::fromStdString(scratch("data.txt")));
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("invoer1"));
+    EXPECT_FALSE(windows.is_open(names::kRawDataWindow));
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
 TEST_F(RawDataGrid, CancelOfANewDataSetThrowsItAway) {
     state.flags.new_data = 1;
     results->show_data_fields();
-    results->set_field("Text16", " .5");
-    QWidget* grid = windows.open("invoer1");
-    click(grid, "Command2");
+    results->set_field(names::kText16, " .5");
+    QWidget* grid = windows.open(names::kRawDataWindow);
+    click(grid, names::kCommand2);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("invoer1"));
+    EXPECT_FALSE(windows.is_open(names::kRawDataWindow));
     EXPECT_EQ(state.data.ntot, 0);
     EXPECT_EQ(state.data.gtot, 0);
     EXPECT_EQ(state.data.exp_no, "");
     for (int g = 1; g <= kMaxGroups; ++g) {
         EXPECT_EQ(state.data.group_size[g], 0);
     }
-    for (const char* name : {"Text10", "Text14", "Text15", "Text16", "Text9"}) {
+    for (const char* name :
+         {names::kText10, names::kText14, names::kText15, names::kText16, names::kText9}) {
         EXPECT_EQ(field(name), "") << name;
     }
     EXPECT_EQ(state.flags.new_data, 0);
@@ -199,7 +202,7 @@ TEST_F(RawDataGrid, CancelInEditModeDropsWhatWasTyped) {
     state.flags.analysed = 1;
     QWidget* grid = open_grid();
     type(grid, conc_box(1, 1), "99");
-    click(grid, "Command2");
+    click(grid, names::kCommand2);
     EXPECT_EQ(state.data.conc[1][1], 10);
     EXPECT_EQ(state.data.ntot, 9);
     EXPECT_EQ(state.flags.analysed, 0);
@@ -207,12 +210,12 @@ TEST_F(RawDataGrid, CancelInEditModeDropsWhatWasTyped) {
 
 TEST_F(RawDataGrid, ChangeTitlesOpensTheGeneralDataDialogOverTheGrid) {
     QWidget* grid = open_grid();
-    trigger(grid, "change_titles");
-    EXPECT_TRUE(windows.is_open("Invoer2"));
-    EXPECT_TRUE(windows.is_open("invoer1"));
+    trigger(grid, names::kChangeTitles);
+    EXPECT_TRUE(windows.is_open(names::kGeneralDataDialog));
+    EXPECT_TRUE(windows.is_open(names::kRawDataWindow));
     state.data.ntot = 1;
-    windows.close("Invoer2");
-    trigger(grid, "change_titles");
+    windows.close(names::kGeneralDataDialog);
+    trigger(grid, names::kChangeTitles);
     EXPECT_EQ(prompts.messages(), QStringList{"select a data file!!!"});
 }
 
@@ -270,14 +273,14 @@ TEST_P(ShapeCommand, ChangesTheStoredShapeOrRefuses) {
     } else {
         EXPECT_TRUE(prompts.messages().isEmpty());
     }
-    auto* cancel = grid->findChild<QPushButton*>("Command2");
+    auto* cancel = grid->findChild<QPushButton*>(names::kCommand2);
     EXPECT_EQ(cancel->isEnabled(), !changed);
-    EXPECT_EQ(action(grid, "change_titles")->isEnabled(), !changed);
+    EXPECT_EQ(action(grid, names::kChangeTitles)->isEnabled(), !changed);
     // A change rebuilds the grid from the records: the unconfirmed "55" is gone.
     EXPECT_EQ(box(grid, conc_box(1, 1))->text(), changed ? " 5" : "55");
     if (changed) {
-        EXPECT_EQ(field("Text14"), QString::number(data.ntot));
-        EXPECT_EQ(field("Text15"), QString::number(data.gtot));
+        EXPECT_EQ(field(names::kText14), QString::number(data.ntot));
+        EXPECT_EQ(field(names::kText15), QString::number(data.gtot));
     }
 }
 
@@ -302,191 +305,207 @@ const QStringList kSize = {"enter number animals (min 2 - max 15)"};
 INSTANTIATE_TEST_SUITE_P(
     Rows, ShapeCommand,
     ::testing::Values(
-        ShapeCommandCase{
-            "add_animal", "add_anim", kThree, {"2"}, kGroup, "", with(kThree, 1, {4, 3, 2, 1, 0})},
+        ShapeCommandCase{"add_animal",
+                         names::kAddAnimal,
+                         kThree,
+                         {"2"},
+                         kGroup,
+                         "",
+                         with(kThree, 1, {4, 3, 2, 1, 0})},
         ShapeCommandCase{"add_animal_fraction",
-                         "add_anim",
+                         names::kAddAnimal,
                          kThree,
                          {"3.9"},
                          kGroup,
                          "",
                          with(kThree, 2, {1, 2, 0})},
         ShapeCommandCase{"add_animal_text",
-                         "add_anim",
+                         names::kAddAnimal,
                          kThree,
                          {"abc"},
                          kGroup,
                          "group does'nt exist!!!",
                          kThree},
         ShapeCommandCase{"add_animal_past_last_group",
-                         "add_anim",
+                         names::kAddAnimal,
                          kThree,
                          {"4"},
                          kGroup,
                          "group does'nt exist!!!",
                          kThree},
         ShapeCommandCase{"add_animal_minus_zero",
-                         "add_anim",
+                         names::kAddAnimal,
                          kThree,
                          {"-0"},
                          kGroup,
                          "group does'nt exist!!!",
                          kThree},
         ShapeCommandCase{"add_animal_huge",
-                         "add_anim",
+                         names::kAddAnimal,
                          kThree,
                          {"1e308"},
                          kGroup,
                          "group does'nt exist!!!",
                          kThree},
-        ShapeCommandCase{"add_animal_empty", "add_anim", kThree, {""}, kGroup, "", kThree},
+        ShapeCommandCase{"add_animal_empty", names::kAddAnimal, kThree, {""}, kGroup, "", kThree},
         ShapeCommandCase{"add_animal_to_full_group",
-                         "add_anim",
+                         names::kAddAnimal,
                          with(kThree, 1, std::vector<double>(15, 3)),
                          {"2"},
                          kGroup,
                          "maximum number of animals is 15!!!",
                          with(kThree, 1, std::vector<double>(15, 3))},
         ShapeCommandCase{
-            "add_group", "add_grp", kThree, {"2.9"}, kSize, "", with(kThree, 3, {0, 0})},
+            "add_group", names::kAddGroup, kThree, {"2.9"}, kSize, "", with(kThree, 3, {0, 0})},
         ShapeCommandCase{"add_group_of_fifteen",
-                         "add_grp",
+                         names::kAddGroup,
                          kThree,
                          {"15"},
                          kSize,
                          "",
                          with(kThree, 3, std::vector<double>(15, 0))},
         ShapeCommandCase{"add_group_too_small",
-                         "add_grp",
+                         names::kAddGroup,
                          kThree,
                          {"1.5"},
                          kSize,
                          "minimal 2 animals required!!!",
                          kThree},
         ShapeCommandCase{"add_group_text",
-                         "add_grp",
+                         names::kAddGroup,
                          kThree,
                          {"abc"},
                          kSize,
                          "minimal 2 animals required!!!",
                          kThree},
         ShapeCommandCase{"add_group_too_large",
-                         "add_grp",
+                         names::kAddGroup,
                          kThree,
                          {"15.5"},
                          kSize,
                          "maximum number of animals is 15!!!",
                          kThree},
         ShapeCommandCase{"add_group_comma",
-                         "add_grp",
+                         names::kAddGroup,
                          kThree,
                          {"1,5"},
                          kSize,
                          "minimal 2 animals required!!!",
                          kThree},
         ShapeCommandCase{"add_group_long_answer",
-                         "add_grp",
+                         names::kAddGroup,
                          kThree,
                          {QString(10000, '9')},
                          kSize,
                          "maximum number of animals is 15!!!",
                          kThree},
         ShapeCommandCase{"add_group_to_seven",
-                         "add_grp",
+                         names::kAddGroup,
                          kSeven,
                          {},
                          {},
                          "maximum number of groups reached!!!",
                          kSeven},
         ShapeCommandCase{"delete_animal",
-                         "del_anim",
+                         names::kDeleteAnimal,
                          kThree,
                          {"1", "2"},
                          kGroupAnimal,
                          "",
                          with(kThree, 0, {5, 9, 11})},
         ShapeCommandCase{"delete_animal_half_to_even",
-                         "del_anim",
+                         names::kDeleteAnimal,
                          kThree,
                          {"2.5", "4"},
                          kGroupAnimal,
                          "",
                          with(kThree, 1, {4, 3, 2})},
         ShapeCommandCase{"delete_animal_from_group_of_two",
-                         "del_anim",
+                         names::kDeleteAnimal,
                          kThree,
                          {"3"},
                          kGroup,
                          "number of animals in group is too small!!!",
                          kThree},
         ShapeCommandCase{"delete_animal_group_text",
-                         "del_anim",
+                         names::kDeleteAnimal,
                          kThree,
                          {"abc"},
                          kGroup,
                          "group does not exist!!!",
                          kThree},
         ShapeCommandCase{"delete_animal_group_above",
-                         "del_anim",
+                         names::kDeleteAnimal,
                          kThree,
                          {"3.5"},
                          kGroup,
                          "group does not exist!!!",
                          kThree},
         ShapeCommandCase{"delete_animal_animal_text",
-                         "del_anim",
+                         names::kDeleteAnimal,
                          kThree,
                          {"1", "abc"},
                          kGroupAnimal,
                          "animal does not exist!!!",
                          kThree},
         ShapeCommandCase{"delete_animal_animal_above",
-                         "del_anim",
+                         names::kDeleteAnimal,
                          kThree,
                          {"1", "5"},
                          kGroupAnimal,
                          "animal does not exist!!!",
                          kThree},
-        ShapeCommandCase{
-            "delete_animal_animal_empty", "del_anim", kThree, {"1", ""}, kGroupAnimal, "", kThree},
-        ShapeCommandCase{
-            "delete_group", "del_grp", kFour, {"2"}, kGroup, "", {{5, 6}, {1, 2}, {8, 9}}},
+        ShapeCommandCase{"delete_animal_animal_empty",
+                         names::kDeleteAnimal,
+                         kThree,
+                         {"1", ""},
+                         kGroupAnimal,
+                         "",
+                         kThree},
+        ShapeCommandCase{"delete_group",
+                         names::kDeleteGroup,
+                         kFour,
+                         {"2"},
+                         kGroup,
+                         "",
+                         {{5, 6}, {1, 2}, {8, 9}}},
         ShapeCommandCase{"delete_group_fraction",
-                         "del_grp",
+                         names::kDeleteGroup,
                          kFour,
                          {"3.7"},
                          kGroup,
                          "",
                          {{5, 6}, {4, 3, 2}, {8, 9}}},
         ShapeCommandCase{"delete_group_of_three",
-                         "del_grp",
+                         names::kDeleteGroup,
                          kThree,
                          {},
                          {},
                          "number of groups too small!!!",
                          kThree},
         ShapeCommandCase{"delete_group_above_last",
-                         "del_grp",
+                         names::kDeleteGroup,
                          kFour,
                          {"4.5"},
                          kGroup,
                          "group does not exist!!!",
                          kFour},
         ShapeCommandCase{"delete_group_text",
-                         "del_grp",
+                         names::kDeleteGroup,
                          kFour,
                          {"abc"},
                          kGroup,
                          "group does not exist!!!",
                          kFour},
-        ShapeCommandCase{"delete_group_empty", "del_grp", kFour, {""}, kGroup, "", kFour}),
+        ShapeCommandCase{
+            "delete_group_empty", names::kDeleteGroup, kFour, {""}, kGroup, "", kFour}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RawDataGrid, DeletedGroupTakesItsTimeAlongAndTheGridFollows) {
     make_data_set(kFour, {0, 1, 2, 3});
     QWidget* grid = open_grid();
     prompts.answer("2");
-    trigger(grid, "del_grp");
+    trigger(grid, names::kDeleteGroup);
     EXPECT_EQ(state.data.group_time[2], 2);
     EXPECT_EQ(state.data.group_time[3], 3);
     EXPECT_EQ(box(grid, time_box(2))->text(), " 2");
@@ -497,20 +516,20 @@ TEST_F(RawDataGrid, DeletedGroupTakesItsTimeAlongAndTheGridFollows) {
 TEST_F(RawDataGrid, NewGroupMustBeTypedBeforeOkAccepts) {
     QWidget* grid = open_grid();
     prompts.answer("2");
-    trigger(grid, "add_grp");
+    trigger(grid, names::kAddGroup);
     EXPECT_EQ(box(grid, time_box(4))->text(), " 0");
     EXPECT_EQ(box(grid, conc_box(2, 4))->text(), " 0");
     type(grid, time_box(4), "8");
-    click(grid, "Command1");
+    click(grid, names::kCommand1);
     EXPECT_EQ(prompts.messages(), QStringList{"concentration zero or negative detected!!!"});
-    EXPECT_FALSE(grid->findChild<QPushButton*>("Command2")->isEnabled());
+    EXPECT_FALSE(grid->findChild<QPushButton*>(names::kCommand2)->isEnabled());
 }
 
 TEST_F(RawDataGrid, ShapeCommandsWithoutDataSetRefuseWithAQuestionMark) {
     QWidget* grid = open_grid();
     state.data.ntot = 1;
     state.flags.analysed = 1;
-    trigger(grid, "add_grp");
+    trigger(grid, names::kAddGroup);
     ASSERT_EQ(prompts.messages(), QStringList{"select a data file!!!"});
     EXPECT_EQ(prompts.last_message()->icon, MessageIcon::Question);
     EXPECT_TRUE(prompts.asked().isEmpty());
@@ -523,8 +542,8 @@ class CorrectedView : public RawDataGrid {};
 TEST_F(CorrectedView, ShowsTheRawDataTimesTheFactor) {
     make_data_set({{3, 1}, {2, 2}, {1, 1}}, {0, 1.5, 3});
     state.settings.factor = 0.5;
-    trigger(results, "corr_proc");
-    QWidget* view = windows.find("invoer1a");
+    trigger(results, names::kShowCorrectedData);
+    QWidget* view = windows.find(names::kCorrectedDataWindow);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowTitle(), "data corrected for Factor");
     EXPECT_EQ(box(view, conc_box(1, 1))->text(), " 1.5");
@@ -537,27 +556,27 @@ TEST_F(CorrectedView, ShowsTheRawDataTimesTheFactor) {
 
     // Filled once: a later factor shows only after the view is opened again.
     state.settings.factor = 2;
-    trigger(results, "corr_proc");
+    trigger(results, names::kShowCorrectedData);
     EXPECT_EQ(box(view, conc_box(1, 1))->text(), " 1.5");
-    click(view, "Command1");
+    click(view, names::kCommand1);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("invoer1a"));
-    trigger(results, "corr_proc");
-    EXPECT_EQ(box(windows.find("invoer1a"), conc_box(1, 1))->text(), " 6");
+    EXPECT_FALSE(windows.is_open(names::kCorrectedDataWindow));
+    trigger(results, names::kShowCorrectedData);
+    EXPECT_EQ(box(windows.find(names::kCorrectedDataWindow), conc_box(1, 1))->text(), " 6");
 }
 
 TEST_F(CorrectedView, NewDataSetShowsEmptyBoxesAndHugeProductsStayFinite) {
     state.flags.new_data = 1;
-    QWidget* view = windows.open("invoer1a");
+    QWidget* view = windows.open(names::kCorrectedDataWindow);
     EXPECT_TRUE(shown(view, conc_box(3, 3)));
     EXPECT_EQ(box(view, conc_box(1, 1))->text(), "");
-    windows.close("invoer1a");
+    windows.close(names::kCorrectedDataWindow);
     flush_deletes();
 
     state.flags.new_data = 0;
     state.data.conc[1][1] = 1e308;
     state.settings.factor = 10;
-    view = windows.open("invoer1a");
+    view = windows.open(names::kCorrectedDataWindow);
     const QString text = box(view, conc_box(1, 1))->text();
     EXPECT_FALSE(text.contains("inf", Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_TRUE(text.contains("E+308")) << text.toStdString();
@@ -565,9 +584,9 @@ TEST_F(CorrectedView, NewDataSetShowsEmptyBoxesAndHugeProductsStayFinite) {
 
 TEST_F(CorrectedView, NoDataSetNoWindow) {
     state.data.ntot = 0;
-    trigger(results, "corr_proc");
+    trigger(results, names::kShowCorrectedData);
     EXPECT_EQ(prompts.messages(), QStringList{"select a data file!!!"});
-    EXPECT_FALSE(windows.is_open("invoer1a"));
+    EXPECT_FALSE(windows.is_open(names::kCorrectedDataWindow));
 }
 
 }  // namespace

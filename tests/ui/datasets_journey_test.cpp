@@ -2,6 +2,7 @@
 #include <QListWidget>
 
 #include "analysis/run.h"
+#include "data/objectnames.h"
 #include "datasets_fixture.h"
 
 namespace dalcor::test {
@@ -22,23 +23,23 @@ const double kTimes[] = {1, 2.5, 4};
 const double kConcs[3][3] = {{10, 8, 9}, {5, 4.5, 4}, {1.2, 0.5, 0.5}};
 
 TEST_F(DataSetJourney, TypedDataSetIsSavedOpenedAgainAndAnalysedAsTyped) {
-    trigger(results, "new_file");
-    QWidget* input = windows.find("Invoer0");
+    trigger(results, names::kNewFile);
+    QWidget* input = windows.find(names::kNewDataDialog);
     ASSERT_NE(input, nullptr);
-    type(input, "Text10", "EXP 9");
-    type(input, "Text11", "05-2024");
-    type(input, "Text12", "pig");
-    type(input, "Text13", "liver");
-    type(input, "Text14", "9");
-    type(input, "Text15", "3");
+    type(input, names::kText10, "EXP 9");
+    type(input, names::kText11, "05-2024");
+    type(input, names::kText12, "pig");
+    type(input, names::kText13, "liver");
+    type(input, names::kText14, "9");
+    type(input, names::kText15, "3");
     for (int g = 0; g < 3; ++g) {
         type(input, QString("Text1_%1").arg(g), "3");
     }
-    click(input, "Command1");
+    click(input, names::kCommand1);
 
-    QWidget* grid = windows.find("invoer1");
+    QWidget* grid = windows.find(names::kRawDataWindow);
     ASSERT_NE(grid, nullptr);
-    EXPECT_FALSE(action(grid, "add_anim")->isEnabled());
+    EXPECT_FALSE(action(grid, names::kAddAnimal)->isEnabled());
     for (int g = 1; g <= 3; ++g) {
         type(grid, QString("Text8_%1").arg(g - 1), kTypedTimes[g - 1]);
         for (int a = 1; a <= 3; ++a) {
@@ -47,18 +48,18 @@ TEST_F(DataSetJourney, TypedDataSetIsSavedOpenedAgainAndAnalysedAsTyped) {
     }
     prompts.reply(MessageAnswer::Yes);
     prompts.answer("study.qv");
-    click(grid, "Command1");
+    click(grid, names::kCommand1);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("invoer1"));
+    EXPECT_FALSE(windows.is_open(names::kRawDataWindow));
     EXPECT_EQ(prompts.messages(), QStringList{"save this file??"});
-    EXPECT_EQ(field("Text18"), "study.qv");
+    EXPECT_EQ(field(names::kText18), "study.qv");
     ASSERT_TRUE(QFileInfo::exists(folder.filePath("study.qv")));
 
     prompts.answer("0,2");
-    trigger(results, "mrel");
-    trigger(results, "open_file");
+    trigger(results, names::kSetMrl);
+    trigger(results, names::kOpenFile);
     EXPECT_EQ(state.data.ntot, 0);
-    auto* files = results->findChild<QListWidget*>("File1");
+    auto* files = results->findChild<QListWidget*>(names::kFile1);
     ASSERT_NE(files, nullptr);
     ASSERT_TRUE(files->isVisibleTo(results));
     const auto found = files->findItems("study.qv", Qt::MatchExactly);
@@ -80,10 +81,10 @@ TEST_F(DataSetJourney, TypedDataSetIsSavedOpenedAgainAndAnalysedAsTyped) {
             EXPECT_EQ(data.conc[a][g], kConcs[g - 1][a - 1]) << g << "/" << a;
         }
     }
-    EXPECT_EQ(field("Text10"), "EXP 9");
-    EXPECT_EQ(field("Text14"), "9");
+    EXPECT_EQ(field(names::kText10), "EXP 9");
+    EXPECT_EQ(field(names::kText14), "9");
 
-    trigger(results, "ana");
+    trigger(results, names::kAnalyse);
     AppState direct;
     apply_start_values(direct);
     direct.settings.z_value = kZ95;

@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "data/numbertext.h"
+#include "data/objectnames.h"
 #include "datasets_fixture.h"
 #include "support/filebytes.h"
 
@@ -10,8 +11,8 @@ namespace {
 class NewDataDialogTest : public DataSetsFixture {
   protected:
     QWidget* start_new_file() {
-        trigger(results, "new_file");
-        return windows.find("Invoer0");
+        trigger(results, names::kNewFile);
+        return windows.find(names::kNewDataDialog);
     }
 };
 
@@ -30,21 +31,22 @@ TEST_P(NewDataShape, OkChecksTheShapeAndStoresItOnlyWhenAllOfItPasses) {
     const ShapeCase& c = GetParam();
     QWidget* input = start_new_file();
     ASSERT_NE(input, nullptr);
-    type(input, "Text14", c.total);
-    type(input, "Text15", c.groups);
+    type(input, names::kText14, c.total);
+    type(input, names::kText15, c.groups);
     for (size_t i = 0; i < c.sizes.size(); ++i) {
-        type(input, QString("Text1_%1").arg(i), c.sizes[i]);
+        type(input, QString::fromStdString(names::group_size_box(static_cast<int>(i) + 1)),
+             c.sizes[i]);
     }
     prompts.clear_records();
-    click(input, "Command1");
+    click(input, names::kCommand1);
 
     const DataSet& data = state.data;
     if (*c.refusal) {
         ASSERT_EQ(prompts.messages(), QStringList{c.refusal});
         EXPECT_EQ(prompts.last_message()->title, "program-message");
         EXPECT_EQ(prompts.last_message()->icon, MessageIcon::Question);
-        EXPECT_FALSE(windows.is_open("invoer1"));
-        EXPECT_TRUE(windows.is_open("Invoer0"));
+        EXPECT_FALSE(windows.is_open(names::kRawDataWindow));
+        EXPECT_TRUE(windows.is_open(names::kNewDataDialog));
         for (int g = 1; g <= kMaxGroups; ++g) {
             EXPECT_EQ(data.group_size[g], 0) << g;
         }
@@ -52,14 +54,14 @@ TEST_P(NewDataShape, OkChecksTheShapeAndStoresItOnlyWhenAllOfItPasses) {
         return;
     }
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join("|").toStdString();
-    EXPECT_TRUE(windows.is_open("invoer1"));
+    EXPECT_TRUE(windows.is_open(names::kRawDataWindow));
     EXPECT_TRUE(shape_is_consistent(data));
     ASSERT_EQ(data.gtot, static_cast<int>(c.stored.size()));
     for (int g = 1; g <= data.gtot; ++g) {
         EXPECT_EQ(data.group_size[g], c.stored[g - 1]) << g;
     }
-    EXPECT_EQ(field("Text14"), c.total);
-    EXPECT_EQ(field("Text15"), c.groups);
+    EXPECT_EQ(field(names::kText14), c.total);
+    EXPECT_EQ(field(names::kText15), c.groups);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,13 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NewDataDialogTest, LongAnswersAreRefusedWithoutHarm) {
     QWidget* input = start_new_file();
-    type(input, "Text15", "3");
+    type(input, names::kText15, "3");
     const QString digits(10000, '9');
-    box(input, "Text14")->setText(digits);
+    box(input, names::kText14)->setText(digits);
     box(input, "Text1_0")->setText(digits);
     type(input, "Text1_1", "2");
     type(input, "Text1_2", "2");
-    click(input, "Command1");
+    click(input, names::kCommand1);
     EXPECT_EQ(prompts.messages(), QStringList{"maximum number of animals is 15!!!"});
     EXPECT_LE(state.data.ntot, kMaxObservations);
     EXPECT_GE(state.data.ntot, 0);
@@ -128,7 +130,7 @@ TEST_F(NewDataDialogTest, LongAnswersAreRefusedWithoutHarm) {
 
 TEST_F(NewDataDialogTest, LeftBoxesWriteThroughWhileTypingAndCancelUndoesNothing) {
     state.settings.factor = 2;
-    results->set_field("Text9", " 2");
+    results->set_field(names::kText9, " 2");
     state.data.exp_no = "OLD";
     state.data.tissue = "kidney";
     QWidget* input = start_new_file();
@@ -138,17 +140,17 @@ TEST_F(NewDataDialogTest, LeftBoxesWriteThroughWhileTypingAndCancelUndoesNothing
     EXPECT_EQ(state.data.ntot, 0);
     EXPECT_EQ(state.flags.new_data, 1);
     EXPECT_EQ(state.settings.factor, 1);
-    EXPECT_EQ(field("Text9"), " 1");
+    EXPECT_EQ(field(names::kText9), " 1");
 
-    type(input, "Text10", "E-12");
-    type(input, "Text13", "muscle");
-    type(input, "Text14", "12.7");
+    type(input, names::kText10, "E-12");
+    type(input, names::kText13, "muscle");
+    type(input, names::kText14, "12.7");
     EXPECT_EQ(state.data.exp_no, "E-12");
     EXPECT_EQ(state.data.tissue, "muscle");
     EXPECT_EQ(state.data.ntot, 12);
 
-    click(input, "Command2");
-    EXPECT_TRUE(windows.is_open("Invoer0"));
+    click(input, names::kCommand2);
+    EXPECT_TRUE(windows.is_open(names::kNewDataDialog));
     EXPECT_EQ(state.data.exp_no, "E-12");
     EXPECT_EQ(state.flags.new_data, 1);
 }
@@ -156,32 +158,32 @@ TEST_F(NewDataDialogTest, LeftBoxesWriteThroughWhileTypingAndCancelUndoesNothing
 TEST_F(NewDataDialogTest, GroupBoxesFollowTheGroupCountAsItIsTyped) {
     QWidget* input = start_new_file();
     for (int i = 0; i < kMaxGroups; ++i) {
-        EXPECT_FALSE(shown(input, QString("Text1_%1").arg(i)));
+        EXPECT_FALSE(shown(input, QString::fromStdString(names::group_size_box(i + 1))));
     }
-    type(input, "Text15", "4");
+    type(input, names::kText15, "4");
     EXPECT_TRUE(shown(input, "Text1_3"));
     EXPECT_FALSE(shown(input, "Text1_4"));
 
     // "12": the "1" shows one box, then the "2" draws the refusal and the boxes stay.
-    type(input, "Text15", "12");
+    type(input, names::kText15, "12");
     EXPECT_EQ(prompts.messages(), QStringList{"maximal 7 groups permitted!!!"});
     EXPECT_TRUE(shown(input, "Text1_0"));
     EXPECT_FALSE(shown(input, "Text1_1"));
     EXPECT_LE(state.data.gtot, kMaxGroups);
 
-    type(input, "Text15", "-2");
+    type(input, names::kText15, "-2");
     EXPECT_FALSE(shown(input, "Text1_0"));
 }
 
 TEST_F(NewDataDialogTest, NewFileEmptiesTheDialogItOpensAfresh) {
     QWidget* input = start_new_file();
-    type(input, "Text10", "first");
-    type(input, "Text15", "3");
+    type(input, names::kText10, "first");
+    type(input, names::kText15, "3");
     type(input, "Text1_0", "5");
     QWidget* again = start_new_file();
     flush_deletes();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(box(again, "Text10")->text(), "");
+    EXPECT_EQ(box(again, names::kText10)->text(), "");
     EXPECT_EQ(box(again, "Text1_0")->text(), "");
     EXPECT_FALSE(shown(again, "Text1_0"));
     EXPECT_EQ(state.data.exp_no, "");
@@ -195,17 +197,17 @@ class NewDataBesideGrid : public NewDataDialogTest {
     // "new file", a shape of three groups of two, "OK", and valid values typed in the grid.
     QWidget* enter_shape_and_values() {
         input = start_new_file();
-        type(input, "Text14", "6");
-        type(input, "Text15", "3");
+        type(input, names::kText14, "6");
+        type(input, names::kText15, "3");
         for (int g = 0; g < 3; ++g) {
-            type(input, QString("Text1_%1").arg(g), "2");
+            type(input, QString::fromStdString(names::group_size_box(g + 1)), "2");
         }
-        click(input, "Command1");
-        QWidget* grid = windows.find("invoer1");
+        click(input, names::kCommand1);
+        QWidget* grid = windows.find(names::kRawDataWindow);
         for (int g = 1; g <= 3; ++g) {
-            type(grid, QString("Text8_%1").arg(g - 1), QString::number(g));
-            type(grid, QString("Text%1_0").arg(g), "3");
-            type(grid, QString("Text%1_1").arg(g), "2");
+            type(grid, QString::fromStdString(names::time_box(g)), QString::number(g));
+            type(grid, QString::fromStdString(names::concentration_box(g, 1)), "3");
+            type(grid, QString::fromStdString(names::concentration_box(g, 2)), "2");
         }
         return grid;
     }
@@ -216,34 +218,34 @@ class NewDataBesideGrid : public NewDataDialogTest {
 TEST_F(NewDataBesideGrid, ClosesOnceTheGridAcceptsItsDataSet) {
     QWidget* grid = enter_shape_and_values();
     prompts.reply(MessageAnswer::No);
-    click(grid, "Command1");
+    click(grid, names::kCommand1);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("invoer1"));
+    EXPECT_FALSE(windows.is_open(names::kRawDataWindow));
     // Left open, its boxes would go on writing counts into the accepted data set.
-    EXPECT_FALSE(windows.is_open("Invoer0"));
+    EXPECT_FALSE(windows.is_open(names::kNewDataDialog));
     EXPECT_EQ(state.data.ntot, 6);
     EXPECT_TRUE(shape_is_consistent(state.data));
 }
 
 TEST_F(NewDataBesideGrid, ClosesWhenTheGridThrowsItsDataSetAway) {
     QWidget* grid = enter_shape_and_values();
-    click(grid, "Command2");
+    click(grid, names::kCommand2);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("Invoer0"));
+    EXPECT_FALSE(windows.is_open(names::kNewDataDialog));
     EXPECT_EQ(state.data.ntot, 0);
 }
 
 TEST_F(NewDataBesideGrid, OpenFileClosesBothDialogs) {
     make_data_set({{3, 2}, {2, 1.5}, {1, 0.5}}, {0, 1, 2.5});
-    windows.open("Invoer2");
+    windows.open(names::kGeneralDataDialog);
     start_new_file();
     flush_deletes();
     // The new data set's texts are no longer exposed to the old dialog's "OK".
-    EXPECT_FALSE(windows.is_open("Invoer2"));
-    ASSERT_TRUE(windows.is_open("Invoer0"));
-    trigger(results, "open_file");
+    EXPECT_FALSE(windows.is_open(names::kGeneralDataDialog));
+    ASSERT_TRUE(windows.is_open(names::kNewDataDialog));
+    trigger(results, names::kOpenFile);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("Invoer0"));
+    EXPECT_FALSE(windows.is_open(names::kNewDataDialog));
 }
 
 struct RetypedCounts {
@@ -260,12 +262,12 @@ class NewDataRetyped : public NewDataBesideGrid,
 TEST_P(NewDataRetyped, GridRefusesCountsItDoesNotShow) {
     const RetypedCounts& c = GetParam();
     QWidget* grid = enter_shape_and_values();
-    type(input, "Text14", c.total);
-    type(input, "Text15", c.groups);
+    type(input, names::kText14, c.total);
+    type(input, names::kText15, c.groups);
     prompts.clear_records();
-    click(grid, "Command1");
+    click(grid, names::kCommand1);
     EXPECT_EQ(prompts.messages(), QStringList{"wrong number of animals!!!"});
-    EXPECT_TRUE(windows.is_open("invoer1"));
+    EXPECT_TRUE(windows.is_open(names::kRawDataWindow));
     EXPECT_EQ(state.flags.new_data, 1);
     EXPECT_EQ(state.data.conc[1][1], 0);  // nothing stored
 }
@@ -292,22 +294,22 @@ TEST_F(GeneralDataDialogTest, OkStoresTheTextsAndSavesWithTrailingBlanks) {
     state.flags.path_holds_data = 1;
     state.flags.new_data = 1;
     state.flags.analysed = 1;
-    QWidget* dialog = windows.open("Invoer2");
+    QWidget* dialog = windows.open(names::kGeneralDataDialog);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Genral Data Input");
-    EXPECT_EQ(box(dialog, "Text10")->text(), "EXP 1");
-    EXPECT_EQ(box(dialog, "Text13")->text(), "fat");
-    type(dialog, "Text10", "EXP 2");
-    type(dialog, "Text12", "sheep");
+    EXPECT_EQ(box(dialog, names::kText10)->text(), "EXP 1");
+    EXPECT_EQ(box(dialog, names::kText13)->text(), "fat");
+    type(dialog, names::kText10, "EXP 2");
+    type(dialog, names::kText12, "sheep");
     EXPECT_EQ(state.data.exp_no, "EXP 1");  // nothing is written while typing
 
-    click(dialog, "Command1");
+    click(dialog, names::kCommand1);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("Invoer2"));
+    EXPECT_FALSE(windows.is_open(names::kGeneralDataDialog));
     EXPECT_EQ(state.data.exp_no, "EXP 2");
     EXPECT_EQ(state.data.species, "sheep");
-    EXPECT_EQ(field("Text10"), "EXP 2");
-    EXPECT_EQ(field("Text12"), "sheep");
+    EXPECT_EQ(field(names::kText10), "EXP 2");
+    EXPECT_EQ(field(names::kText12), "sheep");
     EXPECT_EQ(state.flags.new_data, 0);
     EXPECT_EQ(state.flags.analysed, 0);
     EXPECT_TRUE(prompts.records().empty());
@@ -321,11 +323,11 @@ TEST_F(GeneralDataDialogTest, OkStoresTheTextsAndSavesWithTrailingBlanks) {
 }
 
 TEST_F(GeneralDataDialogTest, CancelChangesNothing) {
-    QWidget* dialog = windows.open("Invoer2");
-    type(dialog, "Text10", "changed");
-    click(dialog, "Command2");
+    QWidget* dialog = windows.open(names::kGeneralDataDialog);
+    type(dialog, names::kText10, "changed");
+    click(dialog, names::kCommand2);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("Invoer2"));
+    EXPECT_FALSE(windows.is_open(names::kGeneralDataDialog));
     EXPECT_EQ(state.data.exp_no, "EXP 1");
     EXPECT_TRUE(prompts.records().empty());
 }
@@ -336,9 +338,9 @@ TEST_F(GeneralDataDialogTest, AsksForANameWhileTheDataAreNotThoseOfTheFile) {
     state.data.path = previous;
     state.flags.path_holds_data = 0;  // as after "new file"
     state.data.exp_no = "NEW STUDY";
-    QWidget* dialog = windows.open("Invoer2");
+    QWidget* dialog = windows.open(names::kGeneralDataDialog);
     prompts.answer("");
-    click(dialog, "Command1");
+    click(dialog, names::kCommand1);
     ASSERT_EQ(prompts.asked(), QStringList{"enter datasetname"});
     EXPECT_EQ(prompts.records().front().default_answer, QString::fromStdString(previous));
     DataSet kept;

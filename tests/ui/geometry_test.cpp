@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QScreen>
 
+#include "data/objectnames.h"
 #include "graphics/replay.h"
 #include "plotsfixture.h"
 #include "ui/plots/drawingsurface.h"
@@ -25,19 +26,20 @@ class GeometryTest : public PlotsFixture {
 };
 
 TEST_F(GeometryTest, ResultsWindowAndItsPicture) {
-    auto* results = open_as<ResultsWindow>("Results");
+    auto* results = open_as<ResultsWindow>(names::kResultsWindow);
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(results->size(), QSize(629, 447));
     EXPECT_EQ(results->picture()->geometry(), QRect(32, 16, 417, 265));
     EXPECT_EQ(results->picture()->canvas().size(), QSizeF(6255, 3975));
-    EXPECT_EQ(results->findChild<QListWidget*>("File1")->geometry(), QRect(464, 128, 153, 145));
+    EXPECT_EQ(results->findChild<QListWidget*>(names::kFile1)->geometry(),
+              QRect(464, 128, 153, 145));
 }
 
 TEST_F(GeometryTest, DisclaimerWindow) {
-    QWidget* form3 = windows.open("Form3");
+    QWidget* form3 = windows.open(names::kDisclaimerWindow);
     ASSERT_NE(form3, nullptr);
     EXPECT_EQ(form3->size(), QSize(399, 352));
-    EXPECT_EQ(form3->findChild<DrawingSurface*>("Picture1")->size(), QSize(401, 353));
+    EXPECT_EQ(form3->findChild<DrawingSurface*>(names::kPicture1)->size(), QSize(401, 353));
 }
 
 TEST_F(GeometryTest, PlotClientAreas) {
@@ -47,9 +49,9 @@ TEST_F(GeometryTest, PlotClientAreas) {
         QSize client;
         QSizeF twips;
     } plots[] = {
-        {"Plot1", {631, 388}, {9465, 5820}},
-        {"Plot2", {627, 388}, {9405, 5820}},
-        {"Form2", {628, 389}, {9420, 5835}},
+        {names::kTotalCurvePlot, {631, 388}, {9465, 5820}},
+        {names::kProbabilityPlot, {627, 388}, {9405, 5820}},
+        {names::kDeviationPlot, {628, 389}, {9420, 5835}},
     };
     for (const auto& p : plots) {
         auto* window = open_as<PlotWindow>(p.name);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "data/objectnames.h"
 #include "ui/shell/helpmenu.h"
 #include "ui/shell/resultswindow.h"
 #include "uifixture.h"
@@ -22,7 +23,7 @@ class HelpMenuTest : public UiFixture {
             opened.append(url);
             return browser_answers;
         });
-        results = open_as<ResultsWindow>("Results");
+        results = open_as<ResultsWindow>(names::kResultsWindow);
     }
     ~HelpMenuTest() override { set_url_opener(std::move(previous_opener_)); }
 
@@ -56,7 +57,7 @@ TEST_F(HelpMenuTest, HelpIsTheLastMenuWithAboutAndUserGuide) {
 }
 
 TEST_F(HelpMenuTest, AboutNamesVersionBuildQtLicenceAndMethod) {
-    trigger("about");
+    trigger(names::kAbout);
     ASSERT_EQ(prompts.messages().size(), 1);
     const PromptRecord& box = *prompts.last_message();
     EXPECT_EQ(box.title, "about dalcor");
@@ -76,7 +77,7 @@ TEST_F(HelpMenuTest, AboutNamesVersionBuildQtLicenceAndMethod) {
 }
 
 TEST_F(HelpMenuTest, UserGuideOpensTheGuideOfTheSourceTreeFromTheBuildFolder) {
-    trigger("user_guide");
+    trigger(names::kUserGuide);
     EXPECT_TRUE(prompts.records().empty());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].isLocalFile());
@@ -108,7 +109,7 @@ TEST_F(HelpMenuTest, MissingGuideOrNoBrowserIsSaid) {
 
     browser_answers = false;
     prompts.clear_records();
-    trigger("user_guide");
+    trigger(names::kUserGuide);
     ASSERT_EQ(opened.size(), 1);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(prompts.messages()[0].startsWith(

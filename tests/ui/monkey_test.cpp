@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "data/objectnames.h"
 #include "ui/plots/drawingsurface.h"
 #include "uifixture.h"
 
@@ -33,14 +34,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QStringList kWindowNames = {"Form1",   "Form3",    "Results", "Invoer0", "Invoer2",
-                                  "invoer1", "invoer1a", "Plot1",   "Plot2",   "Form2"};
+const QStringList kWindowNames = {names::kStartWindow,         names::kDisclaimerWindow,
+                                  names::kResultsWindow,       names::kNewDataDialog,
+                                  names::kGeneralDataDialog,   names::kRawDataWindow,
+                                  names::kCorrectedDataWindow, names::kTotalCurvePlot,
+                                  names::kProbabilityPlot,     names::kDeviationPlot};
 
 // The printer dialog is a real modal dialog of the system; the monkey never chooses it.
-const QStringList kSkippedActions = {"print_setup"};
+const QStringList kSkippedActions = {names::kPrintSetup};
 
 // The boxes that hold free texts and the file name, which show whatever was typed.
-const QStringList kFreeTextBoxes = {"Text10", "Text11", "Text12", "Text13", "Text18"};
+const QStringList kFreeTextBoxes = {names::kText10, names::kText11, names::kText12, names::kText13,
+                                    names::kText18};
 
 int steps_from_environment() {
     const char* text = std::getenv("DALCOR_MONKEY_STEPS");
@@ -184,7 +189,7 @@ class MonkeyTest : public UiFixture {
         if (open.empty()) {
             // "Exit" or the last window closed ends the program; the next run starts afresh.
             state = AppState{};
-            windows.open("Form1");
+            windows.open(names::kStartWindow);
             return "start the program";
         }
         QWidget* window = open[pick(static_cast<int>(open.size()))];
@@ -207,7 +212,7 @@ class MonkeyTest : public UiFixture {
         if (file_list(window)) {
             offer(File, 6);
         }
-        if (window->objectName() != "Results") {
+        if (window->objectName() != names::kResultsWindow) {
             offer(Close, 1);
         }
         if (kinds.empty()) {
@@ -255,7 +260,8 @@ class MonkeyTest : public UiFixture {
     static QList<QLineEdit*> boxes_of(QWidget* window) {
         QList<QLineEdit*> boxes;
         const QString name = window->objectName();
-        if (name != "invoer1" && name != "Invoer0" && name != "Invoer2") {
+        if (name != names::kRawDataWindow && name != names::kNewDataDialog &&
+            name != names::kGeneralDataDialog) {
             return boxes;
         }
         for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
@@ -267,7 +273,7 @@ class MonkeyTest : public UiFixture {
     }
 
     static QListWidget* file_list(QWidget* window) {
-        auto* list = window->findChild<QListWidget*>("File1");
+        auto* list = window->findChild<QListWidget*>(names::kFile1);
         return list && list->isVisible() && list->count() > 0 ? list : nullptr;
     }
 
@@ -276,7 +282,7 @@ class MonkeyTest : public UiFixture {
         // "Exit" ends the program and "new file" and "open file" throw the data set away:
         // chosen as often as the others, the walk would rarely get far from the start.
         static const QHash<QString, int> rare = {
-            {"Exit_prog", 10}, {"new_file", 4}, {"open_file", 3}};
+            {names::kExit, 10}, {names::kNewFile, 4}, {names::kOpenFile, 3}};
         QAction* chosen = pick_from(actions);
         for (int tries = 0; tries < 10 && pick(rare.value(chosen->objectName(), 1)) != 0; ++tries) {
             chosen = pick_from(actions);
@@ -289,9 +295,10 @@ class MonkeyTest : public UiFixture {
     std::string click_button(QWidget* window) {
         QAbstractButton* chosen = pick_from(buttons_of(window));
         const std::string name = chosen->objectName().toStdString();
-        const bool grid_ok = window->objectName() == "invoer1" && name == "Command1";
+        const bool grid_ok =
+            window->objectName() == names::kRawDataWindow && name == names::kCommand1;
         chosen->click();
-        if (grid_ok && !windows.is_open("invoer1")) {
+        if (grid_ok && !windows.is_open(names::kRawDataWindow)) {
             accepted_ = true;
         }
         return "click " + name;
@@ -322,7 +329,7 @@ class MonkeyTest : public UiFixture {
         if (box) {
             typed_[box.data()] = box->text();
         }
-        if (name == "Invoer0") {
+        if (name == names::kNewDataDialog) {
             accepted_ = false;
         }
         return "type \"" + text.left(20).toStdString() + "\" into " + box_name;
@@ -379,7 +386,8 @@ class MonkeyTest : public UiFixture {
     void check_boxes(QWidget* window, const std::string& what) {
         const QString window_name = window->objectName();
         for (const QLineEdit* box : window->findChildren<QLineEdit*>()) {
-            if (window_name == "Invoer2" || kFreeTextBoxes.contains(box->objectName())) {
+            if (window_name == names::kGeneralDataDialog ||
+                kFreeTextBoxes.contains(box->objectName())) {
                 continue;
             }
             const auto typed = typed_.constFind(box);
@@ -405,7 +413,7 @@ class MonkeyTest : public UiFixture {
 };
 
 TEST_F(MonkeyTest, RandomStepsKeepTheRecordsSound) {
-    windows.open("Form1");
+    windows.open(names::kStartWindow);
     const int steps = steps_from_environment();
     std::vector<std::string> recent;
     for (int i = 0; i < steps; ++i) {
@@ -451,10 +459,12 @@ const BrokenShape kBrokenShapes[] = {
      }},
     {"new_data_set_without_group_sizes",
      [](UiFixture& program, const fs::path&) {
-         program.windows.find("Results")->findChild<QAction*>("new_file")->trigger();
-         QWidget* input = program.windows.find("Invoer0");
-         input->findChild<QLineEdit*>("Text14")->setText("10");
-         input->findChild<QLineEdit*>("Text15")->setText("3");
+         program.windows.find(names::kResultsWindow)
+             ->findChild<QAction*>(names::kNewFile)
+             ->trigger();
+         QWidget* input = program.windows.find(names::kNewDataDialog);
+         input->findChild<QLineEdit*>(names::kText14)->setText("10");
+         input->findChild<QLineEdit*>(names::kText15)->setText("3");
          input->close();
      }},
 };
@@ -464,21 +474,21 @@ class GridRefusesBrokenShape : public UiFixture,
 
 TEST_P(GridRefusesBrokenShape, AndKeepsTheWindowOpen) {
     QTemporaryDir folder;
-    windows.open("Results");
+    windows.open(names::kResultsWindow);
     GetParam().make(*this, folder.path().toStdString());
     const StateFlags flags = state.flags;
-    windows.find("Results")->findChild<QAction*>("file_list")->trigger();
-    QWidget* grid = windows.find("invoer1");
+    windows.find(names::kResultsWindow)->findChild<QAction*>(names::kShowRawData)->trigger();
+    QWidget* grid = windows.find(names::kRawDataWindow);
     ASSERT_NE(grid, nullptr);
     for (int g = 1; g <= 3; ++g) {
         grid->findChild<QLineEdit*>(QString("Text8_%1").arg(g - 1))->setText(QString::number(g));
     }
-    grid->findChild<QPushButton*>("Command1")->click();
+    grid->findChild<QPushButton*>(names::kCommand1)->click();
 
     ASSERT_EQ(prompts.messages(), QStringList{"wrong number of animals!!!"});
     EXPECT_EQ(prompts.last_message()->title, "program-message");
     EXPECT_EQ(prompts.last_message()->icon, MessageIcon::Question);
-    EXPECT_TRUE(windows.is_open("invoer1"));
+    EXPECT_TRUE(windows.is_open(names::kRawDataWindow));
     EXPECT_EQ(state.flags.new_data, flags.new_data);
     EXPECT_EQ(state.flags.file_loaded, flags.file_loaded);
 }

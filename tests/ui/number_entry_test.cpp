@@ -1,6 +1,7 @@
 #include <QAction>
 #include <functional>
 
+#include "data/objectnames.h"
 #include "uifixture.h"
 
 // The seven number commands share one entry rule: ask until an answer passes the command's
@@ -38,30 +39,45 @@ TEST_F(NumberEntryTest, EverySetAndScaleCommandAsksUntilValid) {
     const QString bound = "Tmax must be >0 and at most 100000!!!";
     const EntryCase cases[] = {
         // The number entry rule: the leading number, "," as a decimal point.
-        {"Results", "tmax_proc", {"-3", "200000", "7,5"}, {above, bound}, tmax, 7.5},
-        {"Results", "tmax_proc", {"0", ""}, {above}, tmax, 50},
-        {"Results",
-         "mrel",
+        {names::kResultsWindow,
+         names::kSetTmax,
+         {"-3", "200000", "7,5"},
+         {above, bound},
+         tmax,
+         7.5},
+        {names::kResultsWindow, names::kSetTmax, {"0", ""}, {above}, tmax, 50},
+        {names::kResultsWindow,
+         names::kSetMrl,
          {"0", "abc", "0,25"},
          {"MRL must be >0!!!", "MRL must be >0!!!"},
          mrl,
          0.25},
-        {"Results", "Factor_proc", {"-2", "2"}, {"Factor must be >0!!!"}, factor, 2},
+        {names::kResultsWindow,
+         names::kSetFactor,
+         {"-2", "2"},
+         {"Factor must be >0!!!"},
+         factor,
+         2},
         // log Cmax asks once: a refused answer ends the command.
-        {"Results", "Cmaks", {"0"}, {"log Cmax must be >0!!!"}, cmax, 3},
-        {"Results", "Cmaks", {"4.7"}, {}, cmax, 4},
+        {names::kResultsWindow, names::kSetCmax, {"0"}, {"log Cmax must be >0!!!"}, cmax, 3},
+        {names::kResultsWindow, names::kSetCmax, {"4.7"}, {}, cmax, 4},
         // The plots' scales take the locale's numbers.
-        {"Plot1", "plot_xmax", {"abc", "0", "30"}, {above, above}, tmax, 30},
-        {"Plot1", "plot_xmax", {"1e6", ""}, {bound}, tmax, 50},
-        {"Plot1", "plot_ymax", {"400"}, {"log Cmax must be >0 and at most 308!!!"}, cmax, 3},
-        {"Plot1", "plot_ymax", {"2"}, {}, cmax, 2},
-        {"Form2", "x_axis", {"-1", "20"}, {above}, dev, 20},
+        {names::kTotalCurvePlot, names::kTotalXMax, {"abc", "0", "30"}, {above, above}, tmax, 30},
+        {names::kTotalCurvePlot, names::kTotalXMax, {"1e6", ""}, {bound}, tmax, 50},
+        {names::kTotalCurvePlot,
+         names::kTotalYMax,
+         {"400"},
+         {"log Cmax must be >0 and at most 308!!!"},
+         cmax,
+         3},
+        {names::kTotalCurvePlot, names::kTotalYMax, {"2"}, {}, cmax, 2},
+        {names::kDeviationPlot, names::kDeviationXAxis, {"-1", "20"}, {above}, dev, 20},
     };
-    windows.open("Results");
+    windows.open(names::kResultsWindow);
     load_example();
     prompts.answer("0.5");
-    trigger("Results", "mrel");
-    trigger("Results", "ana");
+    trigger(names::kResultsWindow, names::kSetMrl);
+    trigger(names::kResultsWindow, names::kAnalyse);
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " " + c.answers.join('|').toStdString());
         state.settings.tmax = 50;

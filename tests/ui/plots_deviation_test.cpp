@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include "data/objectnames.h"
 #include "plotsfixture.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/deviationplotwindow.h"
@@ -14,7 +15,7 @@ namespace {
 class DeviationPlotTest : public PlotsFixture {
   protected:
     DeviationPlotWindow* open_plot() {
-        auto* window = open_as<DeviationPlotWindow>("Form2");
+        auto* window = open_as<DeviationPlotWindow>(names::kDeviationPlot);
         EXPECT_NE(window, nullptr);
         return window;
     }
@@ -35,17 +36,17 @@ TEST_F(DeviationPlotTest, WindowHasItsCaptionMenusAndHiddenPicture) {
     DeviationPlotWindow* window = open_plot();
     EXPECT_EQ(window->windowTitle(), "Deviations plot ");
     EXPECT_EQ(window->drawing_surface()->size(), twips_size(9420, 5835));
-    EXPECT_EQ(window->findChild<QMenu*>("print_dev")->title(), "Print");
-    EXPECT_EQ(window->findChild<QAction*>("print_plot")->text(), "print plot");
-    EXPECT_EQ(window->findChild<QMenu*>("scale_dev")->title(), "Scales");
-    EXPECT_EQ(window->findChild<QAction*>("x_axis")->text(), "x-axis");
-    EXPECT_TRUE(window->findChild<QLabel*>("Picture1")->isHidden());
-    auto* back = window->findChild<QAction*>("back_form2");
+    EXPECT_EQ(window->findChild<QMenu*>(names::kDeviationPrintMenu)->title(), "Print");
+    EXPECT_EQ(window->findChild<QAction*>(names::kPrintPlot)->text(), "print plot");
+    EXPECT_EQ(window->findChild<QMenu*>(names::kDeviationScaleMenu)->title(), "Scales");
+    EXPECT_EQ(window->findChild<QAction*>(names::kDeviationXAxis)->text(), "x-axis");
+    EXPECT_TRUE(window->findChild<QLabel*>(names::kPicture1)->isHidden());
+    auto* back = window->findChild<QAction*>(names::kBackForm2);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(window->menuBar()->actions().contains(back));
     back->trigger();
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("Form2"));
+    EXPECT_FALSE(windows.is_open(names::kDeviationPlot));
 }
 
 TEST_F(DeviationPlotTest, GridLabelsAndResidualPositions) {
@@ -90,7 +91,7 @@ TEST_F(DeviationPlotTest, XAxisAsksAgainUntilATimeAboveZero) {
     make_run();
     DeviationPlotWindow* window = open_plot();
     prompts.answers({"0", "-1", "abc", "10"});
-    window->findChild<QAction*>("x_axis")->trigger();
+    window->findChild<QAction*>(names::kDeviationXAxis)->trigger();
     EXPECT_EQ(prompts.asked(), QStringList(4, "enter Tmax"));
     EXPECT_EQ(prompts.records().front().default_answer, "50");
     EXPECT_EQ(prompts.messages(), QStringList(3, "Tmax must be >0!!!"));
@@ -102,7 +103,7 @@ TEST_F(DeviationPlotTest, XAxisAsksAgainUntilATimeAboveZero) {
               (QStringList{" 0", " 1", " 2", " 3", " 4", " 5", " 6", " 7", " 8", " 9", " 10"}));
 
     prompts.answer("");
-    window->findChild<QAction*>("x_axis")->trigger();
+    window->findChild<QAction*>(names::kDeviationXAxis)->trigger();
     EXPECT_EQ(state.settings.dev_xmax, 10);
 }
 
@@ -119,7 +120,7 @@ TEST_F(DeviationPlotTest, ActivationCentresAndRedrawsOrClosesWhenTheRunIsStale) 
     state.data.conc[1][2] = 0.6;
     activate(window);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("Form2"));
+    EXPECT_FALSE(windows.is_open(names::kDeviationPlot));
 }
 
 }  // namespace

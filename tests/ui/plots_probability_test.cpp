@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "data/objectnames.h"
 #include "plotsfixture.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/probabilityplotwindow.h"
@@ -16,7 +17,7 @@ constexpr double kBottom = 4830;
 class ProbabilityPlotTest : public PlotsFixture {
   protected:
     ProbabilityPlotWindow* open_plot() {
-        auto* window = open_as<ProbabilityPlotWindow>("Plot2");
+        auto* window = open_as<ProbabilityPlotWindow>(names::kProbabilityPlot);
         EXPECT_NE(window, nullptr);
         return window;
     }
@@ -134,10 +135,10 @@ TEST_F(ProbabilityPlotTest, WholeDrawingIsVisibleAndUndistorted) {
 TEST_F(ProbabilityPlotTest, DrawnOnceAndClosedWhenItsRunNoLongerMatches) {
     make_run();
     ProbabilityPlotWindow* window = open_plot();
-    ASSERT_NE(window->findChild<QMenu*>("PRINT_PROB"), nullptr);
-    EXPECT_EQ(window->findChild<QMenu*>("PRINT_PROB")->title(), "Print");
-    EXPECT_EQ(window->findChild<QAction*>("print_pl")->text(), "Print plot");
-    EXPECT_TRUE(window->findChild<QLabel*>("Picture1")->isHidden());
+    ASSERT_NE(window->findChild<QMenu*>(names::kProbabilityPrintMenu), nullptr);
+    EXPECT_EQ(window->findChild<QMenu*>(names::kProbabilityPrintMenu)->title(), "Print");
+    EXPECT_EQ(window->findChild<QAction*>(names::kProbabilityPrintPlot)->text(), "Print plot");
+    EXPECT_TRUE(window->findChild<QLabel*>(names::kPicture1)->isHidden());
 
     // A later activation leaves the picture as it was drawn.
     const std::vector<DrawOp> drawn = ops_of(*window->drawing_surface(), DrawOp::Kind::Circle);
@@ -147,21 +148,21 @@ TEST_F(ProbabilityPlotTest, DrawnOnceAndClosedWhenItsRunNoLongerMatches) {
     const std::vector<DrawOp> after = ops_of(*window->drawing_surface(), DrawOp::Kind::Circle);
     ASSERT_EQ(after.size(), drawn.size());
     EXPECT_EQ(after.front().from, drawn.front().from);
-    EXPECT_TRUE(windows.is_open("Plot2"));
+    EXPECT_TRUE(windows.is_open(names::kProbabilityPlot));
 
     state.data.group_time[2] = 41;
     activate(window);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("Plot2"));
+    EXPECT_FALSE(windows.is_open(names::kProbabilityPlot));
 
     make_run();
     window = open_plot();
-    auto* back = window->findChild<QAction*>("BACK_PROB");
+    auto* back = window->findChild<QAction*>(names::kProbabilityBack);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->text(), "Back");
     back->trigger();
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("Plot2"));
+    EXPECT_FALSE(windows.is_open(names::kProbabilityPlot));
 }
 
 }  // namespace

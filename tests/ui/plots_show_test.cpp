@@ -4,6 +4,7 @@
 #include <QTest>
 #include <functional>
 
+#include "data/objectnames.h"
 #include "plotsfixture.h"
 #include "ui/datasets/filecommands.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 class ShowPlotsTest : public PlotsFixture {
   protected:
-    QWidget* results() const { return windows.find("Results"); }
+    QWidget* results() const { return windows.find(names::kResultsWindow); }
 
     void trigger(QWidget* window, const char* name) {
         ASSERT_NE(window, nullptr) << name;
@@ -24,25 +25,25 @@ class ShowPlotsTest : public PlotsFixture {
     }
 
     void analyse() {
-        windows.open("Results");
+        windows.open(names::kResultsWindow);
         load_example();
         prompts.answer("0.5");
-        trigger(results(), "mrel");
-        trigger(results(), "ana");
+        trigger(results(), names::kSetMrl);
+        trigger(results(), names::kAnalyse);
         ASSERT_TRUE(state.results.input.present);
         prompts.clear_records();
     }
 
     void change_a_grid_cell() {
-        trigger(results(), "file_list");
-        QWidget* grid = windows.find("invoer1");
+        trigger(results(), names::kShowRawData);
+        QWidget* grid = windows.find(names::kRawDataWindow);
         ASSERT_NE(grid, nullptr);
         auto* cell = grid->findChild<QLineEdit*>("Text1_0");
         ASSERT_NE(cell, nullptr);
         cell->selectAll();
         QTest::keyClicks(cell, "11");
         prompts.reply(MessageAnswer::No);  // "save this file??"
-        grid->findChild<QPushButton*>("Command1")->click();
+        grid->findChild<QPushButton*>(names::kCommand1)->click();
         flush_deletes();
     }
 };
@@ -65,34 +66,38 @@ TEST_F(ShowPlotsTest, PlotsOpenOnlyWithResultsOfTheDataInMemory) {
         {"factor changed",
          [this] {
              prompts.answer("2");
-             trigger(results(), "Factor_proc");
+             trigger(results(), names::kSetFactor);
          },
          false},
         {"MRL changed",
          [this] {
              prompts.answer("0.4");
-             trigger(results(), "mrel");
+             trigger(results(), names::kSetMrl);
          },
          true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         analyse();
-        for (const char* entry : {"tot", "devi", "proba"}) {
+        for (const char* entry :
+             {names::kShowTotalPlot, names::kShowDeviationPlot, names::kShowProbabilityPlot}) {
             trigger(results(), entry);
         }
         c.change();
         flush_deletes();
         // Plots already on the screen close as soon as their results no longer match.
-        for (const char* plot : {"Plot1", "Form2", "Plot2"}) {
+        for (const char* plot :
+             {names::kTotalCurvePlot, names::kDeviationPlot, names::kProbabilityPlot}) {
             EXPECT_EQ(windows.is_open(plot), c.open) << plot << " after the change";
         }
         prompts.clear_records();
-        for (const char* entry : {"tot", "devi", "proba"}) {
+        for (const char* entry :
+             {names::kShowTotalPlot, names::kShowDeviationPlot, names::kShowProbabilityPlot}) {
             trigger(results(), entry);
         }
         flush_deletes();
-        for (const char* plot : {"Plot1", "Form2", "Plot2"}) {
+        for (const char* plot :
+             {names::kTotalCurvePlot, names::kDeviationPlot, names::kProbabilityPlot}) {
             EXPECT_EQ(windows.is_open(plot), c.open) << plot;
         }
         EXPECT_EQ(prompts.messages(),
@@ -104,15 +109,15 @@ TEST_F(ShowPlotsTest, PlotsOpenOnlyWithResultsOfTheDataInMemory) {
 
 TEST_F(ShowPlotsTest, ANewRunClosesTheProbabilityPlot) {
     analyse();
-    trigger(results(), "proba");
-    ASSERT_TRUE(windows.is_open("Plot2"));
+    trigger(results(), names::kShowProbabilityPlot);
+    ASSERT_TRUE(windows.is_open(names::kProbabilityPlot));
     // A new MRL keeps the plots but makes the next "Analyse" compute afresh.
     prompts.answer("0.4");
-    trigger(results(), "mrel");
-    ASSERT_TRUE(windows.is_open("Plot2"));
-    trigger(results(), "ana");
+    trigger(results(), names::kSetMrl);
+    ASSERT_TRUE(windows.is_open(names::kProbabilityPlot));
+    trigger(results(), names::kAnalyse);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("Plot2"));
+    EXPECT_FALSE(windows.is_open(names::kProbabilityPlot));
 }
 
 }  // namespace

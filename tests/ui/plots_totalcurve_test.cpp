@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "data/objectnames.h"
 #include "plotsfixture.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/totalcurvewindow.h"
@@ -19,7 +20,7 @@ constexpr double kBottom = 5100;
 class TotalCurveTest : public PlotsFixture {
   protected:
     TotalCurveWindow* open_plot() {
-        auto* window = open_as<TotalCurveWindow>("Plot1");
+        auto* window = open_as<TotalCurveWindow>(names::kTotalCurvePlot);
         EXPECT_NE(window, nullptr);
         return window;
     }
@@ -52,7 +53,7 @@ TEST_F(TotalCurveTest, WindowHasItsCaptionMenusAndHiddenControls) {
         const char* title;
         std::vector<std::pair<const char*, const char*>> entries;
     } menus[] = {
-        {"plot_text",
+        {names::kTotalTextMenu,
          "Text",
          {{"text_x", "text x-axis"}, {"text_y", "text y-axis"}, {"text_c", "text centre"}}},
         {"plot_print",
@@ -72,20 +73,20 @@ TEST_F(TotalCurveTest, WindowHasItsCaptionMenusAndHiddenControls) {
             EXPECT_EQ(menu->actions()[i]->text(), m.entries[i].second);
         }
     }
-    auto* back = window->findChild<QAction*>("back_form2");
+    auto* back = window->findChild<QAction*>(names::kBackForm2);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->text(), "Back");
     EXPECT_TRUE(window->menuBar()->actions().contains(back));
-    for (const char* hidden : {"Picture1", "CMDialog1"}) {
+    for (const char* hidden : {names::kPicture1, names::kCMDialog1}) {
         auto* control = window->findChild<QWidget*>(hidden);
         ASSERT_NE(control, nullptr) << hidden;
         EXPECT_TRUE(control->isHidden()) << hidden;
     }
-    EXPECT_EQ(window->picture(), window->findChild<QLabel*>("Picture1"));
+    EXPECT_EQ(window->picture(), window->findChild<QLabel*>(names::kPicture1));
 
     back->trigger();
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("Plot1"));
+    EXPECT_FALSE(windows.is_open(names::kTotalCurvePlot));
 }
 
 // Labels, data, curves and the MRL line share one placement: each label stands 96 twips above
@@ -142,7 +143,7 @@ TEST_F(TotalCurveTest, ConcentrationLabelsStandWhereTheirValuesLie) {
         EXPECT_DOUBLE_EQ(mrl_line->from.y(), 4140);
         EXPECT_EQ(mrl_line->from.x(), kLeft);
         EXPECT_EQ(mrl_line->to.x(), kLeft + 7500);
-        windows.close("Plot1");
+        windows.close(names::kTotalCurvePlot);
         flush_deletes();
     }
 }
@@ -205,7 +206,7 @@ TEST_F(TotalCurveTest, MarkersStandWhereTheCurvesReachTheMrl) {
         ASSERT_NE(mrl_line, lines.end());
         EXPECT_NEAR(mrl_line->from.y(), y_of(c.mrl), 1e-9);
         EXPECT_EQ(mrl_line->from.y() > kBottom, c.mrl < 0.01);
-        windows.close("Plot1");
+        windows.close(names::kTotalCurvePlot);
         flush_deletes();
     }
 }
@@ -226,9 +227,9 @@ TEST_F(TotalCurveTest, TextCommandsCoverTheOldTextAndDrawTheNewInBlack) {
         std::string PlotTexts::*text;
         QPointF position;
     } cases[] = {
-        {"text_x", "enter text x-axis", &PlotTexts::x_text, {7500, 4700}},
-        {"text_y", "enter text y-axis", &PlotTexts::y_text, {1100, 400}},
-        {"text_c", "enter text centre", &PlotTexts::centre_text, {5500, 1400}},
+        {names::kTotalTextX, "enter text x-axis", &PlotTexts::x_text, {7500, 4700}},
+        {names::kTotalTextY, "enter text y-axis", &PlotTexts::y_text, {1100, 400}},
+        {names::kTotalTextCentre, "enter text centre", &PlotTexts::centre_text, {5500, 1400}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
@@ -269,7 +270,7 @@ TEST_F(TotalCurveTest, TextCommandsCoverTheOldTextAndDrawTheNewInBlack) {
         prompts.answer("");
         window->findChild<QAction*>(c.action)->trigger();
         EXPECT_EQ(state.texts.*c.text, "");
-        windows.close("Plot1");
+        windows.close(names::kTotalCurvePlot);
         flush_deletes();
         prompts.clear_records();
     }
@@ -279,7 +280,7 @@ TEST_F(TotalCurveTest, XMaxAsksAgainUntilATimeAboveZeroAndRedraws) {
     make_run();
     TotalCurveWindow* window = open_plot();
     prompts.answers({"0", "-5", "abc", "200000", "100"});
-    window->findChild<QAction*>("plot_xmax")->trigger();
+    window->findChild<QAction*>(names::kTotalXMax)->trigger();
 
     EXPECT_EQ(prompts.asked(), QStringList(5, "enter Tmax"));
     EXPECT_EQ(prompts.records().front().default_answer, "50");
@@ -295,7 +296,7 @@ TEST_F(TotalCurveTest, XMaxAsksAgainUntilATimeAboveZeroAndRedraws) {
 
     prompts.clear_records();
     prompts.answer("");
-    window->findChild<QAction*>("plot_xmax")->trigger();
+    window->findChild<QAction*>(names::kTotalXMax)->trigger();
     EXPECT_EQ(state.settings.tmax, 100);
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
@@ -321,7 +322,7 @@ TEST_F(TotalCurveTest, YMaxTakesTheWholePartOfAnAnswerAboveZero) {
         TotalCurveWindow* window = open_plot();
         prompts.clear_records();
         prompts.answer(c.answer);
-        window->findChild<QAction*>("plot_ymax")->trigger();
+        window->findChild<QAction*>(names::kTotalYMax)->trigger();
         EXPECT_EQ(prompts.asked(), QStringList{"enter log Cmax"});
         EXPECT_EQ(prompts.records().front().default_answer, "3");
         EXPECT_EQ(prompts.messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
@@ -330,7 +331,7 @@ TEST_F(TotalCurveTest, YMaxTakesTheWholePartOfAnAnswerAboveZero) {
         EXPECT_NE(find_text(*window->drawing_surface(), c.log_cmax == 2 ? " 100" : " 1000"),
                   nullptr);
         EXPECT_EQ(state.flags.analysed, 1);
-        windows.close("Plot1");
+        windows.close(names::kTotalCurvePlot);
         flush_deletes();
     }
 }
@@ -346,7 +347,7 @@ TEST_F(TotalCurveTest, ActivationCentresAndRedrawsWithTheCurrentSettings) {
     EXPECT_LE(std::abs(window->frameGeometry().center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(window->frameGeometry().center().y() - screen.center().y()), 1);
     EXPECT_EQ(time_labels(*window->drawing_surface()).back(), " 10");
-    EXPECT_TRUE(windows.is_open("Plot1"));
+    EXPECT_TRUE(windows.is_open(names::kTotalCurvePlot));
 }
 
 TEST_F(TotalCurveTest, ActivationClosesAPlotWhoseRunNoLongerMatchesTheData) {
@@ -355,7 +356,7 @@ TEST_F(TotalCurveTest, ActivationClosesAPlotWhoseRunNoLongerMatchesTheData) {
     state.settings.factor = 2;
     activate(window);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("Plot1"));
+    EXPECT_FALSE(windows.is_open(names::kTotalCurvePlot));
 }
 
 }  // namespace

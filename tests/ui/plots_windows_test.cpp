@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "data/objectnames.h"
 #include "plotsfixture.h"
 #include "ui/plots/plotwindow.h"
 
@@ -63,9 +64,9 @@ TEST_F(PlotWindowsTest, EachPlotBeginsWithItsAxesAndTicks) {
         double left, top, bottom, width;
         bool blue_origin_tick;
     } cases[] = {
-        {"Plot1", 1000, 300, 5100, 7500, true},
-        {"Plot2", 1000, 1080, 4830, 10500, false},
-        {"Form2", 1000, 300, 5100, 7500, false},
+        {names::kTotalCurvePlot, 1000, 300, 5100, 7500, true},
+        {names::kProbabilityPlot, 1000, 1080, 4830, 10500, false},
+        {names::kDeviationPlot, 1000, 300, 5100, 7500, false},
     };
     const QColor blue = palette_colour(1);
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <functional>
 
+#include "data/objectnames.h"
 #include "support/toolrun.h"
 #include "uifixture.h"
 
@@ -24,11 +25,11 @@ class PrintCommandsTest : public UiFixture {
     }
 
     void analyse_example() {
-        windows.open("Results");
+        windows.open(names::kResultsWindow);
         load_example();
         prompts.answer("0.5");
-        trigger("Results", "mrel");
-        trigger("Results", "ana");
+        trigger(names::kResultsWindow, names::kSetMrl);
+        trigger(names::kResultsWindow, names::kAnalyse);
         prompts.clear_records();
     }
 
@@ -50,21 +51,21 @@ class PrintCommandsTest : public UiFixture {
 };
 
 TEST_F(PrintCommandsTest, RefusalsPrintNothing) {
-    windows.open("Results");
-    trigger("Results", "print_file");
-    trigger("Results", "report_print");
+    windows.open(names::kResultsWindow);
+    trigger(names::kResultsWindow, names::kPrintFile);
+    trigger(names::kResultsWindow, names::kPrintReport);
     EXPECT_EQ(prompts.messages(), QStringList({"select a data file!!!", "no report available!!!"}));
     EXPECT_TRUE(QDir(pdf_folder.path()).isEmpty());
 }
 
 TEST_F(PrintCommandsTest, ListingAndReportGoToPdfFiles) {
     analyse_example();
-    trigger("Results", "print_file");
+    trigger(names::kResultsWindow, names::kPrintFile);
     const QString listing = pdf_text(reported_pdf());
     EXPECT_TRUE(listing.contains("Experiment number:")) << listing.toStdString();
     EXPECT_TRUE(listing.contains("corrected concentration"));
 
-    trigger("Results", "report_print");
+    trigger(names::kResultsWindow, names::kPrintReport);
     const QString report = pdf_text(reported_pdf());
     // pdftotext closes up letter-spaced headings.
     EXPECT_TRUE(QString(report).remove(' ').contains("ANOVA-RESULTS")) << report.toStdString();
@@ -75,9 +76,9 @@ TEST_F(PrintCommandsTest, ListingAndReportGoToPdfFiles) {
 TEST_F(PrintCommandsTest, ReportOfResultsThatNoLongerMatchIsRefused) {
     analyse_example();
     prompts.answer("2");
-    trigger("Results", "mrel");
+    trigger(names::kResultsWindow, names::kSetMrl);
     prompts.clear_records();
-    trigger("Results", "report_print");
+    trigger(names::kResultsWindow, names::kPrintReport);
     EXPECT_EQ(prompts.messages(), QStringList({"analyse the data file!!!"}));
 }
 
@@ -86,17 +87,18 @@ TEST_F(PrintCommandsTest, EachPlotPrintsItsCapturedImage) {
         const char* window;
         const char* show;
         const char* print;
-    } plots[] = {{"Plot1", "tot", "print_plot"},
-                 {"Plot2", "proba", "print_pl"},
-                 {"Form2", "devi", "print_plot"}};
+    } plots[] = {
+        {names::kTotalCurvePlot, names::kShowTotalPlot, names::kPrintPlot},
+        {names::kProbabilityPlot, names::kShowProbabilityPlot, names::kProbabilityPrintPlot},
+        {names::kDeviationPlot, names::kShowDeviationPlot, names::kPrintPlot}};
     analyse_example();
     for (const auto& plot : plots) {
         SCOPED_TRACE(plot.window);
-        trigger("Results", plot.show);
+        trigger(names::kResultsWindow, plot.show);
         ASSERT_NE(windows.find(plot.window), nullptr);
         trigger(plot.window, plot.print);
         reported_pdf();
-        auto* picture = windows.find(plot.window)->findChild<QLabel*>("Picture1");
+        auto* picture = windows.find(plot.window)->findChild<QLabel*>(names::kPicture1);
         ASSERT_NE(picture, nullptr);
         EXPECT_FALSE(picture->pixmap().isNull());
         // The inner drawing area only, at its pixel size: no menu bar, no frame.

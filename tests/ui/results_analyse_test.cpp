@@ -6,6 +6,7 @@
 
 #include "analysis/run.h"
 #include "data/numbertext.h"
+#include "data/objectnames.h"
 #include "support/workedexample.h"
 #include "ui/framework/colours.h"
 #include "ui/plots/drawingsurface.h"
@@ -18,10 +19,10 @@ namespace {
 class ResultsAnalyseTest : public UiFixture {
   protected:
     void SetUp() override {
-        results = open_as<ResultsWindow>("Results");
+        results = open_as<ResultsWindow>(names::kResultsWindow);
         ASSERT_NE(results, nullptr);
     }
-    void analyse() { results->findChild<QAction*>("ana")->trigger(); }
+    void analyse() { results->findChild<QAction*>(names::kAnalyse)->trigger(); }
     const std::vector<DrawOp>& graph() const { return results->picture()->canvas().display_list(); }
     int markers() const {
         int n = 0;
@@ -67,14 +68,14 @@ TEST_F(ResultsAnalyseTest, RefusalsChangeNothing) {
             load_example();
         }
         state.settings.mrl = c.mrl;
-        results->set_field("Text1", "kept");
-        results->set_field("Text17", "x");
+        results->set_field(names::kText1, "kept");
+        results->set_field(names::kText17, "x");
         prompts.clear_records();
         analyse();
         ASSERT_EQ(prompts.messages(), QStringList({c.message})) << c.name;
         EXPECT_EQ(prompts.last_message()->title, "program-message");
         EXPECT_EQ(prompts.last_message()->icon, MessageIcon::Question);
-        EXPECT_EQ(results->field("Text1"), "kept") << c.name;
+        EXPECT_EQ(results->field(names::kText1), "kept") << c.name;
         EXPECT_EQ(state.flags.analysed, 0) << c.name;
     }
 }
@@ -83,7 +84,7 @@ TEST_F(ResultsAnalyseTest, WorkedExampleFillsEveryFieldAndDrawsBothCurves) {
     load_example();
     state.settings.mrl = 0.5;
     auto* plot2 = new QWidget;
-    plot2->setObjectName("Plot2");
+    plot2->setObjectName(names::kProbabilityPlot);
     windows.adopt(plot2);
 
     analyse();
@@ -106,8 +107,8 @@ TEST_F(ResultsAnalyseTest, SecondRunOnlyRefreshesOverTheDrawing) {
     analyse();
     const QStringList boxes = result_boxes();
     const std::size_t drawn = graph().size();
-    results->set_field("Text1", "untouched");
-    results->findChild<QLineEdit*>("Text17")->setText("old");
+    results->set_field(names::kText1, "untouched");
+    results->findChild<QLineEdit*>(names::kText17)->setText("old");
 
     analyse();
     EXPECT_EQ(results->field("Text1"), "untouched");
@@ -119,16 +120,16 @@ TEST_F(ResultsAnalyseTest, SecondRunOnlyRefreshesOverTheDrawing) {
 TEST_F(ResultsAnalyseTest, RisingDataAbortWithEmptyBoxesAndAClearedGraph) {
     load_rising_data();
     state.settings.mrl = 0.5;
-    results->set_field("Text17", "x");
-    const QString text17 = results->field("Text17");
+    results->set_field(names::kText17, "x");
+    const QString text17 = results->field(names::kText17);
     for (int run = 0; run < 2; ++run) {
-        results->set_field("Text1", "old");
+        results->set_field(names::kText1, "old");
         results->draw_graph();
         prompts.clear_records();
         analyse();
         EXPECT_EQ(prompts.messages(), QStringList({"positive slope detected.....run aborted!!!"}));
         EXPECT_EQ(result_boxes(), QStringList(16, QString()));
-        EXPECT_EQ(results->field("Text17"), text17);
+        EXPECT_EQ(results->field(names::kText17), text17);
         EXPECT_TRUE(graph().empty());
         EXPECT_EQ(state.flags.analysed, 0);
     }
@@ -139,7 +140,7 @@ TEST_F(ResultsAnalyseTest, NoWithdrawalTimeUpToTmaxShowsMinusOne) {
     state.settings.mrl = 0.5;
     state.settings.tmax = 2;
     analyse();
-    EXPECT_EQ(results->field("Text17"), "-1");
+    EXPECT_EQ(results->field(names::kText17), "-1");
     EXPECT_EQ(state.flags.analysed, 0);
 }
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "data/numbertext.h"
+#include "data/objectnames.h"
 #include "ui/framework/activationwatcher.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/drawingsurface.h"
@@ -22,7 +23,7 @@ namespace {
 class ResultsCommandsTest : public UiFixture {
   protected:
     ResultsWindow* open_results() {
-        results = open_as<ResultsWindow>("Results");
+        results = open_as<ResultsWindow>(names::kResultsWindow);
         EXPECT_NE(results, nullptr);
         return results;
     }
@@ -65,13 +66,16 @@ TEST_F(ResultsCommandsTest, ControlsSitWhereTheyBelong) {
         double left, top, width;
     };
     const Place places[] = {
-        {"Picture1", 480, 240, 6255}, {"Drive1", 6960, 240, 2295},  {"Dir1", 6960, 600, 2295},
-        {"File1", 6960, 1920, 2295},  {"Option1", 4920, 4560, 0},   {"Option2", 4920, 4920, 0},
-        {"Text10", 960, 4440, 0},     {"Text9", 960, 6120, 0},      {"Text1", 3120, 4440, 0},
-        {"Text7", 3120, 5880, 0},     {"Text8", 3120, 6120, 0},     {"Text18", 7800, 4680, 1575},
-        {"Text17", 7800, 4920, 0},    {"Text19", 6240, 5400, 1455}, {"Text20", 7800, 5400, 1575},
-        {"Text22", 6240, 5640, 0},    {"Text21", 7800, 5640, 0},    {"Text25", 6240, 6120, 0},
-        {"Text26", 7800, 6120, 0},
+        {names::kPicture1, 480, 240, 6255}, {names::kDrive1, 6960, 240, 2295},
+        {names::kDir1, 6960, 600, 2295},    {names::kFile1, 6960, 1920, 2295},
+        {names::kOption1, 4920, 4560, 0},   {names::kOption2, 4920, 4920, 0},
+        {names::kText10, 960, 4440, 0},     {names::kText9, 960, 6120, 0},
+        {names::kText1, 3120, 4440, 0},     {names::kText7, 3120, 5880, 0},
+        {names::kText8, 3120, 6120, 0},     {names::kText18, 7800, 4680, 1575},
+        {names::kText17, 7800, 4920, 0},    {names::kText19, 6240, 5400, 1455},
+        {names::kText20, 7800, 5400, 1575}, {names::kText22, 6240, 5640, 0},
+        {names::kText21, 7800, 5640, 0},    {names::kText25, 6240, 6120, 0},
+        {names::kText26, 7800, 6120, 0},
     };
     for (const Place& p : places) {
         auto* control = results->findChild<QWidget*>(p.name);
@@ -83,17 +87,17 @@ TEST_F(ResultsCommandsTest, ControlsSitWhereTheyBelong) {
         }
     }
     EXPECT_EQ(results->picture()->size(), twips_size(6255, 3975));
-    EXPECT_EQ(results->findChild<QListWidget*>("File1")->size(), twips_size(2295, 2175));
-    for (const char* hidden : {"Drive1", "Dir1", "File1"}) {
+    EXPECT_EQ(results->findChild<QListWidget*>(names::kFile1)->size(), twips_size(2295, 2175));
+    for (const char* hidden : {names::kDrive1, names::kDir1, names::kFile1}) {
         EXPECT_TRUE(results->findChild<QWidget*>(hidden)->isHidden()) << hidden;
     }
-    EXPECT_TRUE(results->findChild<QRadioButton*>("Option1")->isChecked());
-    EXPECT_EQ(results->findChild<QRadioButton*>("Option2")->text(), "99%");
-    auto* field = results->findChild<QLineEdit*>("Text18");
+    EXPECT_TRUE(results->findChild<QRadioButton*>(names::kOption1)->isChecked());
+    EXPECT_EQ(results->findChild<QRadioButton*>(names::kOption2)->text(), "99%");
+    auto* field = results->findChild<QLineEdit*>(names::kText18);
     EXPECT_FALSE(field->isEnabled());
     EXPECT_FALSE(field->hasFrame());
     EXPECT_EQ(field->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(results->field("Text9"), " 1");
+    EXPECT_EQ(results->field(names::kText9), " 1");
 }
 
 TEST_F(ResultsCommandsTest, MenuBarNamesAndCaptions) {
@@ -104,23 +108,23 @@ TEST_F(ResultsCommandsTest, MenuBarNamesAndCaptions) {
         const char* caption;
     };
     const Entry entries[] = {
-        {"results_file", "new_file", "new file"},
-        {"results_file", "open_file", "open file"},
-        {"results_file", "file_list", "show/change raw data"},
-        {"results_file", "corr_proc", "show corrected data"},
-        {"results_file", "save_file", "save file"},
-        {"results_file", "safe_as", "save file as..."},
-        {"results_file", "Exit_prog", "Exit"},
-        {"print", "print_setup", "print setup"},
-        {"print", "print_file", "print file"},
-        {"print", "report_print", "print report"},
-        {"sett", "Cmaks", "Cmax"},
-        {"sett", "tmax_proc", "tmax"},
-        {"sett", "mrel", "MRL"},
-        {"sett", "Factor_proc", "factor"},
-        {"sho", "proba", "probability plot"},
-        {"sho", "devi", "deviation plot"},
-        {"sho", "tot", "total plot"},
+        {names::kFileMenu, names::kNewFile, "new file"},
+        {names::kFileMenu, names::kOpenFile, "open file"},
+        {names::kFileMenu, names::kShowRawData, "show/change raw data"},
+        {names::kFileMenu, names::kShowCorrectedData, "show corrected data"},
+        {names::kFileMenu, names::kSaveFile, "save file"},
+        {names::kFileMenu, names::kSaveFileAs, "save file as..."},
+        {names::kFileMenu, names::kExit, "Exit"},
+        {names::kPrintMenu, names::kPrintSetup, "print setup"},
+        {names::kPrintMenu, names::kPrintFile, "print file"},
+        {names::kPrintMenu, names::kPrintReport, "print report"},
+        {names::kSetMenu, names::kSetCmax, "Cmax"},
+        {names::kSetMenu, names::kSetTmax, "tmax"},
+        {names::kSetMenu, names::kSetMrl, "MRL"},
+        {names::kSetMenu, names::kSetFactor, "factor"},
+        {names::kShowMenu, names::kShowProbabilityPlot, "probability plot"},
+        {names::kShowMenu, names::kShowDeviationPlot, "deviation plot"},
+        {names::kShowMenu, names::kShowTotalPlot, "total plot"},
     };
     for (const Entry& e : entries) {
         auto* menu = results->findChild<QMenu*>(e.menu);
@@ -139,7 +143,7 @@ TEST_F(ResultsCommandsTest, MenuBarNamesAndCaptions) {
         bar << action->text();
     }
     EXPECT_EQ(bar, QStringList({"File", "Print", "Set", "Analyse", "Show", "Help"}));
-    EXPECT_EQ(results->findChild<QAction*>("ana")->text(), "Analyse");
+    EXPECT_EQ(results->findChild<QAction*>(names::kAnalyse)->text(), "Analyse");
 }
 
 TEST_F(ResultsCommandsTest, TmaxAnswers) {
@@ -163,7 +167,7 @@ TEST_F(ResultsCommandsTest, TmaxAnswers) {
         state.settings.tmax = 50;
         prompts.clear_records();
         prompts.answers(c.answers);
-        trigger("tmax_proc");
+        trigger(names::kSetTmax);
         EXPECT_EQ(state.settings.tmax, c.tmax) << c.answers.join('|').toStdString();
         EXPECT_EQ(prompts.messages(), c.messages);
         EXPECT_EQ(prompts.asked().size(), c.answers.size());
@@ -176,7 +180,7 @@ TEST_F(ResultsCommandsTest, TmaxAnswers) {
     const PromptRecord* refusal = nullptr;
     prompts.clear_records();
     prompts.answers({"0", ""});
-    trigger("tmax_proc");
+    trigger(names::kSetTmax);
     refusal = prompts.last_message();
     ASSERT_NE(refusal, nullptr);
     EXPECT_EQ(refusal->title, "program-message");
@@ -187,7 +191,7 @@ TEST_F(ResultsCommandsTest, TmaxRedrawsEvenWithoutData) {
     open_results();
     mark_graph();
     prompts.answer("5");
-    trigger("tmax_proc");
+    trigger(names::kSetTmax);
     EXPECT_TRUE(graph_has_text("PREVIEW"));
     EXPECT_TRUE(graph_has_text(" .5 "));
     EXPECT_EQ(circles(), 0);
@@ -214,7 +218,7 @@ TEST_F(ResultsCommandsTest, CmaxAnswers) {
         state.settings.log_cmax = 4;
         prompts.clear_records();
         prompts.answer(c.answer);
-        trigger("Cmaks");
+        trigger(names::kSetCmax);
         EXPECT_EQ(state.settings.log_cmax, c.log_cmax) << c.answer.toStdString();
         EXPECT_EQ(prompts.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
             << c.answer.toStdString();
@@ -224,7 +228,7 @@ TEST_F(ResultsCommandsTest, CmaxAnswers) {
     state.settings.log_cmax = 0;
     prompts.clear_records();
     prompts.answer("");
-    trigger("Cmaks");
+    trigger(names::kSetCmax);
     EXPECT_EQ(prompts.records().front().default_answer, "");
 }
 
@@ -232,14 +236,14 @@ TEST_F(ResultsCommandsTest, CmaxRedrawsOnlyOnceAFileWasLoaded) {
     open_results();
     mark_graph();
     prompts.answer("2");
-    trigger("Cmaks");
+    trigger(names::kSetCmax);
     EXPECT_TRUE(graph_only_marked());
 
     load_example();
     results->show_data_fields();
     mark_graph();
     prompts.answer("2");
-    trigger("Cmaks");
+    trigger(names::kSetCmax);
     EXPECT_TRUE(graph_has_text("1E+02"));
     EXPECT_TRUE(graph_has_text("1E-03"));
     EXPECT_EQ(circles(), state.data.ntot);
@@ -249,7 +253,7 @@ TEST_F(ResultsCommandsTest, MrlAsksAgainAndACancelStillClearsAnalysed) {
     open_results();
     state.flags.analysed = 1;
     prompts.answer("");
-    trigger("mrel");
+    trigger(names::kSetMrl);
     EXPECT_EQ(state.flags.analysed, 0);
     EXPECT_EQ(state.settings.mrl, 0);
     EXPECT_EQ(prompts.records().front().default_answer, " 0");
@@ -258,11 +262,11 @@ TEST_F(ResultsCommandsTest, MrlAsksAgainAndACancelStillClearsAnalysed) {
     mark_graph();
     prompts.clear_records();
     prompts.answers({"0", "-1", "0,5"});
-    trigger("mrel");
+    trigger(names::kSetMrl);
     EXPECT_EQ(prompts.messages(), QStringList({"MRL must be >0!!!", "MRL must be >0!!!"}));
     EXPECT_EQ(prompts.asked(), QStringList({"enter MRL", "enter MRL", "enter MRL"}));
     EXPECT_EQ(state.settings.mrl, 0.5);
-    EXPECT_EQ(results->field("Text16"), " .5");
+    EXPECT_EQ(results->field(names::kText16), " .5");
     EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterChange);
     EXPECT_TRUE(graph_has_text("PREVIEW"));
 }
@@ -271,17 +275,17 @@ TEST_F(ResultsCommandsTest, FactorAsksAgainAndClearsAnalysedOnlyWhenAccepted) {
     open_results();
     state.flags.analysed = 1;
     prompts.answer("");
-    trigger("Factor_proc");
+    trigger(names::kSetFactor);
     EXPECT_EQ(state.flags.analysed, 1);
     EXPECT_EQ(prompts.records().front().default_answer, "1");
 
     state.flags.draw_fit = DrawFit::Curves;
     mark_graph();
     prompts.answers({"-2", "2,5"});
-    trigger("Factor_proc");
+    trigger(names::kSetFactor);
     EXPECT_EQ(prompts.messages(), QStringList({"Factor must be >0!!!"}));
     EXPECT_EQ(state.settings.factor, 2.5);
-    EXPECT_EQ(results->field("Text9"), " 2.5");
+    EXPECT_EQ(results->field(names::kText9), " 2.5");
     EXPECT_EQ(state.flags.analysed, 0);
     EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterChange);
     EXPECT_TRUE(graph_has_text("PREVIEW"));
@@ -290,12 +294,12 @@ TEST_F(ResultsCommandsTest, FactorAsksAgainAndClearsAnalysedOnlyWhenAccepted) {
 TEST_F(ResultsCommandsTest, PercentileOptions) {
     open_results();
     state.flags.analysed = 1;
-    results->findChild<QRadioButton*>("Option2")->click();
+    results->findChild<QRadioButton*>(names::kOption2)->click();
     EXPECT_EQ(state.settings.z_value, kZ99);
     EXPECT_EQ(state.flags.analysed, 0);
 
     state.flags.analysed = 1;
-    results->findChild<QRadioButton*>("Option1")->click();
+    results->findChild<QRadioButton*>(names::kOption1)->click();
     EXPECT_EQ(state.settings.z_value, kZ95);
     EXPECT_EQ(state.flags.analysed, 0);
     EXPECT_TRUE(prompts.records().empty());
@@ -309,20 +313,20 @@ TEST_F(ResultsCommandsTest, PercentileOptions) {
     for (const auto& [reason, analysed] : reasons) {
         state.flags.analysed = 1;
         QFocusEvent focus(QEvent::FocusIn, reason);
-        QApplication::sendEvent(results->findChild<QRadioButton*>("Option1"), &focus);
+        QApplication::sendEvent(results->findChild<QRadioButton*>(names::kOption1), &focus);
         EXPECT_EQ(state.flags.analysed, analysed) << reason;
     }
 }
 
 TEST_F(ResultsCommandsTest, DataWindowGuards) {
     open_results();
-    for (const char* entry : {"file_list", "corr_proc"}) {
+    for (const char* entry : {names::kShowRawData, names::kShowCorrectedData}) {
         prompts.clear_records();
         trigger(entry);
         EXPECT_EQ(prompts.messages(), QStringList({"select a data file!!!"})) << entry;
     }
     load_example();
-    for (const char* entry : {"file_list", "corr_proc"}) {
+    for (const char* entry : {names::kShowRawData, names::kShowCorrectedData}) {
         prompts.clear_records();
         trigger(entry);
         EXPECT_TRUE(prompts.messages().isEmpty()) << entry;
@@ -335,73 +339,76 @@ TEST_F(ResultsCommandsTest, ShowGuards) {
         prompts.clear_records();
         trigger(entry);
         const QStringList messages = prompts.messages();
-        windows.close("Plot1");
-        windows.close("Plot2");
-        windows.close("Form2");
+        windows.close(names::kTotalCurvePlot);
+        windows.close(names::kProbabilityPlot);
+        windows.close(names::kDeviationPlot);
         return messages.isEmpty() ? QString() : messages.join('|');
     };
     const QString select = "select a data file!!!";
     const QString analyse = "analyse the data file!!!";
-    for (const char* entry : {"tot", "proba", "devi"}) {
+    for (const char* entry :
+         {names::kShowTotalPlot, names::kShowProbabilityPlot, names::kShowDeviationPlot}) {
         EXPECT_EQ(answers(entry), select) << entry;
     }
 
     load_example();
     state.settings.mrl = 0.5;
-    for (const char* entry : {"tot", "proba", "devi"}) {
+    for (const char* entry :
+         {names::kShowTotalPlot, names::kShowProbabilityPlot, names::kShowDeviationPlot}) {
         EXPECT_EQ(answers(entry), analyse) << entry;
     }
 
-    trigger("ana");
+    trigger(names::kAnalyse);
     ASSERT_GT(state.results.sstot, 0);
-    for (const char* entry : {"tot", "proba", "devi"}) {
+    for (const char* entry :
+         {names::kShowTotalPlot, names::kShowProbabilityPlot, names::kShowDeviationPlot}) {
         EXPECT_EQ(answers(entry), QString()) << entry;
     }
     // Settings that only change the drawing keep the plots available ...
     prompts.answer("0.2");
-    trigger("mrel");
-    results->findChild<QRadioButton*>("Option2")->click();
-    EXPECT_EQ(answers("tot"), QString());
+    trigger(names::kSetMrl);
+    results->findChild<QRadioButton*>(names::kOption2)->click();
+    EXPECT_EQ(answers(names::kShowTotalPlot), QString());
     // ... a different factor does not.
     prompts.answer("2");
-    trigger("Factor_proc");
-    EXPECT_EQ(answers("tot"), analyse);
+    trigger(names::kSetFactor);
+    EXPECT_EQ(answers(names::kShowTotalPlot), analyse);
     prompts.answer("1");
-    trigger("Factor_proc");
-    EXPECT_EQ(answers("tot"), QString());
+    trigger(names::kSetFactor);
+    EXPECT_EQ(answers(names::kShowTotalPlot), QString());
     // A changed concentration does not either.
     state.data.conc[2][1] *= 1.5;
-    EXPECT_EQ(answers("proba"), analyse);
+    EXPECT_EQ(answers(names::kShowProbabilityPlot), analyse);
 
     // After "open file", before a file is chosen: one "select a data file!!!".
     reset_for_open_file(state);
-    EXPECT_EQ(answers("tot"), select);
+    EXPECT_EQ(answers(names::kShowTotalPlot), select);
     // One animal: enough for two of the plots' first guards, not for the deviation plot's.
     state.data.ntot = 1;
-    EXPECT_EQ(answers("tot"), analyse);
-    EXPECT_EQ(answers("devi"), select);
+    EXPECT_EQ(answers(names::kShowTotalPlot), analyse);
+    EXPECT_EQ(answers(names::kShowDeviationPlot), select);
 }
 
 TEST_F(ResultsCommandsTest, ExitClosesEveryWindow) {
     open_results();
-    windows.open("Form3");
-    trigger("Exit_prog");
+    windows.open(names::kDisclaimerWindow);
+    trigger(names::kExit);
     flush_deletes();
-    EXPECT_FALSE(windows.is_open("Results"));
-    EXPECT_FALSE(windows.is_open("Form3"));
+    EXPECT_FALSE(windows.is_open(names::kResultsWindow));
+    EXPECT_FALSE(windows.is_open(names::kDisclaimerWindow));
     EXPECT_TRUE(prompts.records().empty());
 }
 
 TEST_F(ResultsCommandsTest, FieldRules) {
     open_results();
     state.results.withdrawal_time = 12.34;
-    results->set_field("Text17", "12.340");
-    EXPECT_EQ(results->field("Text17"), " 12.34");
+    results->set_field(names::kText17, "12.340");
+    EXPECT_EQ(results->field(names::kText17), " 12.34");
     state.results.withdrawal_time = -1;
-    results->set_field("Text17", "-1.000");
-    EXPECT_EQ(results->field("Text17"), "-1");
-    results->set_field("Text17", "");
-    EXPECT_EQ(results->field("Text17"), "");
+    results->set_field(names::kText17, "-1.000");
+    EXPECT_EQ(results->field(names::kText17), "-1");
+    results->set_field(names::kText17, "");
+    EXPECT_EQ(results->field(names::kText17), "");
 
     const std::pair<std::string, QString> paths[] = {
         {"C:\\data\\EXAMPLE.QV", "EXAMPLE.QV"},
@@ -412,10 +419,10 @@ TEST_F(ResultsCommandsTest, FieldRules) {
     };
     for (const auto& [path, shown] : paths) {
         state.data.path = path;
-        results->set_field("Text18", "anything");
-        EXPECT_EQ(results->field("Text18"), shown) << path;
+        results->set_field(names::kText18, "anything");
+        EXPECT_EQ(results->field(names::kText18), shown) << path;
         results->refresh_dataset_field();
-        EXPECT_EQ(results->field("Text18"), shown) << path;
+        EXPECT_EQ(results->field(names::kText18), shown) << path;
     }
 }
 
@@ -423,25 +430,25 @@ TEST_F(ResultsCommandsTest, DataFieldsAndRebuild) {
     open_results();
     load_example();
     results->show_data_fields();
-    EXPECT_EQ(results->field("Text10"), "EXAMPLE 1");
-    EXPECT_EQ(results->field("Text12"), "pig");
-    EXPECT_EQ(results->field("Text14"), "9");
-    EXPECT_EQ(results->field("Text15"), "3");
+    EXPECT_EQ(results->field(names::kText10), "EXAMPLE 1");
+    EXPECT_EQ(results->field(names::kText12), "pig");
+    EXPECT_EQ(results->field(names::kText14), "9");
+    EXPECT_EQ(results->field(names::kText15), "3");
 
     results->show_file_lists();
-    EXPECT_FALSE(results->findChild<QWidget*>("File1")->isHidden());
-    results->findChild<QListWidget*>("File1")->addItem("old.qv");
-    results->findChild<QRadioButton*>("Option2")->click();
-    results->set_field("Text1", "1.0000");
+    EXPECT_FALSE(results->findChild<QWidget*>(names::kFile1)->isHidden());
+    results->findChild<QListWidget*>(names::kFile1)->addItem("old.qv");
+    results->findChild<QRadioButton*>(names::kOption2)->click();
+    results->set_field(names::kText1, "1.0000");
 
     results->rebuild();
-    EXPECT_EQ(results->field("Text10"), "");
-    EXPECT_EQ(results->field("Text1"), "");
-    EXPECT_EQ(results->field("Text9"), " 1");
-    EXPECT_TRUE(results->findChild<QRadioButton*>("Option1")->isChecked());
+    EXPECT_EQ(results->field(names::kText10), "");
+    EXPECT_EQ(results->field(names::kText1), "");
+    EXPECT_EQ(results->field(names::kText9), " 1");
+    EXPECT_TRUE(results->findChild<QRadioButton*>(names::kOption1)->isChecked());
     EXPECT_EQ(state.settings.z_value, kZ95);
-    EXPECT_TRUE(results->findChild<QWidget*>("File1")->isHidden());
-    EXPECT_EQ(results->findChild<QListWidget*>("File1")->count(), 0);
+    EXPECT_TRUE(results->findChild<QWidget*>(names::kFile1)->isHidden());
+    EXPECT_EQ(results->findChild<QListWidget*>(names::kFile1)->count(), 0);
     // A data set was read: the new window draws it.
     EXPECT_EQ(circles(), 9);
 }
@@ -449,7 +456,7 @@ TEST_F(ResultsCommandsTest, DataFieldsAndRebuild) {
 TEST_F(ResultsCommandsTest, OpeningDrawsTheGraphOnlyOnceADataSetWasRead) {
     open_results();
     EXPECT_TRUE(graph().empty());
-    windows.close("Results");
+    windows.close(names::kResultsWindow);
     flush_deletes();
 
     load_example();
@@ -462,9 +469,9 @@ TEST_F(ResultsCommandsTest, ActivationAfterAnotherWindowRedraws) {
     load_example();
     ActivationWatcher* watcher = results->activation_watcher();
     QWidget other;
-    other.setObjectName("Plot1");
+    other.setObjectName(names::kTotalCurvePlot);
     QWidget prompt;
-    prompt.setObjectName("prompt");
+    prompt.setObjectName(names::kPrompt);
 
     // A message or input box closing gives the activation back: no redraw.
     watcher->window_activated(results);

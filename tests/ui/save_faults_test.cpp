@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "data/objectnames.h"
 #include "support/filebytes.h"
 #include "ui/shell/resultsview.h"
 #include "uifixture.h"
@@ -161,7 +162,7 @@ struct RouteInfo {
     bool asks_name;
 };
 
-const RouteInfo kRoutes[] = {{SaveRoute::SaveFile, "save_file", false},
+const RouteInfo kRoutes[] = {{SaveRoute::SaveFile, names::kSaveFile, false},
                              {SaveRoute::SaveFileAs, "save_file_as", true},
                              {SaveRoute::SaveAfterEntry, "save_after_entry", true},
                              {SaveRoute::GeneralData, "general_data_ok", false}};
@@ -174,7 +175,7 @@ class SaveFaults : public UiFixture,
                    public ::testing::WithParamInterface<std::tuple<RouteInfo, Fault>> {
   protected:
     SaveFaults() {
-        results = open_as<>("Results");
+        results = open_as<>(names::kResultsWindow);
         previous = fs::path(scratch.path().toStdString()) / "previous.qv";
         fs::copy_file(fs::path(DALCOR_EXAMPLES) / "worked-example.qv", previous);
         fs::permissions(previous, fs::perms::owner_read | fs::perms::owner_write);
@@ -245,23 +246,23 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
     switch (route.route) {
         case SaveRoute::SaveFile:
             strike_held();
-            trigger(results, "save_file");
+            trigger(results, names::kSaveFile);
             break;
         case SaveRoute::SaveFileAs:
-            trigger(results, "safe_as");
+            trigger(results, names::kSaveFileAs);
             break;
         case SaveRoute::SaveAfterEntry: {
-            QWidget* grid = windows.open("invoer1");
+            QWidget* grid = windows.open(names::kRawDataWindow);
             prompts.reply(MessageAnswer::Yes);
-            click(grid, "Command1");
+            click(grid, names::kCommand1);
             break;
         }
         case SaveRoute::GeneralData: {
-            trigger(windows.open("invoer1"), "change_titles");
-            QWidget* titles = windows.find("Invoer2");
+            trigger(windows.open(names::kRawDataWindow), names::kChangeTitles);
+            QWidget* titles = windows.find(names::kGeneralDataDialog);
             ASSERT_NE(titles, nullptr);
             strike_held();
-            click(titles, "Command1");
+            click(titles, names::kCommand1);
             break;
         }
     }
@@ -303,14 +304,14 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
     const fs::path good = folder() / "after.qv";
     prompts.clear_records();
     if (route.route == SaveRoute::SaveAfterEntry) {
-        ASSERT_TRUE(windows.is_open("invoer1"));
+        ASSERT_TRUE(windows.is_open(names::kRawDataWindow));
         prompts.reply(MessageAnswer::Yes);
         prompts.answer(QString::fromStdString(good.string()));
-        click(windows.find("invoer1"), "Command1");
-        EXPECT_FALSE(windows.is_open("invoer1"));
+        click(windows.find(names::kRawDataWindow), names::kCommand1);
+        EXPECT_FALSE(windows.is_open(names::kRawDataWindow));
     } else {
         prompts.answer(QString::fromStdString(good.string()));
-        trigger(results, "safe_as");
+        trigger(results, names::kSaveFileAs);
     }
     // Only the raw data window's "save this file??" is shown.
     EXPECT_EQ(prompts.messages().size(), route.route == SaveRoute::SaveAfterEntry ? 1 : 0);

@@ -1,5 +1,6 @@
 #include <QDir>
 
+#include "data/objectnames.h"
 #include "datasets_fixture.h"
 
 namespace dalcor::test {
@@ -21,27 +22,27 @@ TEST_F(DataSetScreenshots, DataWindows) {
     load_example();
     state.flags.new_data = 0;
 
-    trigger(results, "new_file");
-    QWidget* input = windows.find("Invoer0");
-    type(input, "Text10", "EXAMPLE 1");
-    type(input, "Text11", "01-2003");
-    type(input, "Text12", "pig");
-    type(input, "Text13", "liver");
-    type(input, "Text14", "9");
-    type(input, "Text15", "3");
+    trigger(results, names::kNewFile);
+    QWidget* input = windows.find(names::kNewDataDialog);
+    type(input, names::kText10, "EXAMPLE 1");
+    type(input, names::kText11, "01-2003");
+    type(input, names::kText12, "pig");
+    type(input, names::kText13, "liver");
+    type(input, names::kText14, "9");
+    type(input, names::kText15, "3");
     for (int g = 0; g < 3; ++g) {
-        type(input, QString("Text1_%1").arg(g), "3");
+        type(input, QString::fromStdString(names::group_size_box(g + 1)), "3");
     }
     save(input, "invoer0.png");
-    windows.close("Invoer0");
+    windows.close(names::kNewDataDialog);
 
     load_example();
     state.flags.new_data = 0;
     state.settings.factor = 0.5;
-    QWidget* grid = windows.open("invoer1");
+    QWidget* grid = windows.open(names::kRawDataWindow);
     save(grid, "invoer1.png");
-    save(windows.open("Invoer2"), "invoer2.png");
-    save(windows.open("invoer1a"), "invoer1a.png");
+    save(windows.open(names::kGeneralDataDialog), "invoer2.png");
+    save(windows.open(names::kCorrectedDataWindow), "invoer1a.png");
 }
 
 }  // namespace

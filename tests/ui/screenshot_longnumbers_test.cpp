@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "data/objectnames.h"
 #include "datasets_fixture.h"
 
 // Pictures of the boxes holding numbers wider than themselves, so that one can see that every
@@ -27,14 +28,14 @@ TEST_F(LongNumberScreenshots, EveryKindOfBox) {
     results->show();
     results->show_data_fields();
     results->refresh_dataset_field();
-    results->set_field("Text9", " .333333333333333");
+    results->set_field(names::kText9, " .333333333333333");
     prompts.answer("1.79769313486232E+308");
-    trigger(results, "mrel");
-    trigger(results, "ana");
+    trigger(results, names::kSetMrl);
+    trigger(results, names::kAnalyse);
     save(results, "long-numbers-Results.png");
-    save(windows.open("invoer1"), "long-numbers-invoer1.png");
-    windows.close("invoer1");
-    save(windows.open("invoer1a"), "long-numbers-invoer1a.png");
+    save(windows.open(names::kRawDataWindow), "long-numbers-invoer1.png");
+    windows.close(names::kRawDataWindow);
+    save(windows.open(names::kCorrectedDataWindow), "long-numbers-invoer1a.png");
 }
 
 }  // namespace

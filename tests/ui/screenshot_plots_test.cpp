@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QPixmap>
 
+#include "data/objectnames.h"
 #include "plotsfixture.h"
 
 // Saves pictures of the three plot windows drawn from the worked example under
@@ -16,7 +17,8 @@ TEST_F(ScreenshotPlots, PlotsOfTheWorkedExample) {
     state.texts.y_text = "concentration (mg/kg)";
     state.texts.centre_text = "EXAMPLE 1, pig liver";
     QDir().mkpath(DALCOR_SCREENSHOTS);
-    for (const char* name : {"Plot1", "Plot2", "Form2"}) {
+    for (const char* name :
+         {names::kTotalCurvePlot, names::kProbabilityPlot, names::kDeviationPlot}) {
         QWidget* window = windows.open(name);
         ASSERT_NE(window, nullptr) << name;
         const QString path =

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPixmap>
 
+#include "data/objectnames.h"
 #include "ui/shell/resultsview.h"
 #include "uifixture.h"
 
@@ -23,14 +24,14 @@ class ScreenshotTour : public UiFixture {
 };
 
 TEST_F(ScreenshotTour, TypicalSession) {
-    QWidget* start = windows.open("Form1");
-    save(start, "Form1");
-    start->findChild<QAction*>("discl")->trigger();
-    save(windows.find("Form3"), "Form3");
-    start->findChild<QAction*>("cont")->trigger();
+    QWidget* start = windows.open(names::kStartWindow);
+    save(start, names::kStartWindow);
+    start->findChild<QAction*>(names::kDisclaimer)->trigger();
+    save(windows.find(names::kDisclaimerWindow), names::kDisclaimerWindow);
+    start->findChild<QAction*>(names::kContinue)->trigger();
     flush_deletes();
 
-    QWidget* results = windows.find("Results");
+    QWidget* results = windows.find(names::kResultsWindow);
     ASSERT_NE(results, nullptr);
     load_example();
     windows.results()->show_data_fields();
@@ -38,17 +39,17 @@ TEST_F(ScreenshotTour, TypicalSession) {
     windows.results()->clear_graph();
     windows.results()->draw_graph();
     prompts.answer("0.5");
-    results->findChild<QAction*>("mrel")->trigger();
-    results->findChild<QAction*>("ana")->trigger();
+    results->findChild<QAction*>(names::kSetMrl)->trigger();
+    results->findChild<QAction*>(names::kAnalyse)->trigger();
     EXPECT_TRUE(prompts.messages().isEmpty());
     save(results, "Results");
     results->findChild<QAction*>("summ")->trigger();
     save(windows.find("Summary"), "Summary");
 
     // "open file" shows the drive, folder and file lists beside the emptied fields.
-    results->findChild<QAction*>("open_file")->trigger();
+    results->findChild<QAction*>(names::kOpenFile)->trigger();
     flush_deletes();
-    save(windows.find("Results"), "Results-open-file");
+    save(windows.find(names::kResultsWindow), "Results-open-file");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "data/numbertext.h"
+#include "data/objectnames.h"
 #include "ui/shell/resultswindow.h"
 #include "uifixture.h"
 
@@ -21,7 +22,7 @@ const QString kStaleTip =
 
 class StaleResultsTest : public UiFixture {
   public:
-    void SetUp() override { results = open_as<ResultsWindow>("Results"); }
+    void SetUp() override { results = open_as<ResultsWindow>(names::kResultsWindow); }
 
     void trigger(const QString& window, const char* name) {
         QWidget* w = windows.find(window);
@@ -30,7 +31,7 @@ class StaleResultsTest : public UiFixture {
         ASSERT_NE(action, nullptr) << name;
         action->trigger();
     }
-    void trigger(const char* name) { trigger("Results", name); }
+    void trigger(const char* name) { trigger(names::kResultsWindow, name); }
 
     void set(const char* command, const QString& answer) {
         prompts.answer(answer);
@@ -40,8 +41,8 @@ class StaleResultsTest : public UiFixture {
     void analyse_example() {
         load_example();
         results->show_data_fields();
-        set("mrel", "0.5");
-        trigger("ana");
+        set(names::kSetMrl, "0.5");
+        trigger(names::kAnalyse);
         prompts.clear_records();
     }
 
@@ -71,11 +72,13 @@ TEST_F(StaleResultsTest, ResultsGreyAfterEachChangeAndComeBackAfterTheNextRun) {
         std::function<void(StaleResultsTest&)> make;
     };
     const Change changes[] = {
-        {"factor", [](StaleResultsTest& t) { t.set("Factor_proc", "2"); }},
-        {"MRL", [](StaleResultsTest& t) { t.set("mrel", "0.4"); }},
-        {"tmax", [](StaleResultsTest& t) { t.set("tmax_proc", "40"); }},
+        {"factor", [](StaleResultsTest& t) { t.set(names::kSetFactor, "2"); }},
+        {"MRL", [](StaleResultsTest& t) { t.set(names::kSetMrl, "0.4"); }},
+        {"tmax", [](StaleResultsTest& t) { t.set(names::kSetTmax, "40"); }},
         {"99%",
-         [](StaleResultsTest& t) { t.results->findChild<QRadioButton*>("Option2")->click(); }},
+         [](StaleResultsTest& t) {
+             t.results->findChild<QRadioButton*>(names::kOption2)->click();
+         }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
@@ -84,21 +87,21 @@ TEST_F(StaleResultsTest, ResultsGreyAfterEachChangeAndComeBackAfterTheNextRun) {
         results->rebuild();
         analyse_example();
         ASSERT_NEAR(state.results.withdrawal_time, 6.27, 1e-9);
-        const QString sstot = results->field("Text1");
-        for (const char* name : {"Text1", "Text7", "Text17", "Text25"}) {
+        const QString sstot = results->field(names::kText1);
+        for (const char* name : {names::kText1, names::kText7, names::kText17, names::kText25}) {
             EXPECT_TRUE(looks_current(name)) << name;
         }
 
         change.make(*this);
-        EXPECT_EQ(results->field("Text1"), sstot) << "the texts stay";
-        for (const char* name : {"Text1", "Text7", "Text17", "Text25"}) {
+        EXPECT_EQ(results->field(names::kText1), sstot) << "the texts stay";
+        for (const char* name : {names::kText1, names::kText7, names::kText17, names::kText25}) {
             EXPECT_TRUE(looks_stale(name)) << name;
         }
-        EXPECT_TRUE(looks_current("Text14")) << "data fields are never stale";
+        EXPECT_TRUE(looks_current(names::kText14)) << "data fields are never stale";
 
-        trigger("ana");
+        trigger(names::kAnalyse);
         prompts.clear_records();
-        for (const char* name : {"Text1", "Text7", "Text17", "Text25"}) {
+        for (const char* name : {names::kText1, names::kText7, names::kText17, names::kText25}) {
             EXPECT_TRUE(looks_current(name)) << name;
         }
     }
@@ -109,33 +112,33 @@ TEST_F(StaleResultsTest, ResultsGreyAfterEachChangeAndComeBackAfterTheNextRun) {
 TEST_F(StaleResultsTest, AReportIsRefusedOnceTmaxChangedAndPrintedAfterTheNextRun) {
     load_example();
     results->show_data_fields();
-    set("mrel", "0.5");
-    set("tmax_proc", "5");
-    trigger("ana");
-    EXPECT_EQ(results->field("Text17"), "-1");
-    set("tmax_proc", "50");
+    set(names::kSetMrl, "0.5");
+    set(names::kSetTmax, "5");
+    trigger(names::kAnalyse);
+    EXPECT_EQ(results->field(names::kText17), "-1");
+    set(names::kSetTmax, "50");
 
     prompts.clear_records();
-    trigger("report_print");
+    trigger(names::kPrintReport);
     EXPECT_EQ(prompts.messages(), QStringList{"analyse the data file!!!"});
     EXPECT_TRUE(QDir(pdf_folder.path()).isEmpty());
     prompts.clear_records();
-    trigger("tot");
+    trigger(names::kShowTotalPlot);
     EXPECT_EQ(prompts.messages(), QStringList{"analyse the data file!!!"});
-    EXPECT_FALSE(windows.is_open("Plot1"));
+    EXPECT_FALSE(windows.is_open(names::kTotalCurvePlot));
 
     prompts.clear_records();
-    trigger("ana");
+    trigger(names::kAnalyse);
     EXPECT_NEAR(state.results.withdrawal_time, 6.27, 1e-9);
-    trigger("report_print");
+    trigger(names::kPrintReport);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(last_message().startsWith("the printout was saved as "))
         << last_message().toStdString();
 
     // tmax 5 after a run that found 6.27: "Analyse" recomputes instead of keeping 6.27.
-    set("tmax_proc", "5");
-    trigger("ana");
-    EXPECT_EQ(results->field("Text17"), "-1");
+    set(names::kSetTmax, "5");
+    trigger(names::kAnalyse);
+    EXPECT_EQ(results->field(names::kText17), "-1");
 }
 
 // e^icpt = 1: the intercept is exactly 0, and the run is still a run.
@@ -153,11 +156,11 @@ TEST_F(StaleResultsTest, ARunWhoseInterceptIsZeroCanBeReported) {
     }
     state.flags.start_state = 0;
     state.flags.file_loaded = FileLoaded::Once;
-    set("mrel", "0.1");
-    trigger("ana");
+    set(names::kSetMrl, "0.1");
+    trigger(names::kAnalyse);
     ASSERT_EQ(state.results.icpt, 0);
     prompts.clear_records();
-    trigger("report_print");
+    trigger(names::kPrintReport);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(last_message().startsWith("the printout was saved as "))
         << last_message().toStdString();
@@ -169,19 +172,19 @@ TEST_F(StaleResultsTest, NewFileOpenFileAndAShapeEditCloseOpenPlots) {
         std::function<void(StaleResultsTest&)> make;
     };
     const Step steps[] = {
-        {"new file", [](StaleResultsTest& t) { t.trigger("new_file"); }},
-        {"open file", [](StaleResultsTest& t) { t.trigger("open_file"); }},
+        {"new file", [](StaleResultsTest& t) { t.trigger(names::kNewFile); }},
+        {"open file", [](StaleResultsTest& t) { t.trigger(names::kOpenFile); }},
         {"add animal",
          [](StaleResultsTest& t) {
-             t.trigger("file_list");
+             t.trigger(names::kShowRawData);
              t.prompts.answer("1");
-             t.trigger("invoer1", "add_anim");
+             t.trigger(names::kRawDataWindow, names::kAddAnimal);
          }},
         {"delete animal",
          [](StaleResultsTest& t) {
-             t.trigger("file_list");
+             t.trigger(names::kShowRawData);
              t.prompts.answers({"1", "2"});
-             t.trigger("invoer1", "del_anim");
+             t.trigger(names::kRawDataWindow, names::kDeleteAnimal);
          }},
     };
     for (const Step& step : steps) {
@@ -191,18 +194,19 @@ TEST_F(StaleResultsTest, NewFileOpenFileAndAShapeEditCloseOpenPlots) {
         apply_start_values(state);
         state.settings.z_value = kZ95;
         state.flags.analysed = 0;
-        results = open_as<ResultsWindow>("Results");
+        results = open_as<ResultsWindow>(names::kResultsWindow);
         analyse_example();
-        for (const char* plot : {"tot", "proba", "devi"}) {
+        for (const char* plot :
+             {names::kShowTotalPlot, names::kShowProbabilityPlot, names::kShowDeviationPlot}) {
             trigger(plot);
         }
-        ASSERT_TRUE(windows.is_open("Plot1"));
-        ASSERT_TRUE(windows.is_open("Plot2"));
-        ASSERT_TRUE(windows.is_open("Form2"));
+        ASSERT_TRUE(windows.is_open(names::kTotalCurvePlot));
+        ASSERT_TRUE(windows.is_open(names::kProbabilityPlot));
+        ASSERT_TRUE(windows.is_open(names::kDeviationPlot));
         step.make(*this);
-        EXPECT_FALSE(windows.is_open("Plot1"));
-        EXPECT_FALSE(windows.is_open("Plot2"));
-        EXPECT_FALSE(windows.is_open("Form2"));
+        EXPECT_FALSE(windows.is_open(names::kTotalCurvePlot));
+        EXPECT_FALSE(windows.is_open(names::kProbabilityPlot));
+        EXPECT_FALSE(windows.is_open(names::kDeviationPlot));
         EXPECT_TRUE(prompts.script_done());
         prompts.clear_records();
     }
@@ -221,26 +225,26 @@ TEST_F(StaleResultsTest, ANewDataSetSavedOverAnotherStudyAsksFirst) {
     const QByteArray kept = original.readAll();
     original.close();
 
-    trigger("new_file");
-    QWidget* input = windows.find("Invoer0");
+    trigger(names::kNewFile);
+    QWidget* input = windows.find(names::kNewDataDialog);
     ASSERT_NE(input, nullptr);
     const auto type = [](QWidget* w, const QString& name, const QString& text) {
         auto* b = w->findChild<QLineEdit*>(name);
         ASSERT_NE(b, nullptr) << name.toStdString();
         b->setText(text);
     };
-    type(input, "Text14", "6");
-    type(input, "Text15", "3");
+    type(input, names::kText14, "6");
+    type(input, names::kText15, "3");
     for (int g = 0; g < 3; ++g) {
-        type(input, QString("Text1_%1").arg(g), "2");
+        type(input, QString::fromStdString(names::group_size_box(g + 1)), "2");
     }
-    input->findChild<QPushButton*>("Command1")->click();
-    QWidget* grid = windows.find("invoer1");
+    input->findChild<QPushButton*>(names::kCommand1)->click();
+    QWidget* grid = windows.find(names::kRawDataWindow);
     ASSERT_NE(grid, nullptr);
     for (int g = 1; g <= 3; ++g) {
-        type(grid, QString("Text8_%1").arg(g - 1), QString::number(g));
-        type(grid, QString("Text%1_0").arg(g), "3");
-        type(grid, QString("Text%1_1").arg(g), "2");
+        type(grid, QString::fromStdString(names::time_box(g)), QString::number(g));
+        type(grid, QString::fromStdString(names::concentration_box(g, 1)), "3");
+        type(grid, QString::fromStdString(names::concentration_box(g, 2)), "2");
     }
     // "save this file??" Yes; the proposed name; "file exists: replace it?" No; another name.
     const QString other = folder.filePath("new-study.qv");
@@ -249,7 +253,7 @@ TEST_F(StaleResultsTest, ANewDataSetSavedOverAnotherStudyAsksFirst) {
     prompts.answer(previous);
     prompts.reply(MessageAnswer::No);
     prompts.answer(other);
-    grid->findChild<QPushButton*>("Command1")->click();
+    grid->findChild<QPushButton*>(names::kCommand1)->click();
     EXPECT_EQ(prompts.messages(), QStringList({"save this file??", "file exists: replace it?"}));
     EXPECT_EQ(prompts.asked(), QStringList({"enter datasetname", "enter datasetname"}));
     EXPECT_TRUE(prompts.script_done());
@@ -261,7 +265,7 @@ TEST_F(StaleResultsTest, ANewDataSetSavedOverAnotherStudyAsksFirst) {
 
     // Its own file is saved again without a question.
     prompts.clear_records();
-    trigger("save_file");
+    trigger(names::kSaveFile);
     EXPECT_TRUE(prompts.records().empty());
 }
 
@@ -278,23 +282,23 @@ TEST_F(StaleResultsTest, PrintoutsToAChosenFileNeverReplaceOneSilently) {
 
     prompts.reply(MessageAnswer::No);
     prompts.answer("");
-    trigger("report_print");
+    trigger(names::kPrintReport);
     EXPECT_EQ(prompts.messages(), QStringList{"file exists: replace it?"});
     EXPECT_EQ(prompts.asked(), QStringList{"enter file name"});
     EXPECT_EQ(QFileInfo(chosen).size(), 17) << "cancelled: nothing printed";
 
     prompts.clear_records();
     prompts.reply(MessageAnswer::Yes);
-    trigger("report_print");
+    trigger(names::kPrintReport);
     EXPECT_EQ(last_message(), "the printout was saved as " + chosen + " !!!");
     EXPECT_GT(QFileInfo(chosen).size(), 17);
 
     prompts.clear_records();
-    trigger("print_file");
+    trigger(names::kPrintFile);
     const QString second = QDir(pdf_folder.path()).filePath("study-2.pdf");
     EXPECT_EQ(prompts.messages(), QStringList{"the printout was saved as " + second + " !!!"});
     prompts.clear_records();
-    trigger("report_print");
+    trigger(names::kPrintReport);
     EXPECT_EQ(last_message(), "the printout was saved as " +
                                   QDir(pdf_folder.path()).filePath("study-3.pdf") + " !!!");
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "data/objectnames.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/resultswindow.h"
 #include "ui/shell/startfile.h"
@@ -59,7 +60,7 @@ class StartFileTest : public UiFixture {
   protected:
     // The start window given `file`, then "Continue"; returns the Results window.
     ResultsWindow* continue_with(const QString& file) {
-        auto* form1 = qobject_cast<StartWindow*>(windows.open("Form1"));
+        auto* form1 = qobject_cast<StartWindow*>(windows.open(names::kStartWindow));
         EXPECT_NE(form1, nullptr);
         const StartArguments start = read_start_arguments({file}, QDir::currentPath());
         EXPECT_TRUE(start.error.isEmpty());
@@ -67,10 +68,10 @@ class StartFileTest : public UiFixture {
         // What the user left from an earlier data set must not survive the opening.
         state.settings.factor = 2.5;
         state.settings.log_cmax = 7;
-        form1->findChild<QAction*>("cont")->trigger();
+        form1->findChild<QAction*>(names::kContinue)->trigger();
         flush_deletes();
-        EXPECT_FALSE(windows.is_open("Form1"));
-        return windows.find_as<ResultsWindow>("Results");
+        EXPECT_FALSE(windows.is_open(names::kStartWindow));
+        return windows.find_as<ResultsWindow>(names::kResultsWindow);
     }
 
     static QString field(ResultsWindow* results, const char* box) { return results->field(box); }
@@ -94,13 +95,13 @@ TEST_F(StartFileTest, ContinueLoadsTheFileAsOpenFileWould) {
     EXPECT_EQ(state.settings.factor, 1.0);
     EXPECT_EQ(state.settings.log_cmax, 3);
     EXPECT_EQ(state.settings.z_value, kZ95);
-    EXPECT_EQ(field(results, "Text18"), "worked-example.qv");
-    EXPECT_EQ(field(results, "Text14"), QString::number(state.data.ntot));
-    EXPECT_EQ(field(results, "Text15"), QString::number(state.data.gtot));
+    EXPECT_EQ(field(results, names::kText18), "worked-example.qv");
+    EXPECT_EQ(field(results, names::kText14), QString::number(state.data.ntot));
+    EXPECT_EQ(field(results, names::kText15), QString::number(state.data.gtot));
     EXPECT_GT(state.data.ntot, 0);
     EXPECT_FALSE(results->picture()->canvas().display_list().empty());
     // The lists of "open file" were hidden again by the opening of the file.
-    EXPECT_TRUE(results->findChild<QWidget*>("File1")->isHidden());
+    EXPECT_TRUE(results->findChild<QWidget*>(names::kFile1)->isHidden());
 }
 
 TEST_F(StartFileTest, RefusedFileGivesTheOpenFileMessageAndAnEmptyWindow) {
@@ -128,7 +129,7 @@ TEST_F(StartFileTest, RefusedFileGivesTheOpenFileMessageAndAnEmptyWindow) {
         EXPECT_EQ(state.data.ntot, 0);
         EXPECT_EQ(state.flags.file_loaded, FileLoaded::Never);
         EXPECT_EQ(state.flags.start_state, 1);
-        EXPECT_EQ(field(results, "Text14"), "");
+        EXPECT_EQ(field(results, names::kText14), "");
         EXPECT_TRUE(results->picture()->canvas().display_list().empty());
         windows.close_all();
         flush_deletes();

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "data/objectnames.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/disclaimerwindow.h"
@@ -31,7 +32,7 @@ TEST_F(StartupTest, StartWindowSetsTheStartValuesAndLooksAsDescribed) {
     state.flags.new_data = 1;
     state.settings = AnalysisSettings{};
 
-    QWidget* form1 = windows.open("Form1");
+    QWidget* form1 = windows.open(names::kStartWindow);
     ASSERT_NE(form1, nullptr);
     EXPECT_EQ(state.flags.disclaimer_shown, DisclaimerShown::No);
     EXPECT_EQ(state.flags.start_state, 1);
@@ -48,7 +49,7 @@ TEST_F(StartupTest, StartWindowSetsTheStartValuesAndLooksAsDescribed) {
     EXPECT_FALSE(form1->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(form1->minimumSize(), form1->maximumSize());
 
-    auto* label = form1->findChild<QLabel*>("Label1");
+    auto* label = form1->findChild<QLabel*>(names::kLabel1);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), " WITHDRAWAL-TIME  CALCULATION-PROGRAM  ");
     EXPECT_TRUE(label->font().bold());
@@ -66,27 +67,27 @@ TEST_F(StartupTest, StartWindowSetsTheStartValuesAndLooksAsDescribed) {
 }
 
 TEST_F(StartupTest, DisclaimerTogglesShownHiddenShown) {
-    QWidget* form1 = windows.open("Form1");
+    QWidget* form1 = windows.open(names::kStartWindow);
     const std::pair<int, bool> expected[] = {{1, true}, {-1, false}, {1, true}};  // stored values
     for (const auto& [shown, open] : expected) {
-        trigger(form1, "discl");
+        trigger(form1, names::kDisclaimer);
         EXPECT_EQ(static_cast<int>(state.flags.disclaimer_shown), shown);
-        EXPECT_EQ(windows.is_open("Form3"), open);
+        EXPECT_EQ(windows.is_open(names::kDisclaimerWindow), open);
     }
     flush_deletes();
 }
 
 TEST_F(StartupTest, ContinueOpensResultsAndLeavesTheDisclaimerShowing) {
     state.settings.z_value = 0;
-    QWidget* form1 = windows.open("Form1");
-    trigger(form1, "discl");
-    trigger(form1, "cont");
+    QWidget* form1 = windows.open(names::kStartWindow);
+    trigger(form1, names::kDisclaimer);
+    trigger(form1, names::kContinue);
     flush_deletes();
 
     EXPECT_EQ(state.settings.z_value, kZ95);
-    EXPECT_FALSE(windows.is_open("Form1"));
-    EXPECT_TRUE(windows.is_open("Results"));
-    EXPECT_TRUE(windows.is_open("Form3"));
+    EXPECT_FALSE(windows.is_open(names::kStartWindow));
+    EXPECT_TRUE(windows.is_open(names::kResultsWindow));
+    EXPECT_TRUE(windows.is_open(names::kDisclaimerWindow));
     EXPECT_EQ(state.flags.disclaimer_shown, DisclaimerShown::Yes);
     // log Cmax and the deviation plot's x-maximum get their values only from a file command.
     EXPECT_EQ(state.settings.log_cmax, 0);
@@ -95,9 +96,9 @@ TEST_F(StartupTest, ContinueOpensResultsAndLeavesTheDisclaimerShowing) {
 }
 
 TEST_F(StartupTest, ClosingTheStartWindowEndsTheProgramThoughTheDisclaimerShows) {
-    QWidget* form1 = windows.open("Form1");
-    trigger(form1, "discl");
-    ASSERT_TRUE(windows.is_open("Form3"));
+    QWidget* form1 = windows.open(names::kStartWindow);
+    trigger(form1, names::kDisclaimer);
+    ASSERT_TRUE(windows.is_open(names::kDisclaimerWindow));
     // The program's own event loop: it must end by itself once the start window is closed.
     // The guard timer belongs to this test: when the loop ends in time it must not fire later,
     // into another test's event loop.
@@ -116,13 +117,13 @@ TEST_F(StartupTest, ClosingTheStartWindowEndsTheProgramThoughTheDisclaimerShows)
 }
 
 TEST_F(StartupTest, DisclaimerDrawsItsLinesWithTheirBlanks) {
-    QWidget* form3 = windows.open("Form3");
+    QWidget* form3 = windows.open(names::kDisclaimerWindow);
     ASSERT_NE(form3, nullptr);
     EXPECT_EQ(form3->windowTitle(), "QV Disclaimer");
     EXPECT_TRUE(form3->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(form3->size(), twips_size(5985, 5280));
 
-    auto* picture = form3->findChild<DrawingSurface*>("Picture1");
+    auto* picture = form3->findChild<DrawingSurface*>(names::kPicture1);
     ASSERT_NE(picture, nullptr);
     EXPECT_FALSE(picture->isEnabled());
     EXPECT_EQ(picture->render_image().pixelColor(picture->width() - 3, picture->height() - 3),

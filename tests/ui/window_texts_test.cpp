@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "data/objectnames.h"
 #include "ui/framework/prompts.h"
 #include "ui/shell/resultswindow.h"
 #include "uifixture.h"
@@ -18,7 +19,7 @@ namespace {
 class WindowTexts : public UiFixture {};
 
 TEST_F(WindowTexts, ResultsMenusUseTheFontOfTheMenuBar) {
-    auto* results = open_as<ResultsWindow>("Results");
+    auto* results = open_as<ResultsWindow>(names::kResultsWindow);
     ASSERT_NE(results, nullptr);
     const QFont bar = results->menuBar()->font();
     QList<const QMenu*> menus;

@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/options.h"
+#include "data/messages.h"
 
 namespace dalcor::cli {
 
@@ -86,10 +87,10 @@ std::optional<std::string> read_request(const Texts& texts, AnalyseRequest& requ
     }
     // The settings commands refuse these values, so no run ever sees them.
     if (!(request.mrl > 0)) {
-        return "MRL must be >0!!!";
+        return messages::kMrlNotPositive;
     }
     if (!(request.factor > 0)) {
-        return "Factor must be >0!!!";
+        return messages::kFactorNotPositive;
     }
     if (const auto refusal = tmax_refusal(request.tmax)) {
         return refusal->text;

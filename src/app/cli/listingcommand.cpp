@@ -6,6 +6,7 @@
 #include "cli/console.h"
 #include "cli/options.h"
 #include "cli/printoutput.h"
+#include "data/messages.h"
 #include "print/printdocuments.h"
 #include "print/printguards.h"
 
@@ -31,7 +32,7 @@ int listing_command(const CommandLine& line) {
     }
     int status = kExitOk;
     const auto factor =
-        positive_option("factor", options.factor, "Factor must be >0!!!", 1e300, status);
+        positive_option("factor", options.factor, messages::kFactorNotPositive, 1e300, status);
     if (status != kExitOk) {
         return status;
     }

@@ -9,6 +9,7 @@
 #include "cli/options.h"
 #include "cli/printoutput.h"
 #include "data/limits.h"
+#include "data/messages.h"
 #include "print/printdocuments.h"
 #include "print/printguards.h"
 
@@ -47,9 +48,10 @@ int report_command(const CommandLine& line) {
     }
     int status = kExitOk;
     const auto factor =
-        positive_option("factor", options.factor, "Factor must be >0!!!", 1e300, status);
-    const auto mrl = positive_option("mrl", mrl_text, "MRL must be >0!!!", 1e300, status);
-    const auto tmax = positive_option("tmax", tmax_text, "Tmax must be >0!!!", kMaxTmax, status);
+        positive_option("factor", options.factor, messages::kFactorNotPositive, 1e300, status);
+    const auto mrl = positive_option("mrl", mrl_text, messages::kMrlNotPositive, 1e300, status);
+    const auto tmax =
+        positive_option("tmax", tmax_text, messages::kTmaxNotPositive, kMaxTmax, status);
     if (status != kExitOk) {
         return status;
     }

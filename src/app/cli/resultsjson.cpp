@@ -7,6 +7,7 @@
 #include "cli/jsonmembers.h"
 #include "cli/regulatoryjson.h"
 #include "data/limits.h"
+#include "data/objectnames.h"
 
 namespace dalcor::cli {
 
@@ -152,7 +153,7 @@ void write_fields_json(JsonWriter& out, const RunOutcome& outcome) {
             w.string(filled ? std::string_view(outcome.boxes[i]) : std::string_view());
         });
     }
-    fields.add("Text17", [&outcome](JsonWriter& w) { w.string(outcome.text17); });
+    fields.add(names::kText17, [&outcome](JsonWriter& w) { w.string(outcome.text17); });
     fields.write(out);
 }
 

@@ -1,6 +1,7 @@
 #include "data/commands/datasetcommands.h"
 
 #include <algorithm>
+#include "data/messages.h"
 
 namespace dalcor {
 
@@ -53,13 +54,14 @@ CommandOutcome read_chosen_file(AppState& state, const std::string& path) {
     const ReadResult read = read_data_file(std::filesystem::path(path), state.data);
     if (!read.ok) {
         if (read.missing) {
-            return CommandOutcome::refuse("file does not exist", "program message");
+            return CommandOutcome::refuse(messages::kFileDoesNotExist,
+                                          messages::kProgramMessageBlankTitle);
         }
-        std::string text = "file is not a valid data file!!!";
+        std::string text = messages::kNotAValidDataFile;
         if (!read.error.empty()) {
             text += "\n" + read.error;
         }
-        return CommandOutcome::refuse(text, "program message");
+        return CommandOutcome::refuse(text, messages::kProgramMessageBlankTitle);
     }
     RecordChange change = invalidate(state, Touches::Data);
     state.flags.path_holds_data = 1;
@@ -89,7 +91,7 @@ CommandOutcome name_data_file(AppState& state, const std::string& path) {
     state.data.path = path;
     state.flags.path_holds_data = 0;
     if (!has_data_file_extension(path)) {
-        return CommandOutcome::refuse("extension must be (.qv) !!!");
+        return CommandOutcome::refuse(messages::kExtensionMustBeQv);
     }
     return CommandOutcome::changed(RecordChange{});
 }
@@ -114,10 +116,10 @@ void type_groups(AppState& state, double typed_groups) {
 
 std::optional<Refusal> group_count_refusal(double typed_groups) {
     if (typed_groups < 3) {
-        return Refusal{"minimal 3 groups permitted!!!"};
+        return Refusal{messages::kMinimalThreeGroups};
     }
     if (typed_groups > kMaxGroups) {
-        return Refusal{"maximal 7 groups permitted!!!"};
+        return Refusal{messages::kMaximalSevenGroups};
     }
     return std::nullopt;
 }
@@ -134,15 +136,15 @@ CommandOutcome accept_new_shape(AppState& state, double typed_total, double type
         const double size = typed_sizes[g - 1];
         sum += size;
         if (size < 2) {
-            return CommandOutcome::refuse("number animals in a group is too small!!!");
+            return CommandOutcome::refuse(messages::kGroupTooSmall);
         }
         if (size > kMaxAnimals) {
-            return CommandOutcome::refuse("maximum number of animals is 15!!!");
+            return CommandOutcome::refuse(messages::kMaximumAnimals);
         }
         sizes[g] = static_cast<int>(size);
     }
     if (sum != typed_total) {
-        return CommandOutcome::refuse("wrong number of animals!!!");
+        return CommandOutcome::refuse(messages::kWrongNumberOfAnimals);
     }
     DataSet& data = state.data;
     data.gtot = gtot;
@@ -169,25 +171,25 @@ CommandOutcome accept_grid(AppState& state, const GridValues& values) {
     // A file's counts are taken as written, and a new data set's counts as typed, so the
     // shape may not add up; the grid never accepts such a data set.
     if (!shape_fits_grid(data)) {
-        return CommandOutcome::refuse("wrong number of animals!!!");
+        return CommandOutcome::refuse(messages::kWrongNumberOfAnimals);
     }
     for (int g = 1; g <= gtot; ++g) {
         if (values.times[g] < 0) {
-            return CommandOutcome::refuse("time smaller than zero detected!!!");
+            return CommandOutcome::refuse(messages::kTimeBelowZero);
         }
     }
     for (int i = 1; i < gtot; ++i) {
         for (int j = i + 1; j <= gtot; ++j) {
             if (values.times[i] == values.times[j]) {
-                return CommandOutcome::refuse(" two groups with identical T detected!!",
-                                              "program message");
+                return CommandOutcome::refuse(messages::kIdenticalTimes,
+                                              messages::kProgramMessageBlankTitle);
             }
         }
     }
     for (int g = 1; g <= gtot; ++g) {
         for (int a = 1; a <= animals_in_grid(data, g); ++a) {
             if (values.concs[a][g] <= 0) {
-                return CommandOutcome::refuse("concentration zero or negative detected!!!");
+                return CommandOutcome::refuse(messages::kConcentrationNotPositive);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "data/messages.h"
 #include "data/records.h"
 
 // What a record command did. A command either refuses (the message to show; the records are as
@@ -13,7 +14,7 @@ namespace dalcor {
 
 struct Refusal {
     std::string text;
-    std::string title = "program-message";
+    std::string title = messages::kProgramMessageTitle;
 };
 
 struct RecordChange {
@@ -30,7 +31,8 @@ struct CommandOutcome {
     RecordChange change;
 
     bool refused() const { return refusal.has_value(); }
-    static CommandOutcome refuse(std::string text, std::string title = "program-message");
+    static CommandOutcome refuse(std::string text,
+                                 std::string title = messages::kProgramMessageTitle);
     static CommandOutcome changed(RecordChange change) { return {std::nullopt, change}; }
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/limits.h"
+#include "data/messages.h"
 #include "data/numbertext.h"
 
 namespace dalcor {
@@ -20,30 +21,30 @@ CommandOutcome refused_by(const std::optional<Refusal>& why) {
 }  // namespace
 
 std::optional<Refusal> factor_refusal(double factor) {
-    return factor > 0 ? std::nullopt : refusal("Factor must be >0!!!");
+    return factor > 0 ? std::nullopt : refusal(messages::kFactorNotPositive);
 }
 
 std::optional<Refusal> mrl_refusal(double mrl) {
-    return mrl > 0 ? std::nullopt : refusal("MRL must be >0!!!");
+    return mrl > 0 ? std::nullopt : refusal(messages::kMrlNotPositive);
 }
 
 std::optional<Refusal> tmax_entry_refusal(double tmax) {
     if (!(tmax > 0)) {
-        return refusal("Tmax must be >0!!!");
+        return refusal(messages::kTmaxNotPositive);
     }
     if (tmax > kMaxTmax) {
-        return refusal("Tmax must be >0 and at most " +
-                       whole_text(static_cast<long long>(kMaxTmax)) + "!!!");
+        return refusal(messages::kTmaxAtMost + whole_text(static_cast<long long>(kMaxTmax)) +
+                       messages::kMessageEnd);
     }
     return std::nullopt;
 }
 
 std::optional<Refusal> log_cmax_refusal(std::optional<double> typed) {
     if (!typed || !(*typed > 0)) {
-        return refusal("log Cmax must be >0!!!");
+        return refusal(messages::kLogCmaxNotPositive);
     }
     if (!(*typed < kMaxLogCmax + 1)) {
-        return refusal("log Cmax must be >0 and at most " + whole_text(kMaxLogCmax) + "!!!");
+        return refusal(messages::kLogCmaxAtMost + whole_text(kMaxLogCmax) + messages::kMessageEnd);
     }
     return std::nullopt;
 }
@@ -51,10 +52,10 @@ std::optional<Refusal> log_cmax_refusal(std::optional<double> typed) {
 std::optional<Refusal> plot_log_cmax_refusal(std::optional<double> typed) {
     const double n = typed ? std::floor(*typed) : 0;
     if (n > kMaxLogCmax) {
-        return refusal("log Cmax must be >0 and at most " + whole_text(kMaxLogCmax) + "!!!");
+        return refusal(messages::kLogCmaxAtMost + whole_text(kMaxLogCmax) + messages::kMessageEnd);
     }
     if (!(n > 0)) {
-        return refusal("log Cmax must be >0!!!");
+        return refusal(messages::kLogCmaxNotPositive);
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "data/messages.h"
 
 namespace dalcor {
 
@@ -35,7 +36,7 @@ int group_to_delete_from(double group) {
 
 CommandOutcome begin_shape_edit(AppState& state) {
     if (state.data.ntot < 2) {
-        return CommandOutcome::refuse("select a data file!!!");
+        return CommandOutcome::refuse(messages::kSelectADataFile);
     }
     return CommandOutcome::changed(invalidate(state, Touches::Settings));
 }
@@ -44,11 +45,11 @@ CommandOutcome add_animal(AppState& state, double group) {
     DataSet& data = state.data;
     const double g_value = std::floor(group);
     if (!(g_value >= 1 && g_value <= groups_in_grid(data))) {
-        return CommandOutcome::refuse("group does'nt exist!!!");
+        return CommandOutcome::refuse(messages::kGroupDoesntExist);
     }
     const int g = static_cast<int>(g_value);
     if (data.group_size[g] >= kMaxAnimals) {
-        return CommandOutcome::refuse("maximum number of animals is 15!!!");
+        return CommandOutcome::refuse(messages::kMaximumAnimals);
     }
     data.group_size[g] += 1;
     data.ntot += 1;
@@ -58,7 +59,7 @@ CommandOutcome add_animal(AppState& state, double group) {
 
 std::optional<Refusal> add_group_refusal(const AppState& state) {
     if (state.data.gtot >= kMaxGroups) {
-        return Refusal{"maximum number of groups reached!!!"};
+        return Refusal{messages::kMaximumGroupsReached};
     }
     return std::nullopt;
 }
@@ -68,10 +69,10 @@ CommandOutcome add_group(AppState& state, double animals) {
         return refused_by(why);
     }
     if (!(animals >= 2)) {
-        return CommandOutcome::refuse("minimal 2 animals required!!!");
+        return CommandOutcome::refuse(messages::kMinimalTwoAnimals);
     }
     if (animals > kMaxAnimals) {
-        return CommandOutcome::refuse("maximum number of animals is 15!!!");
+        return CommandOutcome::refuse(messages::kMaximumAnimals);
     }
     DataSet& data = state.data;
     const int n = static_cast<int>(std::floor(animals));
@@ -87,10 +88,10 @@ CommandOutcome add_group(AppState& state, double animals) {
 
 std::optional<Refusal> delete_animal_group_refusal(const AppState& state, double group) {
     if (!(group >= 1 && group <= groups_in_grid(state.data))) {
-        return Refusal{"group does not exist!!!"};
+        return Refusal{messages::kGroupDoesNotExist};
     }
     if (state.data.group_size[group_to_delete_from(group)] <= 2) {
-        return Refusal{"number of animals in group is too small!!!"};
+        return Refusal{messages::kGroupHasTooFewAnimals};
     }
     return std::nullopt;
 }
@@ -103,7 +104,7 @@ CommandOutcome delete_animal(AppState& state, double group, double animal) {
     const int g = group_to_delete_from(group);
     const double a_value = std::floor(animal);
     if (!(a_value >= 1 && a_value <= animals_in_grid(data, g))) {
-        return CommandOutcome::refuse("animal does not exist!!!");
+        return CommandOutcome::refuse(messages::kAnimalDoesNotExist);
     }
     const int a = static_cast<int>(a_value);
     for (int i = a; i < data.group_size[g]; ++i) {
@@ -116,7 +117,7 @@ CommandOutcome delete_animal(AppState& state, double group, double animal) {
 
 std::optional<Refusal> delete_group_refusal(const AppState& state) {
     if (state.data.gtot <= 3) {
-        return Refusal{"number of groups too small!!!"};
+        return Refusal{messages::kTooFewGroups};
     }
     return std::nullopt;
 }
@@ -127,7 +128,7 @@ CommandOutcome delete_group(AppState& state, double group) {
     }
     DataSet& data = state.data;
     if (!(group >= 1 && group <= groups_in_grid(data))) {
-        return CommandOutcome::refuse("group does not exist!!!");
+        return CommandOutcome::refuse(messages::kGroupDoesNotExist);
     }
     const int g = static_cast<int>(std::floor(group));
     const int gtot = groups_in_grid(data);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "data/messages.h"
 #include "print/qt/printjob.h"
 #include "print/qt/printsetup.h"
 
@@ -37,7 +38,7 @@ QRectF print_picture_scaled(QPainter& painter, const QImage& picture) {
 
 PrintOutcome print_picture(PrintSetup& setup, const QImage& picture, const QString& document_name) {
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
-        return PrintOutcome::failure(QStringLiteral("there is no picture to print"));
+        return PrintOutcome::failure(QString(messages::kNoPictureToPrint));
     }
     setup.printer().setPageOrientation(QPageLayout::Portrait);
     return run_print_job(setup, document_name,

@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include "data/messages.h"
 #include "print/qt/printsetup.h"
 
 namespace dalcor {
@@ -15,7 +16,7 @@ PrintOutcome run_pdf_job(const QString& path, const QPageLayout& layout, const Q
     const QFileInfo target(path);
     if (!target.absoluteDir().exists()) {
         return PrintOutcome::failure(
-            QStringLiteral("the folder %1 does not exist").arg(target.absolutePath()));
+            QString(messages::kFolderDoesNotExist).arg(target.absolutePath()));
     }
     QString error;
     {
@@ -25,7 +26,7 @@ PrintOutcome run_pdf_job(const QString& path, const QPageLayout& layout, const Q
         writer.setPageLayout(layout);
         QPainter painter;
         if (!painter.begin(&writer)) {
-            return PrintOutcome::failure(QStringLiteral("the file %1 cannot be written").arg(path));
+            return PrintOutcome::failure(QString(messages::kFileCannotBeWritten).arg(path));
         }
         const bool drawn = draw(painter, writer, error);
         painter.end();
@@ -34,7 +35,7 @@ PrintOutcome run_pdf_job(const QString& path, const QPageLayout& layout, const Q
         }
     }
     if (QFileInfo(path).size() <= 0) {
-        return PrintOutcome::failure(QStringLiteral("the file %1 cannot be written").arg(path));
+        return PrintOutcome::failure(QString(messages::kFileCannotBeWritten).arg(path));
     }
     return PrintOutcome::to_pdf(QFileInfo(path).absoluteFilePath());
 }
@@ -54,7 +55,7 @@ PrintOutcome run_print_job(PrintSetup& setup, const QString& document_name,
     const QString name = printer.printerName();
     QPainter painter;
     if (!painter.begin(&printer)) {
-        return PrintOutcome::failure(QStringLiteral("the printer %1 cannot be started").arg(name));
+        return PrintOutcome::failure(QString(messages::kPrinterCannotStart).arg(name));
     }
     QString error;
     const bool drawn = draw(painter, printer, error);
@@ -65,8 +66,7 @@ PrintOutcome run_print_job(PrintSetup& setup, const QString& document_name,
     }
     painter.end();
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
-        return PrintOutcome::failure(
-            QStringLiteral("the printer %1 did not accept the document").arg(name));
+        return PrintOutcome::failure(QString(messages::kPrinterRefused).arg(name));
     }
     return PrintOutcome::printed();
 }

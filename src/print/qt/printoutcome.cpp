@@ -1,13 +1,16 @@
 #include "print/qt/printoutcome.h"
+#include "data/messages.h"
 
 namespace dalcor {
 
 std::optional<UserMessage> print_outcome_message(const PrintOutcome& outcome) {
     if (!outcome.ok) {
-        return UserMessage{"printing failed: " + outcome.error.toStdString() + " !!!"};
+        return UserMessage{messages::kPrintingFailed + outcome.error.toStdString() +
+                           messages::kSpacedMessageEnd};
     }
     if (!outcome.pdf_path.isEmpty()) {
-        return UserMessage{"the printout was saved as " + outcome.pdf_path.toStdString() + " !!!"};
+        return UserMessage{messages::kPrintoutSavedAs + outcome.pdf_path.toStdString() +
+                           messages::kSpacedMessageEnd};
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include "data/messages.h"
 #include "print/qt/printjob.h"
 
 namespace dalcor {
@@ -38,7 +39,7 @@ namespace {
 DrawDocument text_drawing(const DocumentBuilder& build) {
     return [&build](QPainter& painter, QPagedPaintDevice& device, QString& error) {
         if (draw_text_document(painter, device, build).empty()) {
-            error = QStringLiteral("a new page could not be started");
+            error = QString(messages::kNewPageFailed);
             return false;
         }
         return true;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/numbertext.h"
+#include "data/objectnames.h"
 #include "ui/datasets/datagrid.h"
 #include "ui/framework/boxtext.h"
 #include "ui/framework/colours.h"
@@ -32,7 +33,7 @@ QString product_text(double value, double factor) {
 
 CorrectedDataWindow::CorrectedDataWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context) {
-    setObjectName(QStringLiteral("invoer1a"));
+    setObjectName(QString(names::kCorrectedDataWindow));
     setWindowTitle(QStringLiteral("data corrected for Factor"));
     setFont(sans_serif_font(8.25, true));
     QPalette palette = this->palette();
@@ -44,7 +45,7 @@ CorrectedDataWindow::CorrectedDataWindow(AppContext& context, QWidget* parent)
     grid_ = new DataGrid(QStringLiteral(" time:"), QStringLiteral(" conc:"), true, this);
     grid_->move(0, 0);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setObjectName(QString(names::kCommand1));
     ok->setGeometry(twips_rect(240, DataGrid::kHeightTwips, 1215, 375));
     connect(ok, &QPushButton::clicked, this, &CorrectedDataWindow::ok);
 

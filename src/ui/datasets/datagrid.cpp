@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "data/objectnames.h"
 #include "ui/framework/boxtext.h"
 #include "ui/framework/twips.h"
 
@@ -77,11 +78,12 @@ DataGrid::DataGrid(const QString& time_caption, const QString& conc_caption, boo
                    twips_rect(120, row_top(a), kColumnLeft - 300, kBoxHeight), Qt::AlignRight);
     }
     for (int g = 1; g <= kMaxGroups; ++g) {
-        times_[g] = make_box(QStringLiteral("Text8_%1").arg(g - 1), framed, this,
+        times_[g] = make_box(QString::fromStdString(names::time_box(g)), framed, this,
                              twips_rect(column_left(g), kTimeTop, kBoxWidth, kBoxHeight));
         for (int a = 1; a <= kMaxAnimals; ++a) {
-            concs_[a][g] = make_box(QStringLiteral("Text%1_%2").arg(g).arg(a - 1), framed, this,
-                                    twips_rect(column_left(g), row_top(a), kBoxWidth, kBoxHeight));
+            concs_[a][g] =
+                make_box(QString::fromStdString(names::concentration_box(g, a)), framed, this,
+                         twips_rect(column_left(g), row_top(a), kBoxWidth, kBoxHeight));
         }
     }
 }

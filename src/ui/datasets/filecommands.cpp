@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "data/commands/datasetcommands.h"
+#include "data/messages.h"
 #include "data/numbertext.h"
+#include "data/objectnames.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/recordchanges.h"
@@ -17,8 +19,9 @@ namespace dalcor {
 
 namespace {
 
-const QString kProgramMessage = QStringLiteral("program-message");
-const QString kDataFields[] = {"Text10", "Text11", "Text12", "Text13", "Text14", "Text15"};
+const QString kProgramMessage = QString(messages::kProgramMessageTitle);
+const QString kDataFields[] = {names::kText10, names::kText11, names::kText12,
+                               names::kText13, names::kText14, names::kText15};
 
 std::filesystem::path file_path(const std::string& path) {
     return std::filesystem::path(path);
@@ -46,10 +49,10 @@ void FileCommands::new_file() {
             results->set_field(box, QString());
         }
         results->refresh_dataset_field();
-        results->set_field(QStringLiteral("Text9"),
+        results->set_field(QString(names::kText9),
                            QString::fromStdString(number_text(state.settings.factor)));
     }
-    context_.windows.reopen(QStringLiteral("Invoer0"));
+    context_.windows.reopen(QString(names::kNewDataDialog));
     show_record_change(context_, outcome.change, false);
 }
 
@@ -59,15 +62,15 @@ void FileCommands::open_file() {
     if (results) {
         results->rebuild();
         if (state.settings.mrl > 0) {
-            results->set_field(QStringLiteral("Text16"),
+            results->set_field(QString(names::kText16),
                                QString::fromStdString(number_text(state.settings.mrl)));
         }
     }
-    context_.windows.close(QStringLiteral("invoer1"));
-    context_.windows.close(QStringLiteral("Plot2"));
+    context_.windows.close(QString(names::kRawDataWindow));
+    context_.windows.close(QString(names::kProbabilityPlot));
     // Both dialogs write into the data set that the chosen file replaces.
-    context_.windows.close(QStringLiteral("Invoer0"));
-    context_.windows.close(QStringLiteral("Invoer2"));
+    context_.windows.close(QString(names::kNewDataDialog));
+    context_.windows.close(QString(names::kGeneralDataDialog));
     show_record_change(context_, dalcor::open_file(state).change, false);
     if (!results) {
         return;
@@ -78,9 +81,9 @@ void FileCommands::open_file() {
     }
     // The "DataSet" field stays as rebuilding emptied it: writing into it would name the
     // previous file again.
-    results->set_field(QStringLiteral("Text9"),
+    results->set_field(QString(names::kText9),
                        QString::fromStdString(number_text(state.settings.factor)));
-    if (FileBrowser* browser = FileBrowser::attach(context_.windows.find("Results"))) {
+    if (FileBrowser* browser = FileBrowser::attach(context_.windows.find(names::kResultsWindow))) {
         AppContext* context = &context_;
         browser->on_file_chosen = [context](const QString& folder, const QString& name) {
             FileCommands(*context).open_chosen_file(folder, name);
@@ -118,7 +121,7 @@ void FileCommands::open_chosen_file(const QString& folder, const QString& name) 
 
 void FileCommands::save_file() {
     if (context_.state.data.ntot < 2) {
-        context_.prompts.message(QStringLiteral("there is nothing to save!!!"), kProgramMessage,
+        context_.prompts.message(QString(messages::kNothingToSave), kProgramMessage,
                                  MessageIcon::Question);
         return;
     }
@@ -127,7 +130,7 @@ void FileCommands::save_file() {
 
 void FileCommands::save_file_as() {
     if (context_.state.data.ntot < 2) {
-        context_.prompts.message(QStringLiteral("there is nothing to save!!!"), kProgramMessage,
+        context_.prompts.message(QString(messages::kNothingToSave), kProgramMessage,
                                  MessageIcon::Question);
         return;
     }
@@ -147,8 +150,8 @@ void FileCommands::ask_name_and_write(NumberForm form) {
     const DataSet& data = context_.state.data;
     for (;;) {
         const QString answer =
-            context_.prompts.ask(QStringLiteral("enter datasetname"), QStringLiteral("name"),
-                                 QString::fromStdString(data.path));
+            context_.prompts.ask(QString(messages::kEnterDatasetName),
+                                 QString(messages::kNameTitle), QString::fromStdString(data.path));
         if (answer.isEmpty()) {
             return;
         }
@@ -178,7 +181,7 @@ bool FileCommands::may_write_over(const QString& answer) {
         fs::equivalent(target, file_path(state.data.path), error)) {
         return true;
     }
-    return context_.prompts.message(QStringLiteral("file exists: replace it?"), kProgramMessage,
+    return context_.prompts.message(QString(messages::kFileExistsReplace), kProgramMessage,
                                     MessageIcon::Question,
                                     MessageButtons::YesNo) == MessageAnswer::Yes;
 }
@@ -189,8 +192,8 @@ bool FileCommands::write_to_path(NumberForm form) {
     note_data_file_written(state, written.ok);
     if (!written.ok) {
         context_.prompts.message(
-            with_reason(QStringLiteral("file could not be saved!!!"), written.error),
-            kProgramMessage, MessageIcon::Question);
+            with_reason(QString(messages::kFileCouldNotBeSaved), written.error), kProgramMessage,
+            MessageIcon::Question);
         return false;
     }
     return true;
@@ -199,8 +202,8 @@ bool FileCommands::write_to_path(NumberForm form) {
 bool FileCommands::save_after_entry() {
     const DataSet& data = context_.state.data;
     ResultsView* results = context_.windows.results();
-    const MessageAnswer save = context_.prompts.message(QStringLiteral("save this file??"),
-                                                        QStringLiteral("Program message"),
+    const MessageAnswer save = context_.prompts.message(QString(messages::kSaveThisFile),
+                                                        QString(messages::kSaveQuestionTitle),
                                                         MessageIcon::None, MessageButtons::YesNo);
     if (save != MessageAnswer::Yes) {
         if (results) {
@@ -211,8 +214,8 @@ bool FileCommands::save_after_entry() {
     for (;;) {
         const QString current = QString::fromStdString(data.path);
         const QString answer =
-            context_.prompts.ask(QStringLiteral("enter datasetname"),
-                                 QStringLiteral("current-name=") + current, current);
+            context_.prompts.ask(QString(messages::kEnterDatasetName),
+                                 QString(messages::kCurrentNameTitle) + current, current);
         if (answer.isEmpty()) {
             return true;
         }

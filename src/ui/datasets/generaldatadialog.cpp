@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "data/commands/datasetcommands.h"
+#include "data/objectnames.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
 #include "ui/framework/colours.h"
@@ -18,7 +19,7 @@ namespace dalcor {
 
 GeneralDataDialog::GeneralDataDialog(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context) {
-    setObjectName(QStringLiteral("Invoer2"));
+    setObjectName(QString(names::kGeneralDataDialog));
     setWindowTitle(QStringLiteral("Genral Data Input"));
     setFont(sans_serif_font(8.25, true));
     QPalette palette = this->palette();
@@ -28,6 +29,7 @@ GeneralDataDialog::GeneralDataDialog(AppContext& context, QWidget* parent)
     setFixedSize(twips_size(4200, 3915));
 
     const char* captions[] = {"EXP No:", "DATE:", "SPECIES:", "TISSUE:"};
+    const char* box_names[] = {names::kText10, names::kText11, names::kText12, names::kText13};
     QLineEdit* boxes[4] = {};
     for (int i = 0; i < 4; ++i) {
         const double top = 360 + i * 600;
@@ -35,7 +37,7 @@ GeneralDataDialog::GeneralDataDialog(AppContext& context, QWidget* parent)
         label->setGeometry(twips_rect(120, top, 1215, 285));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         boxes[i] = new QLineEdit(this);
-        boxes[i]->setObjectName(QStringLiteral("Text1%1").arg(i));
+        boxes[i]->setObjectName(box_names[i]);
         boxes[i]->setGeometry(twips_rect(1440, top, 2535, 285));
     }
     exp_no_ = boxes[0];
@@ -44,10 +46,10 @@ GeneralDataDialog::GeneralDataDialog(AppContext& context, QWidget* parent)
     tissue_ = boxes[3];
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setObjectName(QString(names::kCommand1));
     ok->setGeometry(twips_rect(600, 2880, 1215, 375));
     auto* cancel = new QPushButton(QStringLiteral("cancel"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
+    cancel->setObjectName(QString(names::kCommand2));
     cancel->setGeometry(twips_rect(2280, 2880, 1215, 375));
     connect(ok, &QPushButton::clicked, this, &GeneralDataDialog::ok);
     connect(cancel, &QPushButton::clicked, this, &GeneralDataDialog::cancel);
@@ -65,10 +67,10 @@ void GeneralDataDialog::ok() {
         context_.state, {exp_no_->text().toStdString(), exp_date_->text().toStdString(),
                          species_->text().toStdString(), tissue_->text().toStdString()});
     if (ResultsView* results = context_.windows.results()) {
-        results->set_field(QStringLiteral("Text10"), exp_no_->text());
-        results->set_field(QStringLiteral("Text11"), exp_date_->text());
-        results->set_field(QStringLiteral("Text12"), species_->text());
-        results->set_field(QStringLiteral("Text13"), tissue_->text());
+        results->set_field(QString(names::kText10), exp_no_->text());
+        results->set_field(QString(names::kText11), exp_date_->text());
+        results->set_field(QString(names::kText12), species_->text());
+        results->set_field(QString(names::kText13), tissue_->text());
     }
     FileCommands(context_).save_data_set(NumberForm::TrailingBlank);
     show_record_change(context_, accepted.change, false);

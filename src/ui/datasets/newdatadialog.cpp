@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "data/commands/datasetcommands.h"
+#include "data/messages.h"
 #include "data/numbertext.h"
+#include "data/objectnames.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/numberentry.h"
@@ -20,7 +22,7 @@ namespace dalcor {
 
 namespace {
 
-const QString kProgramMessage = QStringLiteral("program-message");
+const QString kProgramMessage = QString(messages::kProgramMessageTitle);
 
 constexpr double kBoxHeight = 285;
 constexpr double kLeftRowTop = 240;
@@ -58,7 +60,7 @@ void make_label(const QString& text, QWidget* parent, const QRect& where, Qt::Al
 
 NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context) {
-    setObjectName(QStringLiteral("Invoer0"));
+    setObjectName(QString(names::kNewDataDialog));
     setWindowTitle(QStringLiteral("Input"));
     setFont(sans_serif_font(8.25, true));
     QPalette palette = this->palette();
@@ -71,12 +73,12 @@ NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
         const char* caption;
         const char* box;
     };
-    const LeftRow rows[] = {{"Total number of Animals:", "Text14"},
-                            {"Number of Groups:", "Text15"},
-                            {"Sample Tissue:", "Text13"},
-                            {"Species:", "Text12"},
-                            {"Date:", "Text11"},
-                            {"Exp No:", "Text10"}};
+    const LeftRow rows[] = {{"Total number of Animals:", names::kText14},
+                            {"Number of Groups:", names::kText15},
+                            {"Sample Tissue:", names::kText13},
+                            {"Species:", names::kText12},
+                            {"Date:", names::kText11},
+                            {"Exp No:", names::kText10}};
     QLineEdit* left[6] = {};
     for (int i = 0; i < 6; ++i) {
         const double top = kLeftRowTop + i * kLeftRowStep;
@@ -94,16 +96,16 @@ NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
         const double top = kGroupRowTop + i * kGroupRowStep;
         make_label(QStringLiteral("group %1").arg(i + 1), this,
                    twips_rect(4440, top, 900, kBoxHeight), Qt::AlignLeft);
-        group_boxes_[i] = make_box(QStringLiteral("Text1_%1").arg(i), this,
+        group_boxes_[i] = make_box(QString::fromStdString(names::group_size_box(i + 1)), this,
                                    twips_rect(5400, top, 855, kBoxHeight));
         group_boxes_[i]->hide();
     }
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setObjectName(QString(names::kCommand1));
     ok->setGeometry(twips_rect(1200, 2880, 1215, 375));
     auto* cancel = new QPushButton(QStringLiteral("cancel"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
+    cancel->setObjectName(QString(names::kCommand2));
     cancel->setGeometry(twips_rect(2760, 2880, 1215, 375));
 
     AppState& state = context_.state;
@@ -124,8 +126,8 @@ NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
     // Opening: the boxes start empty, and their rules run as if the user had emptied them.
     // The general-data dialog of the previous data set goes too: its "OK" would write old
     // texts into the new data set and save it half typed.
-    context_.windows.close(QStringLiteral("invoer1"));
-    context_.windows.close(QStringLiteral("Invoer2"));
+    context_.windows.close(QString(names::kRawDataWindow));
+    context_.windows.close(QString(names::kGeneralDataDialog));
     for (QLineEdit* box : left) {
         box->clear();
     }
@@ -153,7 +155,7 @@ void NewDataDialog::groups_changed(const QString& text) {
 
 void NewDataDialog::apply_group_box_rule() {
     if (typed_groups_ > kMaxGroups) {
-        context_.prompts.message(QStringLiteral("maximal 7 groups permitted!!!"), kProgramMessage,
+        context_.prompts.message(QString(messages::kMaximalSevenGroups), kProgramMessage,
                                  MessageIcon::Question);
         return;
     }
@@ -169,12 +171,12 @@ void NewDataDialog::ok() {
         return;
     }
     if (ResultsView* results = context_.windows.results()) {
-        results->set_field(QStringLiteral("Text10"), QString::fromStdString(data.exp_no));
-        results->set_field(QStringLiteral("Text11"), QString::fromStdString(data.exp_date));
-        results->set_field(QStringLiteral("Text12"), QString::fromStdString(data.species));
-        results->set_field(QStringLiteral("Text13"), QString::fromStdString(data.tissue));
-        results->set_field(QStringLiteral("Text14"), count_text(typed_total_));
-        results->set_field(QStringLiteral("Text15"), count_text(typed_groups_));
+        results->set_field(QString(names::kText10), QString::fromStdString(data.exp_no));
+        results->set_field(QString(names::kText11), QString::fromStdString(data.exp_date));
+        results->set_field(QString(names::kText12), QString::fromStdString(data.species));
+        results->set_field(QString(names::kText13), QString::fromStdString(data.tissue));
+        results->set_field(QString(names::kText14), count_text(typed_total_));
+        results->set_field(QString(names::kText15), count_text(typed_groups_));
     }
     std::array<double, kMaxGroups> sizes{};
     for (int g = 0; g < kMaxGroups; ++g) {
@@ -188,7 +190,7 @@ void NewDataDialog::ok() {
         show_refusal(context_.prompts, *accepted.refusal);
         return;
     }
-    context_.windows.reopen(QStringLiteral("invoer1"));
+    context_.windows.reopen(QString(names::kRawDataWindow));
 }
 
 void NewDataDialog::cancel() {

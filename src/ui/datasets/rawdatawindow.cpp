@@ -9,7 +9,9 @@
 
 #include "data/commands/datasetcommands.h"
 #include "data/commands/shapecommands.h"
+#include "data/messages.h"
 #include "data/numbertext.h"
+#include "data/objectnames.h"
 #include "ui/datasets/datagrid.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
@@ -29,7 +31,7 @@ namespace dalcor {
 
 namespace {
 
-const QString kProgramMessage = QStringLiteral("program-message");
+const QString kProgramMessage = QString(messages::kProgramMessageTitle);
 const QPoint kInputBoxPosition(7000, 5000);
 
 QString text_of(double value) {
@@ -44,7 +46,7 @@ double box_value(const QLineEdit* box) {
 
 RawDataWindow::RawDataWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
-    setObjectName(QStringLiteral("invoer1"));
+    setObjectName(QString(names::kRawDataWindow));
     setWindowTitle(QStringLiteral("raw data"));
     setFont(sans_serif_font(8.25, true));
     QPalette palette = this->palette();
@@ -52,19 +54,19 @@ RawDataWindow::RawDataWindow(AppContext& context, QWidget* parent)
     setPalette(palette);
 
     delete_data_ = menuBar()->addMenu(QStringLiteral("delete data"));
-    delete_data_->setObjectName(QStringLiteral("delete_data"));
+    delete_data_->setObjectName(QString(names::kDeleteData));
     QAction* del_anim = delete_data_->addAction(QStringLiteral("delete animal"));
-    del_anim->setObjectName(QStringLiteral("del_anim"));
+    del_anim->setObjectName(QString(names::kDeleteAnimal));
     QAction* del_grp = delete_data_->addAction(QStringLiteral("delete group"));
-    del_grp->setObjectName(QStringLiteral("del_grp"));
+    del_grp->setObjectName(QString(names::kDeleteGroup));
     add_data_ = menuBar()->addMenu(QStringLiteral("add data"));
-    add_data_->setObjectName(QStringLiteral("add_data"));
+    add_data_->setObjectName(QString(names::kAddData));
     QAction* add_anim = add_data_->addAction(QStringLiteral("add animal"));
-    add_anim->setObjectName(QStringLiteral("add_anim"));
+    add_anim->setObjectName(QString(names::kAddAnimal));
     QAction* add_grp = add_data_->addAction(QStringLiteral("add group"));
-    add_grp->setObjectName(QStringLiteral("add_grp"));
+    add_grp->setObjectName(QString(names::kAddGroup));
     change_titles_ = menuBar()->addAction(QStringLiteral("change titles"));
-    change_titles_->setObjectName(QStringLiteral("change_titles"));
+    change_titles_->setObjectName(QString(names::kChangeTitles));
 
     auto* central = new QWidget(this);
     central->setAutoFillBackground(true);
@@ -74,10 +76,10 @@ RawDataWindow::RawDataWindow(AppContext& context, QWidget* parent)
         context_.prompts.message(refusal, kProgramMessage, MessageIcon::Question);
     });
     ok_ = new QPushButton(QStringLiteral("OK"), central);
-    ok_->setObjectName(QStringLiteral("Command1"));
+    ok_->setObjectName(QString(names::kCommand1));
     ok_->setGeometry(twips_rect(240, DataGrid::kHeightTwips, 1215, 375));
     cancel_ = new QPushButton(QStringLiteral("Cancel"), central);
-    cancel_->setObjectName(QStringLiteral("Command2"));
+    cancel_->setObjectName(QString(names::kCommand2));
     cancel_->setGeometry(twips_rect(1680, DataGrid::kHeightTwips, 1215, 375));
     central->setFixedSize(twips_size(DataGrid::kWidthTwips, DataGrid::kHeightTwips + 600));
     setCentralWidget(central);
@@ -151,7 +153,7 @@ void RawDataWindow::ok() {
     const CommandOutcome finished = finish_grid_entry(state);
     // The new-data dialog would otherwise go on writing its counts into the accepted data set.
     if (finished.change.new_data_accepted) {
-        context_.windows.close(QStringLiteral("Invoer0"));
+        context_.windows.close(QString(names::kNewDataDialog));
     }
     ResultsView* results = context_.windows.results();
     if (results) {
@@ -169,10 +171,11 @@ void RawDataWindow::cancel() {
     ResultsView* results = context_.windows.results();
     if (cancelled.change.new_data_dropped) {
         // The data set it was filling is gone.
-        context_.windows.close(QStringLiteral("Invoer0"));
+        context_.windows.close(QString(names::kNewDataDialog));
         if (results) {
             for (const char* box :
-                 {"Text10", "Text11", "Text12", "Text13", "Text14", "Text15", "Text16", "Text9"}) {
+                 {names::kText10, names::kText11, names::kText12, names::kText13, names::kText14,
+                  names::kText15, names::kText16, names::kText9}) {
                 results->set_field(QString::fromLatin1(box), QString());
             }
         }
@@ -192,11 +195,11 @@ void RawDataWindow::cancel() {
 
 void RawDataWindow::change_titles() {
     if (context_.state.data.ntot < 2) {
-        context_.prompts.message(QStringLiteral("select a data file!!!"), kProgramMessage,
+        context_.prompts.message(QString(messages::kSelectADataFile), kProgramMessage,
                                  MessageIcon::Question);
         return;
     }
-    context_.windows.open(QStringLiteral("Invoer2"));
+    context_.windows.open(QString(names::kGeneralDataDialog));
 }
 
 bool RawDataWindow::open_shape_command() {
@@ -244,7 +247,7 @@ void RawDataWindow::add_animal() {
         return;
     }
     if (const auto group =
-            ask_number(QStringLiteral("enter group-number"), QStringLiteral("group"))) {
+            ask_number(QString(messages::kEnterGroupNumber), QString(messages::kGroupTitle))) {
         show_changed_shape(dalcor::add_animal(context_.state, *group));
     }
 }
@@ -253,8 +256,8 @@ void RawDataWindow::add_group() {
     if (!open_shape_command() || refused(add_group_refusal(context_.state))) {
         return;
     }
-    if (const auto animals = ask_number(QStringLiteral("enter number animals (min 2 - max 15)"),
-                                        QStringLiteral("group"))) {
+    if (const auto animals =
+            ask_number(QString(messages::kEnterGroupSize), QString(messages::kGroupTitle))) {
         show_changed_shape(dalcor::add_group(context_.state, *animals));
     }
 }
@@ -263,12 +266,13 @@ void RawDataWindow::delete_animal() {
     if (!open_shape_command()) {
         return;
     }
-    const auto group = ask_number(QStringLiteral("enter group-number"), QStringLiteral("group"));
+    const auto group =
+        ask_number(QString(messages::kEnterGroupNumber), QString(messages::kGroupTitle));
     if (!group || refused(delete_animal_group_refusal(context_.state, *group))) {
         return;
     }
     if (const auto animal =
-            ask_number(QStringLiteral("enter animal-number"), QStringLiteral("animal"))) {
+            ask_number(QString(messages::kEnterAnimalNumber), QString(messages::kAnimalTitle))) {
         show_changed_shape(dalcor::delete_animal(context_.state, *group, *animal));
     }
 }
@@ -278,7 +282,7 @@ void RawDataWindow::delete_group() {
         return;
     }
     if (const auto group =
-            ask_number(QStringLiteral("enter group-number"), QStringLiteral("group"))) {
+            ask_number(QString(messages::kEnterGroupNumber), QString(messages::kGroupTitle))) {
         show_changed_shape(dalcor::delete_group(context_.state, *group));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include "data/objectnames.h"
 
 namespace dalcor {
 
@@ -18,7 +19,7 @@ ActivationWatcher::~ActivationWatcher() {
 }
 
 bool ActivationWatcher::counts(const QWidget* window) {
-    if (window->objectName() == QLatin1String("prompt")) {
+    if (window->objectName() == QLatin1String(names::kPrompt)) {
         return false;
     }
     const Qt::WindowType type = window->windowType();

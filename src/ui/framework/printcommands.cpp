@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include "data/messages.h"
 #include "print/assessment/assessmentdocument.h"
 #include "print/printdocuments.h"
 #include "print/printguards.h"
@@ -51,7 +52,7 @@ bool PrintCommands::may_print_to_file() {
             return true;
         }
         const QString other =
-            context_.prompts.ask(QStringLiteral("enter file name"), program_title(), path);
+            context_.prompts.ask(QString(messages::kEnterFileName), program_title(), path);
         if (other.isEmpty()) {
             return false;
         }

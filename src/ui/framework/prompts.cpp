@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "data/messages.h"
+#include "data/objectnames.h"
 #include "ui/framework/belowlimitdialog.h"
 #include "ui/framework/twips.h"
 
@@ -26,13 +28,13 @@ void Prompts::show(const UserMessage& m) {
 
 bool may_replace(Prompts& prompts, const QString& path) {
     return !QFileInfo(path).isFile() ||
-           prompts.message(QStringLiteral("file exists: replace it?"),
-                           QStringLiteral("program-message"), MessageIcon::Question,
+           prompts.message(QString(messages::kFileExistsReplace),
+                           QString(messages::kProgramMessageTitle), MessageIcon::Question,
                            MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 QString program_title() {
-    return QStringLiteral("dalcor");
+    return QString(messages::kProgramTitle);
 }
 
 int width_for_title(const QString& title) {
@@ -70,7 +72,7 @@ void widen_for_title(QDialog& dialog, const QString& title) {
 MessageAnswer QtPrompts::message(const QString& text, const QString& title, MessageIcon icon,
                                  MessageButtons buttons) {
     QMessageBox box(QApplication::activeWindow());
-    box.setObjectName("prompt");
+    box.setObjectName(names::kPrompt);
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {
@@ -99,7 +101,7 @@ MessageAnswer QtPrompts::message(const QString& text, const QString& title, Mess
 QString QtPrompts::ask(const QString& prompt, const QString& title, const QString& default_answer,
                        std::optional<QPoint> position_twips) {
     QInputDialog dialog(QApplication::activeWindow());
-    dialog.setObjectName("prompt");
+    dialog.setObjectName(names::kPrompt);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(default_answer);

@@ -1,5 +1,6 @@
 #include "ui/framework/windowfactories.h"
 
+#include "data/objectnames.h"
 #include "ui/datasets/correcteddatawindow.h"
 #include "ui/datasets/generaldatadialog.h"
 #include "ui/datasets/newdatadialog.h"
@@ -18,17 +19,23 @@ namespace dalcor {
 
 void register_windows(AppContext& context) {
     WindowRegistry& windows = context.windows;
-    windows.add_factory("Form1", [&context] { return new StartWindow(context); });
-    windows.add_factory("Form3", [&context] { return new DisclaimerWindow(context); });
-    windows.add_factory("Results", [&context] { return new ResultsWindow(context); });
-    windows.add_factory("Invoer0", [&context] { return new NewDataDialog(context); });
-    windows.add_factory("Invoer2", [&context] { return new GeneralDataDialog(context); });
-    windows.add_factory("invoer1", [&context] { return new RawDataWindow(context); });
-    windows.add_factory("invoer1a", [&context] { return new CorrectedDataWindow(context); });
-    windows.add_factory("Plot1", [&context] { return new TotalCurveWindow(context); });
-    windows.add_factory("Plot2", [&context] { return new ProbabilityPlotWindow(context); });
-    windows.add_factory("Form2", [&context] { return new DeviationPlotWindow(context); });
-    windows.add_factory("Summary", [&context] { return new SummaryWindow(context); });
+    windows.add_factory(names::kStartWindow, [&context] { return new StartWindow(context); });
+    windows.add_factory(names::kDisclaimerWindow,
+                        [&context] { return new DisclaimerWindow(context); });
+    windows.add_factory(names::kResultsWindow, [&context] { return new ResultsWindow(context); });
+    windows.add_factory(names::kNewDataDialog, [&context] { return new NewDataDialog(context); });
+    windows.add_factory(names::kGeneralDataDialog,
+                        [&context] { return new GeneralDataDialog(context); });
+    windows.add_factory(names::kRawDataWindow, [&context] { return new RawDataWindow(context); });
+    windows.add_factory(names::kCorrectedDataWindow,
+                        [&context] { return new CorrectedDataWindow(context); });
+    windows.add_factory(names::kTotalCurvePlot,
+                        [&context] { return new TotalCurveWindow(context); });
+    windows.add_factory(names::kProbabilityPlot,
+                        [&context] { return new ProbabilityPlotWindow(context); });
+    windows.add_factory(names::kDeviationPlot,
+                        [&context] { return new DeviationPlotWindow(context); });
+    windows.add_factory(names::kSummaryWindow, [&context] { return new SummaryWindow(context); });
 }
 
 }  // namespace dalcor

@@ -1,5 +1,6 @@
 #include "ui/framework/windowregistry.h"
 
+#include "data/objectnames.h"
 #include "ui/shell/resultsview.h"
 
 namespace dalcor {
@@ -78,7 +79,7 @@ void WindowRegistry::close_all() {
 }
 
 ResultsView* WindowRegistry::results() const {
-    return dynamic_cast<ResultsView*>(find(QStringLiteral("Results")));
+    return dynamic_cast<ResultsView*>(find(QString(names::kResultsWindow)));
 }
 
 void WindowRegistry::adopt(QWidget* window) {

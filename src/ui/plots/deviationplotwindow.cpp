@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "data/commands/settingcommands.h"
+#include "data/objectnames.h"
 #include "graphics/deviationdrawing.h"
 #include "ui/framework/appcontext.h"
 #include "ui/plots/drawingsurface.h"
@@ -10,15 +11,17 @@
 namespace dalcor {
 
 DeviationPlotWindow::DeviationPlotWindow(AppContext& context, QWidget* parent)
-    : PlotWindow(context, QStringLiteral("Form2"), QStringLiteral("Deviations plot "), parent) {
-    QMenu* print = add_menu("print_dev", QStringLiteral("Print"));
-    add_print_entry(print, "print_plot", QStringLiteral("print plot"),
+    : PlotWindow(context, QString(names::kDeviationPlot), QStringLiteral("Deviations plot "),
+                 parent) {
+    QMenu* print = add_menu(names::kDeviationPrintMenu, QStringLiteral("Print"));
+    add_print_entry(print, names::kPrintPlot, QStringLiteral("print plot"),
                     QStringLiteral("deviation-plot"));
     add_save_picture_entry(print, PlotPicture::Deviation);
-    QMenu* scales = add_menu("scale_dev", QStringLiteral("Scales"));
-    connect(add_entry(scales, "x_axis", QStringLiteral("x-axis")), &QAction::triggered, this,
+    QMenu* scales = add_menu(names::kDeviationScaleMenu, QStringLiteral("Scales"));
+    connect(add_entry(scales, names::kDeviationXAxis, QStringLiteral("x-axis")),
+            &QAction::triggered, this,
             [this] { ask_time_axis_end(this->context().state.settings.dev_xmax, set_dev_xmax); });
-    add_back("back_form2");
+    add_back(names::kBackForm2);
 
     set_client_size(9420, 5835);
     redraw();

@@ -9,6 +9,8 @@
 
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
+#include "data/messages.h"
+#include "data/objectnames.h"
 #include "data/records.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/colours.h"
@@ -45,13 +47,13 @@ PlotWindow::PlotWindow(AppContext& context, const QString& name, const QString& 
     setPalette(grey);
 
     surface_ = new DrawingSurface(this);
-    surface_->setObjectName(QStringLiteral("client"));
+    surface_->setObjectName(QString(names::kPlotClient));
     surface_->canvas().set_text_font(sans_serif_font(8.25, true));
     setCentralWidget(surface_);
 
     // Only the printing of the window's image uses it.
     picture_ = new QLabel(this);
-    picture_->setObjectName(QStringLiteral("Picture1"));
+    picture_->setObjectName(QString(names::kPicture1));
     picture_->hide();
 }
 
@@ -92,8 +94,8 @@ void PlotWindow::add_print_entry(QMenu* menu, const char* name, const QString& c
 }
 
 void PlotWindow::add_save_picture_entry(QMenu* menu, PlotPicture kind) {
-    connect(add_entry(menu, "save_picture", QStringLiteral("save picture...")), &QAction::triggered,
-            this, [this, kind] {
+    connect(add_entry(menu, names::kSavePicture, QStringLiteral("save picture...")),
+            &QAction::triggered, this, [this, kind] {
                 const auto scope = command_scope();
                 PrintCommands(context_).save_picture(kind);
             });
@@ -120,7 +122,7 @@ bool PlotWindow::event(QEvent* event) {
 void PlotWindow::ask_time_axis_end(double current, AxisCommand command) {
     const auto busy = command_scope();
     const std::optional<double> value = ask_valid_number(
-        context_.prompts, {QStringLiteral("enter Tmax"), program_title(), locale_text(current),
+        context_.prompts, {QString(messages::kEnterTmax), program_title(), locale_text(current),
                            locale_number, [](std::optional<double> end) {
                                return end ? tmax_entry_refusal(*end) : tmax_entry_refusal(0);
                            }});
@@ -136,7 +138,8 @@ void close_stale_plots(AppContext& context) {
     if (results_match_data(context.state)) {
         return;
     }
-    for (const char* name : {"Plot1", "Plot2", "Form2", "Summary"}) {
+    for (const char* name : {names::kTotalCurvePlot, names::kProbabilityPlot, names::kDeviationPlot,
+                             names::kSummaryWindow}) {
         context.windows.close(QString::fromLatin1(name));
     }
 }

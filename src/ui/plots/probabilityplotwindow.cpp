@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "data/objectnames.h"
 #include "ui/framework/appcontext.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/plots/probabilityprompts.h"
@@ -9,12 +10,13 @@
 namespace dalcor {
 
 ProbabilityPlotWindow::ProbabilityPlotWindow(AppContext& context, QWidget* parent)
-    : PlotWindow(context, QStringLiteral("Plot2"), QStringLiteral("Probability Plot"), parent) {
-    QMenu* print = add_menu("PRINT_PROB", QStringLiteral("Print"));
-    add_print_entry(print, "print_pl", QStringLiteral("Print plot"),
+    : PlotWindow(context, QString(names::kProbabilityPlot), QStringLiteral("Probability Plot"),
+                 parent) {
+    QMenu* print = add_menu(names::kProbabilityPrintMenu, QStringLiteral("Print"));
+    add_print_entry(print, names::kProbabilityPrintPlot, QStringLiteral("Print plot"),
                     QStringLiteral("probability-plot"));
     add_save_picture_entry(print, PlotPicture::Probability);
-    add_back("BACK_PROB");
+    add_back(names::kProbabilityBack);
 
     set_client_size(9405, 5820);
     fit_scale();

@@ -1,5 +1,6 @@
 #include "ui/plots/probabilityprompts.h"
 
+#include "data/messages.h"
 #include "ui/framework/prompts.h"
 
 namespace dalcor {
@@ -7,7 +8,7 @@ namespace dalcor {
 namespace {
 
 void show_error(Prompts& prompts) {
-    prompts.message(QStringLiteral("error"), program_title(), MessageIcon::None,
+    prompts.message(QString(messages::kPlotError), program_title(), MessageIcon::None,
                     MessageButtons::Ok);
 }
 

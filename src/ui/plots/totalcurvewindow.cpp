@@ -7,6 +7,8 @@
 #include "data/commands/sessioncommands.h"
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
+#include "data/messages.h"
+#include "data/objectnames.h"
 #include "graphics/canvas.h"
 #include "graphics/plotprimitives.h"
 #include "graphics/totalcurvedrawing.h"
@@ -19,10 +21,10 @@
 namespace dalcor {
 
 TotalCurveWindow::TotalCurveWindow(AppContext& context, QWidget* parent)
-    : PlotWindow(context, QStringLiteral("Plot1"), QStringLiteral("Total Curve "), parent) {
+    : PlotWindow(context, QString(names::kTotalCurvePlot), QStringLiteral("Total Curve "), parent) {
     // Only the printer set-up of the window uses it.
     auto* dialog = new QWidget(this);
-    dialog->setObjectName(QStringLiteral("CMDialog1"));
+    dialog->setObjectName(QString(names::kCMDialog1));
     dialog->hide();
 
     build_menus();
@@ -31,35 +33,35 @@ TotalCurveWindow::TotalCurveWindow(AppContext& context, QWidget* parent)
 }
 
 void TotalCurveWindow::build_menus() {
-    QMenu* text = add_menu("plot_text", QStringLiteral("Text"));
-    connect(add_entry(text, "text_x", QStringLiteral("text x-axis")), &QAction::triggered, this,
-            [this] {
-                edit_text(&PlotTexts::x_text, kXTextPosition, QStringLiteral("enter text x-axis"));
+    QMenu* text = add_menu(names::kTotalTextMenu, QStringLiteral("Text"));
+    connect(add_entry(text, names::kTotalTextX, QStringLiteral("text x-axis")), &QAction::triggered,
+            this, [this] {
+                edit_text(&PlotTexts::x_text, kXTextPosition, QString(messages::kEnterTextXAxis));
             });
-    connect(add_entry(text, "text_y", QStringLiteral("text y-axis")), &QAction::triggered, this,
-            [this] {
-                edit_text(&PlotTexts::y_text, kYTextPosition, QStringLiteral("enter text y-axis"));
+    connect(add_entry(text, names::kTotalTextY, QStringLiteral("text y-axis")), &QAction::triggered,
+            this, [this] {
+                edit_text(&PlotTexts::y_text, kYTextPosition, QString(messages::kEnterTextYAxis));
             });
-    connect(add_entry(text, "text_c", QStringLiteral("text centre")), &QAction::triggered, this,
-            [this] {
+    connect(add_entry(text, names::kTotalTextCentre, QStringLiteral("text centre")),
+            &QAction::triggered, this, [this] {
                 edit_text(&PlotTexts::centre_text, kCentreTextPosition,
-                          QStringLiteral("enter text centre"));
+                          QString(messages::kEnterTextCentre));
             });
 
-    QMenu* print = add_menu("plot_print", QStringLiteral("Print"));
-    connect(add_entry(print, "print_setup", QStringLiteral("print setup")), &QAction::triggered,
-            this, [this] { PrintCommands(context()).print_setup(this); });
-    add_print_entry(print, "print_plot", QStringLiteral("print plot"),
+    QMenu* print = add_menu(names::kTotalPrintMenu, QStringLiteral("Print"));
+    connect(add_entry(print, names::kPrintSetup, QStringLiteral("print setup")),
+            &QAction::triggered, this, [this] { PrintCommands(context()).print_setup(this); });
+    add_print_entry(print, names::kPrintPlot, QStringLiteral("print plot"),
                     QStringLiteral("total-curve"));
     add_save_picture_entry(print, PlotPicture::TotalCurve);
 
-    QMenu* scales = add_menu("plot_scales", QStringLiteral("Scales"));
-    connect(add_entry(scales, "plot_xmax", QStringLiteral("x-max")), &QAction::triggered, this,
-            [this] { ask_time_axis_end(context().state.settings.tmax, set_tmax); });
-    connect(add_entry(scales, "plot_ymax", QStringLiteral("y-max ")), &QAction::triggered, this,
-            &TotalCurveWindow::ask_ymax);
+    QMenu* scales = add_menu(names::kTotalScaleMenu, QStringLiteral("Scales"));
+    connect(add_entry(scales, names::kTotalXMax, QStringLiteral("x-max")), &QAction::triggered,
+            this, [this] { ask_time_axis_end(context().state.settings.tmax, set_tmax); });
+    connect(add_entry(scales, names::kTotalYMax, QStringLiteral("y-max ")), &QAction::triggered,
+            this, &TotalCurveWindow::ask_ymax);
 
-    add_back("back_form2");
+    add_back(names::kBackForm2);
 }
 
 void TotalCurveWindow::draw() {
@@ -85,7 +87,7 @@ void TotalCurveWindow::ask_ymax() {
     const auto busy = command_scope();
     AppState& state = context().state;
     const std::optional<double> typed =
-        ask_valid_number(context().prompts, {QStringLiteral("enter log Cmax"), program_title(),
+        ask_valid_number(context().prompts, {QString(messages::kEnterLogCmax), program_title(),
                                              QString::number(state.settings.log_cmax),
                                              locale_number, plot_log_cmax_refusal, false});
     if (typed && !set_plot_log_cmax(state, *typed).refused()) {

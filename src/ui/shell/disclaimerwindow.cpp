@@ -2,6 +2,7 @@
 
 #include <QShowEvent>
 
+#include "data/objectnames.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/twips.h"
@@ -42,7 +43,7 @@ const QStringList& DisclaimerWindow::lines() {
 
 DisclaimerWindow::DisclaimerWindow(AppContext&, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
-    setObjectName("Form3");
+    setObjectName(names::kDisclaimerWindow);
     setWindowTitle("QV Disclaimer");
     // The disclaimer cannot be closed by the user, so it must not keep the program running once
     // every other window is gone.
@@ -50,7 +51,7 @@ DisclaimerWindow::DisclaimerWindow(AppContext&, QWidget* parent)
     setFixedSize(twips_size(5985, 5280));
 
     picture_ = new DrawingSurface(this);
-    picture_->setObjectName("Picture1");
+    picture_->setObjectName(names::kPicture1);
     picture_->setGeometry(twips_rect(0, 0, 6015, 5295));
     Canvas& canvas = picture_->canvas();
     canvas.set_background(kLightGrey);

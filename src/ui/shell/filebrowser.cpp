@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include "data/objectnames.h"
 
 namespace dalcor {
 
@@ -81,7 +82,7 @@ QString existing_folder(const QString& folder) {
 FileBrowser::FileBrowser(QComboBox* drives, QListWidget* folders, QListWidget* files,
                          QObject* parent)
     : QObject(parent), drives_(drives), folders_(folders), files_(files) {
-    setObjectName(QStringLiteral("file_browser"));
+    setObjectName(QString(names::kFileBrowser));
     connect(drives, &QComboBox::activated, this, &FileBrowser::choose_drive);
     connect(folders, &QListWidget::itemActivated, this, &FileBrowser::enter_folder);
     folders->setItemDelegate(new IndentedFolderDelegate(folders));
@@ -93,15 +94,15 @@ FileBrowser* FileBrowser::attach(QWidget* window) {
     if (!window) {
         return nullptr;
     }
-    auto* drives = window->findChild<QComboBox*>(QStringLiteral("Drive1"));
-    auto* folders = window->findChild<QListWidget*>(QStringLiteral("Dir1"));
-    auto* files = window->findChild<QListWidget*>(QStringLiteral("File1"));
+    auto* drives = window->findChild<QComboBox*>(QString(names::kDrive1));
+    auto* folders = window->findChild<QListWidget*>(QString(names::kDir1));
+    auto* files = window->findChild<QListWidget*>(QString(names::kFile1));
     if (!drives || !folders || !files) {
         return nullptr;
     }
     // A rebuilt window may have new controls: a browser of the old ones is of no use.
     auto* browser =
-        window->findChild<FileBrowser*>(QStringLiteral("file_browser"), Qt::FindDirectChildrenOnly);
+        window->findChild<FileBrowser*>(QString(names::kFileBrowser), Qt::FindDirectChildrenOnly);
     if (browser &&
         (browser->drives_ != drives || browser->folders_ != folders || browser->files_ != files)) {
         delete browser;

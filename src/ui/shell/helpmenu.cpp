@@ -10,13 +10,15 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "data/messages.h"
+#include "data/objectnames.h"
 #include "ui/framework/prompts.h"
 
 namespace dalcor {
 
 namespace {
 
-const QString kTitle = QStringLiteral("program-message");
+const QString kTitle = QString(messages::kProgramMessageTitle);
 
 UrlOpener& url_opener() {
     static UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
@@ -81,16 +83,13 @@ void open_user_guide(AppContext& context, const QStringList& places) {
             continue;
         }
         if (!url_opener()(QUrl::fromLocalFile(guide.absoluteFilePath()))) {
-            context.prompts.message(
-                QStringLiteral("the user guide cannot be shown: no browser opened it!!!\n%1")
-                    .arg(guide.absoluteFilePath()),
-                kTitle, MessageIcon::Question);
+            context.prompts.message(QString(messages::kGuideNotShown).arg(guide.absoluteFilePath()),
+                                    kTitle, MessageIcon::Question);
         }
         return;
     }
-    context.prompts.message(
-        QStringLiteral("the user guide is not installed!!!\n%1").arg(places.join('\n')), kTitle,
-        MessageIcon::Question);
+    context.prompts.message(QString(messages::kGuideNotInstalled).arg(places.join('\n')), kTitle,
+                            MessageIcon::Question);
 }
 
 UrlOpener set_url_opener(UrlOpener opener) {
@@ -101,15 +100,15 @@ UrlOpener set_url_opener(UrlOpener opener) {
 
 void add_help_menu(QMenuBar* bar, AppContext& context) {
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("help"));
+    help->setObjectName(QString(names::kHelpMenu));
     QAction* about = help->addAction(QStringLiteral("about dalcor"));
-    about->setObjectName(QStringLiteral("about"));
+    about->setObjectName(QString(names::kAbout));
     QObject::connect(about, &QAction::triggered, bar, [&context] {
-        context.prompts.message(about_text(), QStringLiteral("about dalcor"),
+        context.prompts.message(about_text(), QString(messages::kAboutTitle),
                                 MessageIcon::Information);
     });
     QAction* guide = help->addAction(QStringLiteral("user guide"));
-    guide->setObjectName(QStringLiteral("user_guide"));
+    guide->setObjectName(QString(names::kUserGuide));
     QObject::connect(guide, &QAction::triggered, bar,
                      [&context] { open_user_guide(context, user_guide_places()); });
 }

@@ -17,7 +17,9 @@
 #include "analysis/run.h"
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
+#include "data/messages.h"
 #include "data/numbertext.h"
+#include "data/objectnames.h"
 #include "graphics/resultsgraph.h"
 
 #include "ui/datasets/csvcommands.h"
@@ -47,9 +49,8 @@ constexpr double kLabelGap = 60;
 constexpr double kLeftBox = 960, kMiddleBox = 3120, kColumnWidth = 1320;
 constexpr double kFirstRow = 4440, kRowStep = 240;
 
-const QString kTitle = QStringLiteral("program-message");
-const QString kStaleTip =
-    QStringLiteral("from the previous analysis; the data or settings have changed: press Analyse");
+const QString kTitle = QString(messages::kProgramMessageTitle);
+const QString kStaleTip = QString(messages::kStaleResultsTip);
 const QColor kStaleText(128, 128, 128);
 
 QString text_of(const std::string& text) {
@@ -72,7 +73,7 @@ QString file_name_part(const std::string& path) {
 
 ResultsWindow::ResultsWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
-    setObjectName("Results");
+    setObjectName(names::kResultsWindow);
     setWindowTitle("results ");
     setFont(sans_serif_font(8.25, true));
     QPalette grey = palette();
@@ -91,7 +92,7 @@ ResultsWindow::ResultsWindow(AppContext& context, QWidget* parent)
 
     watcher_ = new ActivationWatcher(this, [this] { redraw_if_loaded(); });
 
-    set_field("Text9", text_of(number_text(context_.state.settings.factor)));
+    set_field(names::kText9, text_of(number_text(context_.state.settings.factor)));
     const StateFlags& flags = context_.state.flags;
     if (flags.start_state == 0 && flags.file_loaded == FileLoaded::Once) {
         draw_graph();
@@ -100,31 +101,31 @@ ResultsWindow::ResultsWindow(AppContext& context, QWidget* parent)
 
 void ResultsWindow::build_controls(QWidget* client) {
     picture_ = new DrawingSurface(client);
-    picture_->setObjectName("Picture1");
+    picture_->setObjectName(names::kPicture1);
     picture_->setGeometry(twips_rect(480, 240, 6255, 3975));
     picture_->canvas().set_text_font(sans_serif_font(8.25, true));
 
     drive_list_ = new QComboBox(client);
-    drive_list_->setObjectName("Drive1");
+    drive_list_->setObjectName(names::kDrive1);
     drive_list_->move(twips_to_pixels(6960), twips_to_pixels(240));
     drive_list_->setFixedWidth(twips_to_pixels(2295));
     folder_list_ = new QListWidget(client);
-    folder_list_->setObjectName("Dir1");
+    folder_list_->setObjectName(names::kDir1);
     folder_list_->setGeometry(twips_rect(6960, 600, 2295, 1155));
     file_list_ = new QListWidget(client);
-    file_list_->setObjectName("File1");
+    file_list_->setObjectName(names::kFile1);
     file_list_->setGeometry(twips_rect(6960, 1920, 2295, 2175));
     file_list_->setFont(sans_serif_font(8.25, false));
     hide_file_lists();
 
     option95_ = new QRadioButton("95%", client);
-    option95_->setObjectName("Option1");
+    option95_->setObjectName(names::kOption1);
     option95_->setGeometry(twips_rect(4920, 4560, 1095, 255));
     option95_->setChecked(true);
     option95_->installEventFilter(this);
     connect(option95_, &QRadioButton::clicked, this, [this] { set_percentile(kZ95); });
     option99_ = new QRadioButton("99%", client);
-    option99_->setObjectName("Option2");
+    option99_->setObjectName(names::kOption2);
     option99_->setGeometry(twips_rect(4920, 4920, 1095, 255));
     connect(option99_, &QRadioButton::clicked, this, [this] { set_percentile(kZ99); });
 
@@ -135,10 +136,14 @@ void ResultsWindow::build_controls(QWidget* client) {
         const char* middle_box;
     };
     static const Row rows[] = {
-        {"EXP NO:", "Text10", "SSTOT:", "Text1"},  {"DATE:", "Text11", "SSPE:", "Text2"},
-        {"SPECIES:", "Text12", "SSREG:", "Text3"}, {"TISSUE:", "Text13", "SSLOF:", "Text4"},
-        {"NTOT:", "Text14", "ICPT:", "Text5"},     {"GTOT:", "Text15", "CORR:", "Text6"},
-        {"MRL:", "Text16", "SLOPE:", "Text7"},     {"FACTOR:", "Text9", "SXY:", "Text8"},
+        {"EXP NO:", names::kText10, "SSTOT:", names::kText1},
+        {"DATE:", names::kText11, "SSPE:", names::kText2},
+        {"SPECIES:", names::kText12, "SSREG:", names::kText3},
+        {"TISSUE:", names::kText13, "SSLOF:", names::kText4},
+        {"NTOT:", names::kText14, "ICPT:", names::kText5},
+        {"GTOT:", names::kText15, "CORR:", names::kText6},
+        {"MRL:", names::kText16, "SLOPE:", names::kText7},
+        {"FACTOR:", names::kText9, "SXY:", names::kText8},
     };
     double top = kFirstRow;
     for (const Row& row : rows) {
@@ -151,9 +156,9 @@ void ResultsWindow::build_controls(QWidget* client) {
     }
 
     add_label(client, "DataSet", 7800, 4680, 7800 - 6840 - kLabelGap);
-    add_field(client, "Text18", 7800, 4680, 1575)->setAlignment(Qt::AlignCenter);
+    add_field(client, names::kText18, 7800, 4680, 1575)->setAlignment(Qt::AlignCenter);
     add_label(client, "QV  ", 7800, 4920, 7800 - 7200 - kLabelGap);
-    add_field(client, "Text17", 7800, 4920, 1575);
+    add_field(client, names::kText17, 7800, 4920, 1575);
 
     struct Test {
         const char* label;
@@ -161,10 +166,10 @@ void ResultsWindow::build_controls(QWidget* client) {
         const char* level_box;
         double top;
     };
-    static const Test tests[] = {{"F-TEST", "Text19", "Text20", 5400},
-                                 {"COCHRAN-TEST", "Text22", "Text21", 5640},
-                                 {"BARTLETT-TEST", "Text23", "Text24", 5880},
-                                 {"SHAP/WILK-TEST", "Text25", "Text26", 6120}};
+    static const Test tests[] = {{"F-TEST", names::kText19, names::kText20, 5400},
+                                 {"COCHRAN-TEST", names::kText22, names::kText21, 5640},
+                                 {"BARTLETT-TEST", names::kText23, names::kText24, 5880},
+                                 {"SHAP/WILK-TEST", names::kText25, names::kText26, 6120}};
     for (const Test& test : tests) {
         add_label(client, test.label, 6240, test.top, 1500);
         add_field(client, test.value_box, 6240, test.top, 1455);
@@ -215,64 +220,65 @@ void ResultsWindow::build_menus() {
     };
     auto files = [this] { return FileCommands(context_); };
 
-    QMenu* file = add_menu("results_file", "File");
-    connect(add_entry(file, "new_file", "new file"), &QAction::triggered, this,
+    QMenu* file = add_menu(names::kFileMenu, "File");
+    connect(add_entry(file, names::kNewFile, "new file"), &QAction::triggered, this,
             [files] { files().new_file(); });
-    connect(add_entry(file, "open_file", "open file"), &QAction::triggered, this,
+    connect(add_entry(file, names::kOpenFile, "open file"), &QAction::triggered, this,
             [files] { files().open_file(); });
-    connect(add_entry(file, "file_list", "show/change raw data"), &QAction::triggered, this,
-            [this] { open_data_window("invoer1"); });
-    connect(add_entry(file, "corr_proc", "show corrected data"), &QAction::triggered, this,
-            [this] { open_data_window("invoer1a"); });
-    connect(add_entry(file, "save_file", "save file"), &QAction::triggered, this,
+    connect(add_entry(file, names::kShowRawData, "show/change raw data"), &QAction::triggered, this,
+            [this] { open_data_window(names::kRawDataWindow); });
+    connect(add_entry(file, names::kShowCorrectedData, "show corrected data"), &QAction::triggered,
+            this, [this] { open_data_window(names::kCorrectedDataWindow); });
+    connect(add_entry(file, names::kSaveFile, "save file"), &QAction::triggered, this,
             [files] { files().save_file(); });
-    connect(add_entry(file, "safe_as", "save file as..."), &QAction::triggered, this,
+    connect(add_entry(file, names::kSaveFileAs, "save file as..."), &QAction::triggered, this,
             [files] { files().save_file_as(); });
-    connect(add_entry(file, "import_csv", "import CSV..."), &QAction::triggered, this,
+    connect(add_entry(file, names::kImportCsv, "import CSV..."), &QAction::triggered, this,
             [this] { CsvCommands(context_).import_csv(); });
-    connect(add_entry(file, "export_csv", "export CSV..."), &QAction::triggered, this,
+    connect(add_entry(file, names::kExportCsv, "export CSV..."), &QAction::triggered, this,
             [this] { CsvCommands(context_).export_csv(); });
-    connect(add_entry(file, "Exit_prog", "Exit"), &QAction::triggered, this,
+    connect(add_entry(file, names::kExit, "Exit"), &QAction::triggered, this,
             [this] { context_.windows.close_all(); });
 
-    QMenu* print = add_menu("print", "Print");
-    connect(add_entry(print, "print_setup", "print setup"), &QAction::triggered, this,
+    QMenu* print = add_menu(names::kPrintMenu, "Print");
+    connect(add_entry(print, names::kPrintSetup, "print setup"), &QAction::triggered, this,
             [this] { PrintCommands(context_).print_setup(this); });
-    connect(add_entry(print, "print_file", "print file"), &QAction::triggered, this,
+    connect(add_entry(print, names::kPrintFile, "print file"), &QAction::triggered, this,
             [this] { PrintCommands(context_).print_file(); });
-    connect(add_entry(print, "report_print", "print report"), &QAction::triggered, this,
+    connect(add_entry(print, names::kPrintReport, "print report"), &QAction::triggered, this,
             [this] { PrintCommands(context_).print_report(); });
-    connect(add_entry(print, "assessment_print", "print assessment report"), &QAction::triggered,
-            this, [this] { PrintCommands(context_).print_assessment(); });
+    connect(add_entry(print, names::kPrintAssessment, "print assessment report"),
+            &QAction::triggered, this, [this] { PrintCommands(context_).print_assessment(); });
 
-    QMenu* set = add_menu("sett", "Set");
-    connect(add_entry(set, "Cmaks", "Cmax"), &QAction::triggered, this,
+    QMenu* set = add_menu(names::kSetMenu, "Set");
+    connect(add_entry(set, names::kSetCmax, "Cmax"), &QAction::triggered, this,
             &ResultsWindow::set_log_cmax);
-    connect(add_entry(set, "tmax_proc", "tmax"), &QAction::triggered, this,
+    connect(add_entry(set, names::kSetTmax, "tmax"), &QAction::triggered, this,
             &ResultsWindow::set_tmax);
-    connect(add_entry(set, "mrel", "MRL"), &QAction::triggered, this, &ResultsWindow::set_mrl);
-    connect(add_entry(set, "Factor_proc", "factor"), &QAction::triggered, this,
+    connect(add_entry(set, names::kSetMrl, "MRL"), &QAction::triggered, this,
+            &ResultsWindow::set_mrl);
+    connect(add_entry(set, names::kSetFactor, "factor"), &QAction::triggered, this,
             &ResultsWindow::set_factor);
 
     QAction* analyse = bar->addAction("Analyse");
-    analyse->setObjectName("ana");
+    analyse->setObjectName(names::kAnalyse);
     connect(analyse, &QAction::triggered, this, &ResultsWindow::analyse);
 
-    QMenu* show = add_menu("sho", "Show");
-    connect(add_entry(show, "proba", "probability plot"), &QAction::triggered, this,
-            [this] { show_plot("Plot2", 1); });
-    connect(add_entry(show, "devi", "deviation plot"), &QAction::triggered, this,
-            [this] { show_plot("Form2", 2); });
-    connect(add_entry(show, "tot", "total plot"), &QAction::triggered, this,
-            [this] { show_plot("Plot1", 1); });
-    connect(add_entry(show, "summ", "summary"), &QAction::triggered, this, [this] {
+    QMenu* show = add_menu(names::kShowMenu, "Show");
+    connect(add_entry(show, names::kShowProbabilityPlot, "probability plot"), &QAction::triggered,
+            this, [this] { show_plot(names::kProbabilityPlot, 1); });
+    connect(add_entry(show, names::kShowDeviationPlot, "deviation plot"), &QAction::triggered, this,
+            [this] { show_plot(names::kDeviationPlot, 2); });
+    connect(add_entry(show, names::kShowTotalPlot, "total plot"), &QAction::triggered, this,
+            [this] { show_plot(names::kTotalCurvePlot, 1); });
+    connect(add_entry(show, names::kShowSummary, "summary"), &QAction::triggered, this, [this] {
         // The summary states the run's MRL and percentile: a run on other settings is stale.
         const AppState& state = context_.state;
         if (results_match_data(state) && !results_match_data(state, true)) {
-            refuse("analyse the data file!!!");
+            refuse(QString(messages::kAnalyseTheDataFile));
             return;
         }
-        show_plot("Summary", 1);
+        show_plot(names::kSummaryWindow, 1);
     });
 }
 
@@ -313,9 +319,9 @@ void ResultsWindow::set_field(const QString& box, const QString& text) {
     if (!field) {
         return;
     }
-    if (box == QLatin1String("Text18")) {
+    if (box == QLatin1String(names::kText18)) {
         show_box_text(field, file_name_part(context_.state.data.path));
-    } else if (box == QLatin1String("Text17") && !text.isEmpty()) {
+    } else if (box == QLatin1String(names::kText17) && !text.isEmpty()) {
         show_box_text(field, text_of(number_text(context_.state.results.withdrawal_time)));
     } else {
         show_box_text(field, text);
@@ -329,33 +335,33 @@ QString ResultsWindow::field(const QString& box) const {
 
 void ResultsWindow::show_data_fields() {
     const DataSet& data = context_.state.data;
-    set_field("Text10", text_of(data.exp_no));
-    set_field("Text11", text_of(data.exp_date));
-    set_field("Text12", text_of(data.species));
-    set_field("Text13", text_of(data.tissue));
+    set_field(names::kText10, text_of(data.exp_no));
+    set_field(names::kText11, text_of(data.exp_date));
+    set_field(names::kText12, text_of(data.species));
+    set_field(names::kText13, text_of(data.tissue));
     show_counts();
 }
 
 void ResultsWindow::show_counts() {
-    set_field("Text14", text_of(whole_text(context_.state.data.ntot)));
-    set_field("Text15", text_of(whole_text(context_.state.data.gtot)));
+    set_field(names::kText14, text_of(whole_text(context_.state.data.ntot)));
+    set_field(names::kText15, text_of(whole_text(context_.state.data.gtot)));
 }
 
 void ResultsWindow::empty_result_fields() {
     for (const char* box : kResultBoxes) {
         set_field(box, QString());
     }
-    set_field("Text17", QString());
+    set_field(names::kText17, QString());
     show_staleness();
 }
 
 void ResultsWindow::refresh_dataset_field() {
-    set_field("Text18", QString());
+    set_field(names::kText18, QString());
 }
 
 void ResultsWindow::show_staleness() {
     const bool stale = !results_match(context_.state, ResultBasis::Everything);
-    QStringList boxes{"Text17"};
+    QStringList boxes{names::kText17};
     for (const char* box : kResultBoxes) {
         boxes << QString::fromLatin1(box);
     }
@@ -374,7 +380,7 @@ void ResultsWindow::rebuild() {
     for (QLineEdit* field : std::as_const(fields_)) {
         show_box_text(field, QString());
     }
-    set_field("Text9", text_of(number_text(context_.state.settings.factor)));
+    set_field(names::kText9, text_of(number_text(context_.state.settings.factor)));
     option95_->setChecked(true);
     // The selected "95%" and the percentile in effect always agree.
     if (context_.state.settings.z_value != kZ95) {
@@ -437,7 +443,7 @@ void ResultsWindow::set_log_cmax() {
     const AnalysisSettings& settings = context_.state.settings;
     const std::optional<double> typed = ask_valid_number(
         context_.prompts,
-        {"enter log Cmax", program_title(),
+        {messages::kEnterLogCmax, program_title(),
          settings.log_cmax == 0 ? QString() : text_of(whole_text(settings.log_cmax)), locale_number,
          log_cmax_refusal, false});
     if (typed) {
@@ -448,7 +454,7 @@ void ResultsWindow::set_log_cmax() {
 void ResultsWindow::set_tmax() {
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
-        {"enter Tmax", program_title(), plain_number_text(context_.state.settings.tmax),
+        {messages::kEnterTmax, program_title(), plain_number_text(context_.state.settings.tmax),
          entry_number, [](std::optional<double> t) { return tmax_entry_refusal(*t); }});
     if (v) {
         show_record_change(context_, dalcor::set_tmax(context_.state, *v).change);
@@ -459,26 +465,26 @@ void ResultsWindow::set_mrl() {
     show_record_change(context_, start_mrl_entry(context_.state).change);
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
-        {"enter MRL", program_title(), text_of(number_text(context_.state.settings.mrl)),
+        {messages::kEnterMrl, program_title(), text_of(number_text(context_.state.settings.mrl)),
          entry_number, [](std::optional<double> mrl) { return mrl_refusal(*mrl); }});
     if (!v) {
         return;
     }
     const CommandOutcome outcome = dalcor::set_mrl(context_.state, *v);
-    set_field("Text16", text_of(number_text(context_.state.settings.mrl)));
+    set_field(names::kText16, text_of(number_text(context_.state.settings.mrl)));
     show_record_change(context_, outcome.change);
 }
 
 void ResultsWindow::set_factor() {
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
-        {"enter Factor", program_title(), plain_number_text(context_.state.settings.factor),
+        {messages::kEnterFactor, program_title(), plain_number_text(context_.state.settings.factor),
          entry_number, [](std::optional<double> factor) { return factor_refusal(*factor); }});
     if (!v) {
         return;
     }
     const CommandOutcome outcome = dalcor::set_factor(context_.state, *v);
-    set_field("Text9", text_of(number_text(context_.state.settings.factor)));
+    set_field(names::kText9, text_of(number_text(context_.state.settings.factor)));
     show_record_change(context_, outcome.change);
 }
 
@@ -488,7 +494,7 @@ void ResultsWindow::analyse() {
     const RunOutcome outcome = run_analysis(context_.state);
     if (outcome.recomputing()) {
         clear_graph();
-        context_.windows.close("Plot2");
+        context_.windows.close(names::kProbabilityPlot);
         for (const char* box : kResultBoxes) {
             set_field(box, QString());
         }
@@ -502,7 +508,7 @@ void ResultsWindow::analyse() {
         }
     }
     if (outcome.kind == RunOutcome::Kind::Computed || outcome.kind == RunOutcome::Kind::Refreshed) {
-        set_field("Text17", text_of(outcome.text17));
+        set_field(names::kText17, text_of(outcome.text17));
     }
     if (outcome.redraws()) {
         draw_graph();
@@ -512,7 +518,7 @@ void ResultsWindow::analyse() {
 
 void ResultsWindow::open_data_window(const QString& name) {
     if (context_.state.data.ntot < 2) {
-        refuse("select a data file!!!");
+        refuse(messages::kSelectADataFile);
         return;
     }
     context_.windows.open(name);
@@ -521,7 +527,7 @@ void ResultsWindow::open_data_window(const QString& name) {
 void ResultsWindow::show_plot(const QString& name, int min_ntot) {
     const AppState& state = context_.state;
     if (state.data.conc[1][1] == 0 || state.data.ntot < min_ntot) {
-        refuse("select a data file!!!");
+        refuse(messages::kSelectADataFile);
         return;
     }
     // Only results of a run on the data, factor and tmax now in memory are shown.
@@ -530,7 +536,7 @@ void ResultsWindow::show_plot(const QString& name, int min_ntot) {
         context_.windows.open(name);
         return;
     }
-    refuse("analyse the data file!!!");
+    refuse(QString(messages::kAnalyseTheDataFile));
 }
 
 }  // namespace dalcor

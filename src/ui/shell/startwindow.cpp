@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QShowEvent>
 
+#include "data/objectnames.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
@@ -19,7 +20,7 @@ StartWindow::StartWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint),
       context_(context) {
-    setObjectName("Form1");
+    setObjectName(names::kStartWindow);
     setWindowTitle("start window");
     // Qt takes quit-on-close away from tool windows; closing the start window by its close box
     // must still end the program when it is the last window (the disclaimer does not count).
@@ -30,10 +31,10 @@ StartWindow::StartWindow(AppContext& context, QWidget* parent)
     setPalette(grey);
 
     QAction* disclaimer = menuBar()->addAction("Disclaimer");
-    disclaimer->setObjectName("discl");
+    disclaimer->setObjectName(names::kDisclaimer);
     connect(disclaimer, &QAction::triggered, this, &StartWindow::toggle_disclaimer);
     QAction* cont = menuBar()->addAction("Continue");
-    cont->setObjectName("cont");
+    cont->setObjectName(names::kContinue);
     connect(cont, &QAction::triggered, this, &StartWindow::continue_to_results);
 
     auto* background = new StartBackground(this);
@@ -41,7 +42,7 @@ StartWindow::StartWindow(AppContext& context, QWidget* parent)
     setCentralWidget(background);
 
     auto* label = new QLabel(" WITHDRAWAL-TIME  CALCULATION-PROGRAM  ", background);
-    label->setObjectName("Label1");
+    label->setObjectName(names::kLabel1);
     label->setFont(serif_font(12, true, true));
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TranslucentBackground);
@@ -65,9 +66,9 @@ void StartWindow::showEvent(QShowEvent* event) {
 
 void StartWindow::toggle_disclaimer() {
     if (dalcor::toggle_disclaimer(context_.state)) {
-        context_.windows.open("Form3");
+        context_.windows.open(names::kDisclaimerWindow);
     } else {
-        context_.windows.close("Form3");
+        context_.windows.close(names::kDisclaimerWindow);
     }
 }
 
@@ -75,11 +76,11 @@ void StartWindow::continue_to_results() {
     dalcor::continue_to_results(context_.state);
     // The Results window opens before this one closes, so that the program never passes through
     // a moment without a window of its own (which would end it).
-    context_.windows.open("Results");
+    context_.windows.open(names::kResultsWindow);
     // The start window is deleted later, so the file's name is taken before it closes; a
     // refused file shows its message over the Results window.
     const std::optional<StartFile> file = start_file_;
-    context_.windows.close("Form1");
+    context_.windows.close(names::kStartWindow);
     if (file) {
         FileCommands files(context_);
         files.open_file();

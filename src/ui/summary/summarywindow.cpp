@@ -1,4 +1,5 @@
 #include "ui/summary/summarywindow.h"
+#include "data/objectnames.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/regulatory/regulatoryfigures.h"
+#include "data/objectnames.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/twips.h"
 
@@ -52,7 +54,7 @@ QLabel* caption_label(QWidget* parent) {
 
 SummaryWindow::SummaryWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context) {
-    setObjectName("Summary");
+    setObjectName(names::kSummaryWindow);
     setWindowTitle("summary");
 
     auto* layout = new QVBoxLayout(this);

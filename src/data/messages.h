@@ -1,0 +1,111 @@
+#pragma once
+
+// The texts the program shows in its message boxes and input boxes, and their titles, in one
+// place. They are the program's own wording, kept exactly as users and assessors know them
+// (odd spellings, doubled or missing blanks included), so do not correct them here.
+// Standard C++ only: the record commands, the engine, the printouts, the windows and the
+// command line all take their texts from here.
+namespace dalcor::messages {
+
+// Titles.
+inline constexpr const char* kProgramMessageTitle = "program-message";       // every message box
+inline constexpr const char* kProgramMessageBlankTitle = "program message";  // open file refusals
+inline constexpr const char* kSaveQuestionTitle = "Program message";         // "save this file??"
+inline constexpr const char* kProgramTitle = "dalcor";             // input boxes, plot errors
+inline constexpr const char* kNameTitle = "name";                  // "save file as..."
+inline constexpr const char* kCurrentNameTitle = "current-name=";  // followed by the name
+inline constexpr const char* kGroupTitle = "group";
+inline constexpr const char* kAnimalTitle = "animal";
+inline constexpr const char* kAboutTitle = "about dalcor";
+
+// Ending of a message that adds a number or a path to a fixed beginning.
+inline constexpr const char* kMessageEnd = "!!!";
+inline constexpr const char* kSpacedMessageEnd = " !!!";
+
+// The data set in memory.
+inline constexpr const char* kSelectADataFile = "select a data file!!!";
+inline constexpr const char* kAnalyseTheDataFile = "analyse the data file!!!";
+inline constexpr const char* kSetAMrl = "set a MRL!!!";
+inline constexpr const char* kNoReportAvailable = "no report available!!!";
+
+// The shape of a data set.
+inline constexpr const char* kMinimalThreeGroups = "minimal 3 groups permitted!!!";
+inline constexpr const char* kMaximalSevenGroups = "maximal 7 groups permitted!!!";
+inline constexpr const char* kGroupTooSmall = "number animals in a group is too small!!!";
+inline constexpr const char* kMaximumAnimals = "maximum number of animals is 15!!!";
+inline constexpr const char* kWrongNumberOfAnimals = "wrong number of animals!!!";
+inline constexpr const char* kTimeBelowZero = "time smaller than zero detected!!!";
+inline constexpr const char* kIdenticalTimes = " two groups with identical T detected!!";
+inline constexpr const char* kConcentrationNotPositive =
+    "concentration zero or negative detected!!!";
+
+// Adding and deleting animals and groups in the raw data window.
+inline constexpr const char* kGroupDoesntExist = "group does'nt exist!!!";  // adding an animal
+inline constexpr const char* kGroupDoesNotExist = "group does not exist!!!";
+inline constexpr const char* kMaximumGroupsReached = "maximum number of groups reached!!!";
+inline constexpr const char* kMinimalTwoAnimals = "minimal 2 animals required!!!";
+inline constexpr const char* kGroupHasTooFewAnimals = "number of animals in group is too small!!!";
+inline constexpr const char* kAnimalDoesNotExist = "animal does not exist!!!";
+inline constexpr const char* kTooFewGroups = "number of groups too small!!!";
+
+// The analysis run.
+inline constexpr const char* kDataCannotBeAnalysed = "data cannot be analysed!!!";
+inline constexpr const char* kPositiveSlope = "positive slope detected.....run aborted!!!";
+
+// The settings.
+inline constexpr const char* kFactorNotPositive = "Factor must be >0!!!";
+inline constexpr const char* kMrlNotPositive = "MRL must be >0!!!";
+inline constexpr const char* kTmaxNotPositive = "Tmax must be >0!!!";
+inline constexpr const char* kLogCmaxNotPositive = "log Cmax must be >0!!!";
+// Followed by the largest value and kMessageEnd.
+inline constexpr const char* kTmaxAtMost = "Tmax must be >0 and at most ";
+inline constexpr const char* kTmaxScanAtMost = "Tmax must be <=";
+inline constexpr const char* kLogCmaxAtMost = "log Cmax must be >0 and at most ";
+
+// Files.
+inline constexpr const char* kFileDoesNotExist = "file does not exist";
+inline constexpr const char* kNotAValidDataFile = "file is not a valid data file!!!";
+inline constexpr const char* kExtensionMustBeQv = "extension must be (.qv) !!!";
+inline constexpr const char* kNothingToSave = "there is nothing to save!!!";
+inline constexpr const char* kFileCouldNotBeSaved = "file could not be saved!!!";
+inline constexpr const char* kFileExistsReplace = "file exists: replace it?";
+inline constexpr const char* kSaveThisFile = "save this file??";
+
+// Printing: each beginning is followed by the reason or the path, and kSpacedMessageEnd.
+inline constexpr const char* kPrintingFailed = "printing failed: ";
+inline constexpr const char* kPrintoutSavedAs = "the printout was saved as ";
+// Why printing failed; %1 is the folder, file or printer.
+inline constexpr const char* kFolderDoesNotExist = "the folder %1 does not exist";
+inline constexpr const char* kFileCannotBeWritten = "the file %1 cannot be written";
+inline constexpr const char* kPrinterCannotStart = "the printer %1 cannot be started";
+inline constexpr const char* kPrinterRefused = "the printer %1 did not accept the document";
+inline constexpr const char* kNoPictureToPrint = "there is no picture to print";
+inline constexpr const char* kNewPageFailed = "a new page could not be started";
+
+// The tip of a result box whose run no longer matches the records.
+inline constexpr const char* kStaleResultsTip =
+    "from the previous analysis; the data or settings have changed: press Analyse";
+
+// A plot scale the probability paper cannot show.
+inline constexpr const char* kPlotError = "error";
+
+// The user guide; %1 is replaced by the places that were tried, one a line.
+inline constexpr const char* kGuideNotShown =
+    "the user guide cannot be shown: no browser opened it!!!\n%1";
+inline constexpr const char* kGuideNotInstalled = "the user guide is not installed!!!\n%1";
+
+// Questions of the input boxes.
+inline constexpr const char* kEnterLogCmax = "enter log Cmax";
+inline constexpr const char* kEnterTmax = "enter Tmax";
+inline constexpr const char* kEnterMrl = "enter MRL";
+inline constexpr const char* kEnterFactor = "enter Factor";
+inline constexpr const char* kEnterDatasetName = "enter datasetname";
+inline constexpr const char* kEnterFileName = "enter file name";
+inline constexpr const char* kEnterGroupNumber = "enter group-number";
+inline constexpr const char* kEnterAnimalNumber = "enter animal-number";
+inline constexpr const char* kEnterGroupSize = "enter number animals (min 2 - max 15)";
+inline constexpr const char* kEnterTextXAxis = "enter text x-axis";
+inline constexpr const char* kEnterTextYAxis = "enter text y-axis";
+inline constexpr const char* kEnterTextCentre = "enter text centre";
+
+}  // namespace dalcor::messages
