@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "analysis/regulatory/exacttolerancelimit.h"
@@ -31,7 +32,10 @@ void report_counts(benchmark::State& bench, const dalcor::AppState& state) {
     const auto model =
         dalcor::regulatory::tolerance_model(run.results, run.data.ntot, 0.95, run.settings.mrl);
     dalcor::regulatory::SearchCounts counts;
-    dalcor::regulatory::find_exact_withdrawal_time(model, run.settings.tmax, &counts);
+    // Searched from the program's own time, as compute_regulatory_figures does.
+    const auto guess = run.results.withdrawal_time >= 0 ? std::optional(run.results.withdrawal_time)
+                                                        : std::nullopt;
+    dalcor::regulatory::find_exact_withdrawal_time(model, run.settings.tmax, guess, &counts);
     bench.counters["cdfs"] = static_cast<double>(counts.cdf_evaluations);
     bench.counters["quantiles"] = static_cast<double>(counts.quantile_evaluations);
     bench.counters["grid_points"] = static_cast<double>(counts.grid_points);

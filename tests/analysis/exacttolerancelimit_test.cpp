@@ -131,7 +131,21 @@ struct Trial {
     double tmax = 0;
     std::optional<double> fast;
     std::optional<double> brute;
+    // The search from guesses at, next to, far from and beyond the answer, and outside the grid;
+    // each must give the same time as without one.
+    std::vector<std::optional<double>> guessed;
 };
+
+std::vector<double> guesses_around(std::optional<double> answer, double tmax) {
+    const double h = grid_step(tmax);
+    std::vector<double> guesses = {0, tmax / 3, tmax, -7, tmax * 10, std::nan("")};
+    if (answer) {
+        for (double steps : {0.0, -1.0, 1.0, -3.0, 4.0, -40.0, 25.0}) {
+            guesses.push_back(*answer + steps * h);
+        }
+    }
+    return guesses;
+}
 
 // MRLs that put the answer early, late, nowhere, and exactly at a grid time's own limit (the
 // hardest case: equal is not below).
@@ -173,8 +187,13 @@ TEST(ExactWithdrawalTime, FastSearchEqualsEveryPointScan) {
     for (unsigned w = 0; w < workers; ++w) {
         threads.emplace_back([&trials, w, workers] {
             for (std::size_t i = w; i < trials.size(); i += workers) {
-                trials[i].fast = find_exact_withdrawal_time(trials[i].model, trials[i].tmax);
-                trials[i].brute = every_point(trials[i].model, trials[i].tmax);
+                Trial& trial = trials[i];
+                trial.fast = find_exact_withdrawal_time(trial.model, trial.tmax);
+                trial.brute = every_point(trial.model, trial.tmax);
+                for (double guess : guesses_around(trial.brute, trial.tmax)) {
+                    trial.guessed.push_back(
+                        find_exact_withdrawal_time(trial.model, trial.tmax, guess));
+                }
             }
         });
     }
@@ -189,6 +208,10 @@ TEST(ExactWithdrawalTime, FastSearchEqualsEveryPointScan) {
         EXPECT_EQ(trial.fast, trial.brute)
             << "study " << i << " n " << trial.model.n << " P " << trial.model.coverage << " MRL "
             << trial.model.mrl << " tmax " << trial.tmax;
+        const auto guesses = guesses_around(trial.brute, trial.tmax);
+        for (std::size_t g = 0; g < guesses.size(); ++g) {
+            EXPECT_EQ(trial.guessed[g], trial.brute) << "study " << i << " guess " << guesses[g];
+        }
         found += trial.brute ? 1 : 0;
         at_start += trial.brute == 0.0 ? 1 : 0;
     }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
+#include "analysis/gridrun.h"
 #include "analysis/regulatory/distributions.h"
 #include "analysis/withdrawaltime.h"
 
@@ -16,16 +18,66 @@ double leverage(const ToleranceModel& m, double t) {
     return 1.0 / m.n + dt * dt / m.sxx;
 }
 
-// The grid is searched in chunks whose accumulated times are kept, so that a tmax of 100 000
-// (10^7 points) needs no more memory than this.
-constexpr std::size_t kChunkPoints = 1 << 14;
-
-// Safety allowances of the bound below, far above the rounding of every value they cover (a few
-// units in the last place for the leverage and the line; about 1e-13 for Boost's cdf and
+// Safety allowances of the bounds below, far above the rounding of every value they cover (a
+// few units in the last place for the leverage and the line; about 1e-13 for Boost's cdf and
 // quantile) and far below any difference a grid step makes.
 constexpr double kRelativeSlack = 1e-12;
 constexpr double kLogMargin = 1e-9;
 constexpr double kCdfSlack = 1e-9;
+
+// An upper bound of the density of every noncentral t distribution: with T = (Z + delta) / W,
+// W = sqrt(X / nu), the density at q is E[W phi(qW - delta)] <= phi(0) E[W] <= phi(0) sqrt(E[W^2])
+// = 1 / sqrt(2 pi) = 0.3989...
+constexpr double kMaxDensity = 0.4;
+
+// How far the stretches tested at once grow after a stretch was settled, and shrink after one
+// could not be.
+constexpr long long kGrowth = 4;
+constexpr long long kShrink = 4;
+
+// The times of the grid, run by run (see GridRun): a few dozen runs describe even the 10^7 times
+// of the longest grid exactly, so that no time has to be stored.
+class Grid {
+  public:
+    explicit Grid(double tmax) : step_(grid_step(tmax)) {
+        runs_.reserve(64);
+        double t = 0;
+        while (!(t > tmax)) {
+            const GridRun run = grid_run_from(t, step_, tmax);
+            runs_.push_back({size_, run});
+            size_ += run.count;
+            t = run.last() + step_;
+        }
+    }
+
+    long long size() const { return size_; }
+
+    double at(long long index) const {
+        const auto after = std::upper_bound(
+            runs_.begin(), runs_.end(), index,
+            [](long long i, const IndexedRun& run) { return i < run.first_index; });
+        const IndexedRun& run = *std::prev(after);
+        return run.run.at(index - run.first_index);
+    }
+
+    // The index of the grid time nearest to t, within the grid.
+    long long index_near(double t) const {
+        const double k = std::round(t / step_);
+        if (!(k > 0)) {
+            return 0;
+        }
+        return k < static_cast<double>(size_ - 1) ? static_cast<long long>(k) : size_ - 1;
+    }
+
+  private:
+    struct IndexedRun {
+        long long first_index;
+        GridRun run;
+    };
+    double step_;
+    long long size_ = 0;
+    std::vector<IndexedRun> runs_;
+};
 
 // Why whole stretches of the grid can be passed over without a quantile at each point.
 //
@@ -44,37 +96,122 @@ constexpr double kCdfSlack = 1e-9;
 // That bound is at or above ln MRL (with the margin) exactly when the needed value
 // q = (ln MRL - min y) / (s sqrt(h_low)) is at most 0 or has cdf(q) < gamma: one cdf instead of
 // a quantile per grid point. No time in such an interval can pass the scan's test, so skipping
-// it changes nothing; every other interval is halved, and a single grid time that cannot be
-// ruled out is tested exactly as the point-by-point scan tests it. The first time found, left
-// to right, is thus the scan's time.
+// it changes nothing.
+//
+// A single grid time is settled the same way in both directions: with the noncentrality the
+// exact test uses, U(t) < ln MRL exactly when cdf(q) > gamma. As the density is below
+// kMaxDensity, a cdf that clears gamma by the slack plus kMaxDensity times the rounding
+// allowance of q puts the exact quantile on the same side of q, so the exact test cannot decide
+// otherwise; only a time whose limit lies within that allowance of ln MRL needs the quantile.
+//
+// Every time before the one returned is settled as above the MRL, and the one returned as below
+// it, so the result is the point-by-point scan's; the order in which they are settled (outward
+// from a guess, in stretches that grow while they can be settled at once) only decides the cost.
 class Search {
   public:
-    Search(const ToleranceModel& model, SearchCounts* counts)
-        : model_(model), log_mrl_(std::log(model.mrl)), counts_(counts) {}
+    Search(const ToleranceModel& model, const Grid& grid, SearchCounts* counts)
+        : model_(model), grid_(grid), log_mrl_(std::log(model.mrl)), counts_(counts) {}
 
-    std::optional<std::size_t> first_below(const std::vector<double>& times, std::size_t low,
-                                           std::size_t high) {
-        if (never_below(times[low], times[high])) {
-            return std::nullopt;
+    std::optional<long long> first_below(std::optional<double> guess) {
+        const long long last = grid_.size() - 1;
+        if (!guess) {
+            return first_below_from(0, last, grid_.size());
         }
-        if (low == high) {
-            if (counts_) {
-                ++counts_->quantile_evaluations;
-            }
-            return exact_limit_below_mrl(model_, times[low]) ? std::optional(low) : std::nullopt;
+        const long long start = grid_.index_near(*guess);
+        const bool start_below = below(start);
+        if (const auto earlier = leftmost_below(0, start - 1)) {
+            return earlier;
         }
-        const std::size_t middle = low + (high - low) / 2;
-        if (auto found = first_below(times, low, middle)) {
-            return found;
+        if (start_below) {
+            return start;
         }
-        return first_below(times, middle + 1, high);
+        return first_below_from(start + 1, last, 1);
     }
 
   private:
-    // True when the bound proves U(t) above ln MRL for every t in [a, b]; false when it cannot
-    // (a NaN anywhere included).
-    bool never_below(double a, double b) {
+    // The first index in [low, high] whose time is below, settling stretches left to right,
+    // the first `width` indices long.
+    std::optional<long long> first_below_from(long long low, long long high, long long width) {
+        long long begin = low;
+        while (begin <= high) {
+            const long long end = std::min(high, begin + width - 1);
+            if (begin == end) {
+                if (below(begin)) {
+                    return begin;
+                }
+                begin += 1;
+                width = kGrowth;
+            } else if (never_below(begin, end)) {
+                begin = end + 1;
+                width = std::min(width * kGrowth, high - low + 1);
+            } else {
+                width = std::max<long long>(1, (end - begin + 1) / kShrink);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The last index found below in [low, high], settling stretches right to left from high,
+    // where the answer is expected to be near: that is the first index below.
+    std::optional<long long> leftmost_below(long long low, long long high) {
+        std::optional<long long> leftmost;
+        long long end = high;
+        long long width = 1;
+        while (end >= low) {
+            const long long begin = std::max(low, end - width + 1);
+            if (begin == end) {
+                if (below(end)) {
+                    leftmost = end;
+                }
+                end -= 1;
+                width = kGrowth;
+            } else if (never_below(begin, end)) {
+                end = begin - 1;
+                width = std::min(width * kGrowth, high - low + 1);
+            } else {
+                width = std::max<long long>(1, (end - begin + 1) / kShrink);
+            }
+        }
+        return leftmost;
+    }
+
+    // Whether the exact test finds the time at `index` below, by one cdf where it can.
+    bool below(long long index) {
         const ToleranceModel& m = model_;
+        const double t = grid_.at(index);
+        const double root_h = std::sqrt(leverage(m, t));
+        const double y = m.icpt + m.slope * t;
+        const double margin =
+            kLogMargin * (1 + std::abs(log_mrl_) + std::abs(m.icpt) + std::abs(m.slope * t));
+        const double needed = log_mrl_ - y;
+        // The quantile is positive (2.): the limit lies on or above the line.
+        if (m.sxy >= 0 && needed + margin <= 0) {
+            return false;
+        }
+        const double spread = m.sxy * root_h;
+        const double q = needed / spread;
+        if (spread > 0 && std::isfinite(q)) {
+            count(&SearchCounts::cdf_evaluations);
+            const double p = cdf(NoncentralT(m.n - 2, m.z / root_h), q);
+            const double allowance =
+                kCdfSlack + kMaxDensity * (margin / spread + std::abs(q) * kRelativeSlack);
+            if (p < m.confidence - allowance) {
+                return false;
+            }
+            if (p > m.confidence + allowance) {
+                return true;
+            }
+        }
+        count(&SearchCounts::quantile_evaluations);
+        return exact_limit_below_mrl(m, t);
+    }
+
+    // True when the bound proves U(t) above ln MRL for every grid time from index `first` to
+    // `last`; false when it cannot (a NaN anywhere included).
+    bool never_below(long long first, long long last) {
+        const ToleranceModel& m = model_;
+        const double a = grid_.at(first);
+        const double b = grid_.at(last);
         const double y_low = std::min(m.icpt + m.slope * a, m.icpt + m.slope * b);
         const double h_a = leverage(m, a);
         const double h_b = leverage(m, b);
@@ -88,14 +225,19 @@ class Search {
             return true;
         }
         const double q = needed / (m.sxy * std::sqrt(h_low)) * (1 + kRelativeSlack);
-        if (counts_) {
-            ++counts_->cdf_evaluations;
-        }
+        count(&SearchCounts::cdf_evaluations);
         const double p = cdf(NoncentralT(m.n - 2, m.z / std::sqrt(h_high)), q);
         return p < m.confidence - kCdfSlack;
     }
 
+    void count(long SearchCounts::*counter) {
+        if (counts_) {
+            ++(counts_->*counter);
+        }
+    }
+
     const ToleranceModel& model_;
+    const Grid& grid_;
     const double log_mrl_;
     SearchCounts* counts_;
 };
@@ -134,30 +276,25 @@ double grid_step(double tmax) {
 
 std::optional<double> find_exact_withdrawal_time(const ToleranceModel& model, double tmax,
                                                  SearchCounts* counts) {
+    return find_exact_withdrawal_time(model, tmax, std::nullopt, counts);
+}
+
+std::optional<double> find_exact_withdrawal_time(const ToleranceModel& model, double tmax,
+                                                 std::optional<double> guess,
+                                                 SearchCounts* counts) {
     // No limit lies below an MRL that is not above 0; the scan would test every point in vain.
     if (!tmax_is_scannable(tmax) || !(model.mrl > 0)) {
         return std::nullopt;
     }
-    Search search(model, counts);
-    const double h = grid_step(tmax);
-    std::vector<double> times;
-    times.reserve(kChunkPoints);
-    // The times are accumulated by repeated addition, as the program's scan does.
-    double t = 0;
-    while (!(t > tmax)) {
-        times.clear();
-        while (times.size() < kChunkPoints && !(t > tmax)) {
-            times.push_back(t);
-            t = t + h;
-        }
-        if (counts) {
-            counts->grid_points += static_cast<long>(times.size());
-        }
-        if (auto found = search.first_below(times, 0, times.size() - 1)) {
-            return times[*found];
-        }
+    const Grid grid(tmax);
+    if (counts) {
+        counts->grid_points += grid.size();
     }
-    return std::nullopt;
+    if (guess && !std::isfinite(*guess)) {
+        guess.reset();
+    }
+    const auto found = Search(model, grid, counts).first_below(guess);
+    return found ? std::optional(grid.at(*found)) : std::nullopt;
 }
 
 }  // namespace dalcor::regulatory

@@ -55,4 +55,11 @@ struct SearchCounts {
 std::optional<double> find_exact_withdrawal_time(const ToleranceModel& model, double tmax,
                                                  SearchCounts* counts = nullptr);
 
+// The same, searched outward from `guess`, a time expected near the answer (the program's own
+// withdrawal time is usually a few grid steps from it). The guess only decides where the work
+// starts: any guess, however wrong, gives the same time as the search above.
+std::optional<double> find_exact_withdrawal_time(const ToleranceModel& model, double tmax,
+                                                 std::optional<double> guess,
+                                                 SearchCounts* counts = nullptr);
+
 }  // namespace dalcor::regulatory

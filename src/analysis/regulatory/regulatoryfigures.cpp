@@ -51,7 +51,10 @@ void exact_withdrawal(RegulatoryFigures& f, const AnalysisResults& r, double tma
         return;
     }
     const ToleranceModel model = tolerance_model(r, input.ntot, *coverage, input.mrl);
-    f.exact_withdrawal_time = find_exact_withdrawal_time(model, tmax);
+    // The program's own time, from the approximate limit on the same grid, is where the exact
+    // one is most likely to be.
+    const auto guess = r.withdrawal_time >= 0 ? std::optional(r.withdrawal_time) : std::nullopt;
+    f.exact_withdrawal_time = find_exact_withdrawal_time(model, tmax, guess);
     f.exact_withdrawal_period_days = withdrawal_period_days(f.exact_withdrawal_time);
     if (!f.exact_withdrawal_time) {
         f.exact_note = kNoTimeUpToTmax;

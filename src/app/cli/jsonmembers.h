@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <numeric>
 #include <string_view>
 #include <vector>
 
@@ -15,15 +17,23 @@ class JsonMembers {
   public:
     using Write = std::function<void(JsonWriter&)>;
 
+    // Room for the largest object written (the results, about 45 members) without moving the
+    // writers as the list grows.
+    JsonMembers() { members_.reserve(48); }
+
     void add(std::string_view name, Write write) { members_.push_back({name, std::move(write)}); }
 
-    // The members into the object that is open in `out`.
+    // The members into the object that is open in `out`. Their positions are sorted rather than
+    // the members themselves, which would move every writer a few times over.
     void write_into(JsonWriter& out) {
-        std::stable_sort(members_.begin(), members_.end(),
-                         [](const Member& a, const Member& b) { return a.name < b.name; });
-        for (const Member& member : members_) {
-            out.key(member.name);
-            member.write(out);
+        std::vector<std::size_t> order(members_.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+            return members_[a].name < members_[b].name;
+        });
+        for (const std::size_t i : order) {
+            out.key(members_[i].name);
+            members_[i].write(out);
         }
     }
 

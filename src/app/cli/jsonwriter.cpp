@@ -73,7 +73,11 @@ size_t shortest_text(double value, char* text) {
 // with every digit, as the earlier output did; beyond 2^53 only the shortest digits count.
 bool written_whole(double value) {
     constexpr double kTwoTo53 = 9007199254740992.0;
-    return value == std::trunc(value) && std::abs(value) <= kTwoTo53;
+    // Within 2^53 the conversion to an integer is exact for whole numbers and drops the fraction
+    // of the others: the same test as value == trunc(value), which the baseline instruction set
+    // can only make as a library call.
+    return std::abs(value) <= kTwoTo53 &&
+           value == static_cast<double>(static_cast<long long>(value));
 }
 
 void append_whole(std::string& out, double value) {
@@ -244,48 +248,51 @@ void JsonWriter::before_value() {
         after_key_ = false;
         return;
     }
-    if (counts_.empty()) {
+    if (depth_ == 0) {
         return;
     }
-    if (counts_.back()++ > 0) {
+    if (filled_) {
         out_.push_back(',');
         if (indented_) {
             out_.push_back('\n');
         }
     }
-    indent(counts_.size());
+    filled_ = true;
+    indent(depth_);
 }
 
 void JsonWriter::begin_object() {
     before_value();
     out_ += indented_ ? "{\n" : "{";
-    counts_.push_back(0);
+    ++depth_;
+    filled_ = false;
 }
 
 void JsonWriter::end_object() {
-    const bool filled = counts_.back() > 0;
-    counts_.pop_back();
-    if (filled && indented_) {
+    --depth_;
+    if (filled_ && indented_) {
         out_ += '\n';
     }
-    indent(counts_.size());
+    indent(depth_);
     out_ += '}';
+    filled_ = true;  // the enclosing container holds this one
 }
 
 void JsonWriter::begin_array() {
     before_value();
     out_ += indented_ ? "[\n" : "[";
-    counts_.push_back(0);
+    ++depth_;
+    filled_ = false;
 }
 
 void JsonWriter::end_array() {
-    const bool filled = counts_.back() > 0;
-    counts_.pop_back();
-    if (filled && indented_) {
+    --depth_;
+    if (filled_ && indented_) {
         out_ += '\n';
     }
-    indent(counts_.size());
+    indent(depth_);
     out_ += ']';
+    filled_ = true;
 }
 
 void JsonWriter::key(std::string_view name) {

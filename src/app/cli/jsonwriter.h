@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The JSON texts of dalcor-cli, written straight into a string as they are built: no tree of
 // values, so a batch of thousands of studies allocates next to nothing. The layout is the one
@@ -42,7 +41,10 @@ class JsonWriter {
     std::string& out_;
     bool indented_;
     bool after_key_ = false;
-    std::vector<int> counts_;  // members written so far in each open container
+    // The open containers, and whether the innermost one holds a member yet: all the nesting
+    // the layout needs, as a comma or a line break depends on nothing else.
+    size_t depth_ = 0;
+    bool filled_ = false;
 };
 
 // The text of one JSON number as JsonWriter writes it ("null" for NaN and infinity).
