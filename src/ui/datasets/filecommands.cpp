@@ -19,7 +19,6 @@ namespace dalcor {
 
 namespace {
 
-const QString kProgramMessage = QString(messages::kProgramMessageTitle);
 const QString kDataFields[] = {names::kText10, names::kText11, names::kText12,
                                names::kText13, names::kText14, names::kText15};
 
@@ -121,8 +120,8 @@ void FileCommands::open_chosen_file(const QString& folder, const QString& name) 
 
 void FileCommands::save_file() {
     if (context_.state.data.ntot < 2) {
-        context_.prompts.message(QString(messages::kNothingToSave), kProgramMessage,
-                                 MessageIcon::Question);
+        context_.prompts.message(QString(messages::kNothingToSave),
+                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return;
     }
     save_data_set(NumberForm::Plain);
@@ -130,8 +129,8 @@ void FileCommands::save_file() {
 
 void FileCommands::save_file_as() {
     if (context_.state.data.ntot < 2) {
-        context_.prompts.message(QString(messages::kNothingToSave), kProgramMessage,
-                                 MessageIcon::Question);
+        context_.prompts.message(QString(messages::kNothingToSave),
+                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return;
     }
     ask_name_and_write(NumberForm::Plain);
@@ -181,8 +180,8 @@ bool FileCommands::may_write_over(const QString& answer) {
         fs::equivalent(target, file_path(state.data.path), error)) {
         return true;
     }
-    return context_.prompts.message(QString(messages::kFileExistsReplace), kProgramMessage,
-                                    MessageIcon::Question,
+    return context_.prompts.message(QString(messages::kFileExistsReplace),
+                                    QString(messages::kProgramMessageTitle), MessageIcon::Question,
                                     MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
@@ -192,8 +191,8 @@ bool FileCommands::write_to_path(NumberForm form) {
     note_data_file_written(state, written.ok);
     if (!written.ok) {
         context_.prompts.message(
-            with_reason(QString(messages::kFileCouldNotBeSaved), written.error), kProgramMessage,
-            MessageIcon::Question);
+            with_reason(QString(messages::kFileCouldNotBeSaved), written.error),
+            QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return false;
     }
     return true;

@@ -22,8 +22,6 @@ namespace dalcor {
 
 namespace {
 
-const QString kProgramMessage = QString(messages::kProgramMessageTitle);
-
 constexpr double kBoxHeight = 285;
 constexpr double kLeftRowTop = 240;
 constexpr double kLeftRowStep = 420;
@@ -155,8 +153,8 @@ void NewDataDialog::groups_changed(const QString& text) {
 
 void NewDataDialog::apply_group_box_rule() {
     if (typed_groups_ > kMaxGroups) {
-        context_.prompts.message(QString(messages::kMaximalSevenGroups), kProgramMessage,
-                                 MessageIcon::Question);
+        context_.prompts.message(QString(messages::kMaximalSevenGroups),
+                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return;
     }
     for (int i = 0; i < kMaxGroups; ++i) {

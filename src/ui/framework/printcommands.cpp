@@ -137,7 +137,7 @@ void PrintCommands::print_assessment() {
 void PrintCommands::save_picture(PlotPicture kind) {
     const AppState& state = context_.state;
     if (!results_match(state, ResultBasis::Data)) {
-        context_.prompts.show(UserMessage{"analyse the data file!!!"});
+        context_.prompts.show(UserMessage{messages::kAnalyseTheDataFile});
         return;
     }
     const QString stem =
@@ -150,14 +150,14 @@ void PrintCommands::save_picture(PlotPicture kind) {
     QString path;
     for (;;) {
         path = context_.prompts.choose_file(
-            FileChoice::Save, QStringLiteral("save picture"), suggested,
+            FileChoice::Save, QString(messages::kSavePictureTitle), suggested,
             QStringLiteral("PNG picture (*.png);;SVG picture (*.svg);;PDF file (*.pdf)"));
         if (path.isEmpty()) {
             return;
         }
         suggested = path;
         if (!picture_format_for(path)) {
-            context_.prompts.show(UserMessage{"the file name must end in .png, .svg or .pdf!!!"});
+            context_.prompts.show(UserMessage{messages::kPictureNameEnding});
             continue;
         }
         if (may_replace(context_.prompts, path)) {
@@ -166,12 +166,13 @@ void PrintCommands::save_picture(PlotPicture kind) {
     }
     const QString failed = export_picture(draw_plot_picture(kind, state), path);
     if (!failed.isEmpty()) {
-        context_.prompts.show(
-            UserMessage{"the picture was not saved: " + failed.toStdString() + " !!!"});
+        context_.prompts.show(UserMessage{messages::kPictureNotSaved + failed.toStdString() +
+                                          messages::kSpacedMessageEnd});
         return;
     }
-    context_.prompts.show(UserMessage{"the picture was saved as " +
-                                      QFileInfo(path).absoluteFilePath().toStdString() + " !!!"});
+    context_.prompts.show(UserMessage{messages::kPictureSavedAs +
+                                      QFileInfo(path).absoluteFilePath().toStdString() +
+                                      messages::kSpacedMessageEnd});
 }
 
 }  // namespace dalcor
