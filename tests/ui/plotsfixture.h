@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/run.h"
-#include "ui/framework/colours.h"
+#include "graphics/colours.h"
 #include "ui/plots/drawingsurface.h"
 #include "uifixture.h"
 

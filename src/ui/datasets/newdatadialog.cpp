@@ -10,7 +10,7 @@
 #include "data/messages.h"
 #include "data/numbertext.h"
 #include "data/objectnames.h"
-#include "ui/framework/colours.h"
+#include "graphics/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"

@@ -16,8 +16,8 @@
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
 
+#include "graphics/colours.h"
 #include "ui/datasets/gridclipboard.h"
-#include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"

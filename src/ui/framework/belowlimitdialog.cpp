@@ -10,7 +10,7 @@
 
 #include "data/csv/csvcell.h"
 #include "data/objectnames.h"
-#include "ui/framework/colours.h"
+#include "graphics/colours.h"
 #include "ui/framework/fonts.h"
 
 namespace dalcor {

@@ -22,11 +22,11 @@
 #include "data/objectnames.h"
 #include "graphics/resultsgraph.h"
 
+#include "graphics/colours.h"
 #include "ui/datasets/csvcommands.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/activationwatcher.h"
 #include "ui/framework/boxtext.h"
-#include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/printcommands.h"
