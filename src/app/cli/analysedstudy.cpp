@@ -1,4 +1,4 @@
-#include "analysedstudy.h"
+#include "cli/analysedstudy.h"
 
 #include <CLI/CLI.hpp>
 
