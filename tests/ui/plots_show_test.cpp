@@ -17,13 +17,6 @@ class ShowPlotsTest : public PlotsFixture {
   protected:
     QWidget* results() const { return windows.find(names::kResultsWindow); }
 
-    void trigger(QWidget* window, const char* name) {
-        ASSERT_NE(window, nullptr) << name;
-        auto* action = window->findChild<QAction*>(name);
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
-
     void analyse() {
         windows.open(names::kResultsWindow);
         load_example();
