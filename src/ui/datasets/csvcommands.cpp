@@ -11,8 +11,10 @@
 #include "data/messages.h"
 #include "data/numbertext.h"
 #include "data/objectnames.h"
+#include "ui/datasets/datasetreplacement.h"
 #include "ui/datasets/rawdatawindow.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/reasontext.h"
 #include "ui/framework/recordchanges.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/plotwindow.h"
@@ -23,10 +25,6 @@ namespace dalcor {
 namespace {
 
 const QString kCsvFilter = QStringLiteral("CSV files (*.csv *.txt *.tsv);;all files (*)");
-
-QString with_reason(const QString& text, const std::string& reason) {
-    return reason.empty() ? text : text + QStringLiteral("\n") + QString::fromStdString(reason);
-}
 
 int censored_cells(const CsvReadResult& read) {
     int cells = 0;
@@ -119,18 +117,7 @@ void CsvCommands::ask_missing_texts(const StudyTextsFound& found, DataSet& data)
 
 void CsvCommands::show_in_grid(const DataSet& data) {
     AppState& state = context_.state;
-    ResultsView* results = context_.windows.results();
-    if (results) {
-        results->rebuild();
-        if (state.settings.mrl > 0) {
-            results->set_field(QString(names::kText16),
-                               QString::fromStdString(number_text(state.settings.mrl)));
-        }
-    }
-    for (const char* window : {names::kRawDataWindow, names::kProbabilityPlot,
-                               names::kNewDataDialog, names::kGeneralDataDialog}) {
-        context_.windows.close(QString::fromLatin1(window));
-    }
+    ResultsView* results = prepare_to_replace_data_set(context_);
     show_record_change(context_, take_imported_data_set(state, data).change, false);
     if (results) {
         results->empty_result_fields();

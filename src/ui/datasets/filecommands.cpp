@@ -7,8 +7,10 @@
 #include "data/messages.h"
 #include "data/numbertext.h"
 #include "data/objectnames.h"
+#include "ui/datasets/datasetreplacement.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/reasontext.h"
 #include "ui/framework/recordchanges.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/plotwindow.h"
@@ -24,13 +26,6 @@ const QString kDataFields[] = {names::kText10, names::kText11, names::kText12,
 
 std::filesystem::path file_path(const std::string& path) {
     return std::filesystem::path(path);
-}
-
-QString with_reason(const QString& text, const std::string& reason) {
-    if (reason.empty()) {
-        return text;
-    }
-    return text + QStringLiteral("\n") + QString::fromStdString(reason);
 }
 
 }  // namespace
@@ -57,19 +52,7 @@ void FileCommands::new_file() {
 
 void FileCommands::open_file() {
     AppState& state = context_.state;
-    ResultsView* results = context_.windows.results();
-    if (results) {
-        results->rebuild();
-        if (state.settings.mrl > 0) {
-            results->set_field(QString(names::kText16),
-                               QString::fromStdString(number_text(state.settings.mrl)));
-        }
-    }
-    context_.windows.close(QString(names::kRawDataWindow));
-    context_.windows.close(QString(names::kProbabilityPlot));
-    // Both dialogs write into the data set that the chosen file replaces.
-    context_.windows.close(QString(names::kNewDataDialog));
-    context_.windows.close(QString(names::kGeneralDataDialog));
+    ResultsView* results = prepare_to_replace_data_set(context_);
     show_record_change(context_, dalcor::open_file(state).change, false);
     if (!results) {
         return;
