@@ -89,6 +89,7 @@ class UiFixture : public ::testing::Test {
         prompts.answer("0.5");
         trigger(names::kResultsWindow, names::kSetMrl);
         trigger(names::kResultsWindow, names::kAnalyse);
+        ASSERT_TRUE(state.results.input.present);
         prompts.clear_records();
     }
 
