@@ -17,6 +17,7 @@ inline constexpr const char* kCurrentNameTitle = "current-name=";  // followed b
 inline constexpr const char* kGroupTitle = "group";
 inline constexpr const char* kAnimalTitle = "animal";
 inline constexpr const char* kAboutTitle = "about dalcor";
+inline constexpr const char* kInputTitle = "Input";  // the texts a CSV file did not give
 
 // Ending of a message that adds a number or a path to a fixed beginning.
 inline constexpr const char* kMessageEnd = "!!!";
@@ -70,6 +71,24 @@ inline constexpr const char* kNothingToSave = "there is nothing to save!!!";
 inline constexpr const char* kFileCouldNotBeSaved = "file could not be saved!!!";
 inline constexpr const char* kFileExistsReplace = "file exists: replace it?";
 inline constexpr const char* kSaveThisFile = "save this file??";
+// Followed by a line with the reason, when there is one.
+inline constexpr const char* kFileCannotBeImported = "file cannot be imported!!!";
+
+// Titles of the file dialogs.
+inline constexpr const char* kImportCsvTitle = "import CSV";
+inline constexpr const char* kExportCsvTitle = "export CSV";
+inline constexpr const char* kSavePictureTitle = "save picture";
+
+// Pasting into the data grids: each is followed by a line that says which cell or why.
+inline constexpr const char* kClipboardCannotBePasted = "the clipboard cannot be pasted!!!";
+inline constexpr const char* kPastedCellsDoNotFit = "the pasted cells do not fit into the grid!!!";
+inline constexpr const char* kPastedCellNoNumber = "pasted cell is no number!!!";
+
+// Saving a plot as a picture.
+inline constexpr const char* kPictureNameEnding = "the file name must end in .png, .svg or .pdf!!!";
+// Followed by the reason or the path, and kSpacedMessageEnd.
+inline constexpr const char* kPictureNotSaved = "the picture was not saved: ";
+inline constexpr const char* kPictureSavedAs = "the picture was saved as ";
 
 // Printing: each beginning is followed by the reason or the path, and kSpacedMessageEnd.
 inline constexpr const char* kPrintingFailed = "printing failed: ";

@@ -131,6 +131,25 @@ inline constexpr const char* kTotalScaleMenu = "plot_scales";
 inline constexpr const char* kTotalXMax = "plot_xmax";
 inline constexpr const char* kTotalYMax = "plot_ymax";
 
+// The regulatory summary window.
+inline constexpr const char* kSummaryHeading = "heading";  // "Summary of the analysis of ..."
+inline constexpr const char* kSummaryProgramTime = "program_time";  // by the program's formula
+inline constexpr const char* kSummaryExactTime = "exact_time";      // by the exact tolerance limit
+inline constexpr const char* kSummaryProgramPeriod = "program_period";
+inline constexpr const char* kSummaryExactPeriod = "exact_period";
+inline constexpr const char* kSummaryTests = "tests";  // the table of the tests
+inline constexpr const char* kSummaryNotes = "notes";
+inline constexpr const char* kSummaryCopy = "copy";  // puts the summary on the clipboard
+inline constexpr const char* kSummaryClose = "close";
+
+// The question of the CSV import about values below the limit of quantification.
+inline constexpr const char* kBelowLimitDialog = "below_limit";  // "prompt" once QtPrompts shows it
+inline constexpr const char* kBelowLimitText = "below_limit_text";  // how many values, and why
+inline constexpr const char* kLimitOfQuantification = "loq";        // when the file gives none
+inline constexpr const char* kHalfLimitRule = "half";               // half the limit
+inline constexpr const char* kLimitRule = "limit";                  // the limit itself
+inline constexpr const char* kDropRule = "drop";                    // leave the animal out
+
 // The numbered boxes of the data-set windows; groups and animals count from 1.
 // The new-data dialog's size of a group.
 inline std::string group_size_box(int group) {

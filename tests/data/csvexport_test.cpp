@@ -8,26 +8,10 @@
 
 #include "data/csv/csvimport.h"
 #include "data/datafile.h"
+#include "support/samedata.h"
 
 namespace dalcor {
 namespace {
-
-void expect_identical(const DataSet& read, const DataSet& written) {
-    EXPECT_EQ(read.exp_no, written.exp_no);
-    EXPECT_EQ(read.exp_date, written.exp_date);
-    EXPECT_EQ(read.species, written.species);
-    EXPECT_EQ(read.tissue, written.tissue);
-    EXPECT_EQ(read.ntot, written.ntot);
-    ASSERT_EQ(read.gtot, written.gtot);
-    for (int g = 1; g <= read.gtot; ++g) {
-        ASSERT_EQ(read.group_size[g], written.group_size[g]) << "group " << g;
-        // Bit for bit: the shortest exact text of each number reads back to the same double.
-        EXPECT_EQ(read.group_time[g], written.group_time[g]) << "group " << g;
-        for (int a = 1; a <= read.group_size[g]; ++a) {
-            EXPECT_EQ(read.conc[a][g], written.conc[a][g]) << "animal " << a << " group " << g;
-        }
-    }
-}
 
 DataSet three_groups() {
     DataSet d;
@@ -74,7 +58,7 @@ TEST(CsvExport, EveryExampleStudyReadsBackIdentical) {
         ASSERT_TRUE(read_data_file(entry.path(), study));
         const CsvReadResult r = read_csv(write_csv(study));
         ASSERT_TRUE(r.imported()) << r.error;
-        expect_identical(r.data, study);
+        test::expect_same_data(r.data, study);
         ++examples;
     }
     EXPECT_GE(examples, 3);
@@ -99,13 +83,13 @@ TEST(CsvExport, HostileTextsAndNumbersReadBackIdentical) {
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF")) << "non-ASCII texts get a byte-order mark";
     const CsvReadResult r = read_csv(csv);
     ASSERT_TRUE(r.imported()) << r.error;
-    expect_identical(r.data, d);
+    test::expect_same_data(r.data, d);
 
     DataSet empty_texts = three_groups();
     empty_texts.exp_no = empty_texts.exp_date = empty_texts.species = empty_texts.tissue = "";
     const CsvReadResult again = read_csv(write_csv(empty_texts));
     ASSERT_TRUE(again.imported()) << again.error;
-    expect_identical(again.data, empty_texts);
+    test::expect_same_data(again.data, empty_texts);
     EXPECT_FALSE(again.found.exp_no || again.found.exp_date || again.found.species ||
                  again.found.tissue)
         << "empty study texts are asked for, as a file without them";

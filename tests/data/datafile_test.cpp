@@ -13,6 +13,7 @@
 #include "data/numbertext.h"
 #include "data/records.h"
 #include "support/filebytes.h"
+#include "support/samedata.h"
 #include "support/workedexample.h"
 
 namespace dalcor {
@@ -54,22 +55,6 @@ DataSet two_groups_of_two() {
     return d;
 }
 
-void expect_same_data(const DataSet& a, const DataSet& b) {
-    EXPECT_EQ(a.exp_no, b.exp_no);
-    EXPECT_EQ(a.exp_date, b.exp_date);
-    EXPECT_EQ(a.species, b.species);
-    EXPECT_EQ(a.tissue, b.tissue);
-    EXPECT_EQ(a.ntot, b.ntot);
-    ASSERT_EQ(a.gtot, b.gtot);
-    for (int g = 1; g <= a.gtot; ++g) {
-        ASSERT_EQ(a.group_size[g], b.group_size[g]) << "group " << g;
-        EXPECT_EQ(a.group_time[g], b.group_time[g]) << "group " << g;
-        for (int a_ = 1; a_ <= a.group_size[g]; ++a_) {
-            EXPECT_EQ(a.conc[a_][g], b.conc[a_][g]) << "animal " << a_ << " group " << g;
-        }
-    }
-}
-
 TEST(DataFileText, WritesTheDescribedExampleByteForByte) {
     EXPECT_EQ(data_file_text(two_groups_of_two()), file_bytes(fixture("two-groups-of-two.qv")));
 }
@@ -90,7 +75,7 @@ TEST(DataFileText, GeneralDataFormAddsTrailingBlanksToTimesAndConcentrations) {
 TEST(ReadDataFile, WorkedExampleFileHoldsTheSharedWorkedExample) {
     DataSet d;
     ASSERT_TRUE(read_data_file(std::string(DALCOR_EXAMPLES) + "/worked-example.qv", d));
-    expect_same_data(d, test::worked_example_data());
+    test::expect_same_data(d, test::worked_example_data());
 }
 
 TEST(ReadDataFile, ReadsTheDescribedExample) {
@@ -98,7 +83,7 @@ TEST(ReadDataFile, ReadsTheDescribedExample) {
     d.path = "kept";
     const ReadResult result = read_data_file(fixture("two-groups-of-two.qv"), d);
     ASSERT_TRUE(result) << result.error;
-    expect_same_data(d, two_groups_of_two());
+    test::expect_same_data(d, two_groups_of_two());
     EXPECT_EQ(d.path, "kept");  // the caller decides the path
 }
 
@@ -121,7 +106,7 @@ TEST(ReadDataFile, GeneralDataVariantReadsAsThePlainForm) {
     DataSet d;
     const ReadResult result = read_data_file(fixture("general-data-trailing-blanks.qv"), d);
     ASSERT_TRUE(result) << result.error;
-    expect_same_data(d, two_groups_of_two());
+    test::expect_same_data(d, two_groups_of_two());
 }
 
 TEST(ReadDataFile, CommaInPlainTissueShiftsEveryLaterItem) {
@@ -194,7 +179,7 @@ TEST(ParseDataFileText, FailureLeavesTheDataSetUnchanged) {
     EXPECT_FALSE(result.missing);
     EXPECT_EQ(result.error,
               "the file ends at line 13 before the concentration of animal 1 in group 2");
-    expect_same_data(d, two_groups_of_two());
+    test::expect_same_data(d, two_groups_of_two());
 }
 
 TEST(ReadDataFile, MissingFileIsReportedAsMissing) {
@@ -219,7 +204,7 @@ TEST_P(HostileFileTest, IsRefusedWithAReason) {
     const ReadResult result = read_data_file(fixture(std::string("hostile/") + GetParam().file), d);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error, GetParam().reason);
-    expect_same_data(d, two_groups_of_two());
+    test::expect_same_data(d, two_groups_of_two());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -322,7 +307,7 @@ TEST(Encoding, WritesWindows1252WhenEveryCharacterFitsOtherwiseUtf8) {
                          "f 12\r\n"));
     DataSet back;
     ASSERT_TRUE(parse_data_file_text(text, back));
-    expect_same_data(back, d);
+    test::expect_same_data(back, d);
 }
 
 TEST(Encoding, TextThatLooksLikeUtf8InTheCodePageIsWrittenAsUtf8) {
@@ -344,7 +329,7 @@ TEST(DataFileText, AwkwardTextsAreQuotedAndReadBackIntact) {
               "\" leading blank\"\r\n\"\"\"quoted\"\" date\"\r\n\"pig, sow\"\r\n");
     DataSet back;
     ASSERT_TRUE(parse_data_file_text(text, back));
-    expect_same_data(back, d);
+    test::expect_same_data(back, d);
 }
 
 // Random data sets of every shape, with awkward texts, survive a write and a read.
@@ -386,7 +371,7 @@ TEST(DataFileText, RandomDataSetsRoundTrip) {
                     expected.conc[a][g] = leading_number(number_text(d.conc[a][g]));
                 }
             }
-            expect_same_data(back, expected);
+            test::expect_same_data(back, expected);
             if (testing::Test::HasFailure())
                 return;
         }

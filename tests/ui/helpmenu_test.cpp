@@ -27,11 +27,7 @@ class HelpMenuTest : public UiFixture {
     }
     ~HelpMenuTest() override { set_url_opener(std::move(previous_opener_)); }
 
-    void trigger(const char* name) {
-        QAction* action = results->findChild<QAction*>(name);
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
+    void trigger(const char* name) { UiFixture::trigger(results, name); }
 
     ResultsWindow* results = nullptr;
     QList<QUrl> opened;

@@ -9,16 +9,7 @@
 namespace dalcor::test {
 namespace {
 
-class NumberEntryTest : public UiFixture {
-  public:
-    void trigger(const QString& window, const char* name) {
-        QWidget* w = windows.find(window);
-        ASSERT_NE(w, nullptr) << window.toStdString();
-        auto* action = w->findChild<QAction*>(name);
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
-};
+class NumberEntryTest : public UiFixture {};
 
 struct EntryCase {
     const char* window;

@@ -16,36 +16,6 @@ namespace {
 class ShowPlotsTest : public PlotsFixture {
   protected:
     QWidget* results() const { return windows.find(names::kResultsWindow); }
-
-    void trigger(QWidget* window, const char* name) {
-        ASSERT_NE(window, nullptr) << name;
-        auto* action = window->findChild<QAction*>(name);
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
-
-    void analyse() {
-        windows.open(names::kResultsWindow);
-        load_example();
-        prompts.answer("0.5");
-        trigger(results(), names::kSetMrl);
-        trigger(results(), names::kAnalyse);
-        ASSERT_TRUE(state.results.input.present);
-        prompts.clear_records();
-    }
-
-    void change_a_grid_cell() {
-        trigger(results(), names::kShowRawData);
-        QWidget* grid = windows.find(names::kRawDataWindow);
-        ASSERT_NE(grid, nullptr);
-        auto* cell = grid->findChild<QLineEdit*>("Text1_0");
-        ASSERT_NE(cell, nullptr);
-        cell->selectAll();
-        QTest::keyClicks(cell, "11");
-        prompts.reply(MessageAnswer::No);  // "save this file??"
-        grid->findChild<QPushButton*>(names::kCommand1)->click();
-        flush_deletes();
-    }
 };
 
 TEST_F(ShowPlotsTest, PlotsOpenOnlyWithResultsOfTheDataInMemory) {
@@ -78,7 +48,7 @@ TEST_F(ShowPlotsTest, PlotsOpenOnlyWithResultsOfTheDataInMemory) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        analyse();
+        analyse_example_by_menu();
         for (const char* entry :
              {names::kShowTotalPlot, names::kShowDeviationPlot, names::kShowProbabilityPlot}) {
             trigger(results(), entry);
@@ -108,7 +78,7 @@ TEST_F(ShowPlotsTest, PlotsOpenOnlyWithResultsOfTheDataInMemory) {
 }
 
 TEST_F(ShowPlotsTest, ANewRunClosesTheProbabilityPlot) {
-    analyse();
+    analyse_example_by_menu();
     trigger(results(), names::kShowProbabilityPlot);
     ASSERT_TRUE(windows.is_open(names::kProbabilityPlot));
     // A new MRL keeps the plots but makes the next "Analyse" compute afresh.

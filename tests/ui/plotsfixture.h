@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPointF>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <cmath>
 #include <vector>
 
 #include "analysis/run.h"
-#include "ui/framework/colours.h"
+#include "graphics/colours.h"
 #include "ui/plots/drawingsurface.h"
 #include "uifixture.h"
 
@@ -65,6 +68,21 @@ class PlotsFixture : public UiFixture {
         state.settings.mrl = 0.5;
         const RunOutcome outcome = run_analysis(state);
         ASSERT_EQ(outcome.kind, RunOutcome::Kind::Computed);
+    }
+
+    // The first animal's concentration typed over in the raw data grid, left with OK and not
+    // saved: the data in memory no longer match the last run.
+    void change_a_grid_cell() {
+        trigger(names::kResultsWindow, names::kShowRawData);
+        QWidget* grid = windows.find(names::kRawDataWindow);
+        ASSERT_NE(grid, nullptr);
+        auto* cell = grid->findChild<QLineEdit*>("Text1_0");
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, "11");
+        prompts.reply(MessageAnswer::No);  // "save this file??"
+        grid->findChild<QPushButton*>(names::kCommand1)->click();
+        flush_deletes();
     }
 
     // The window becoming the active window, as the window system reports it.

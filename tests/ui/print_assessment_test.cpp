@@ -12,28 +12,10 @@
 namespace dalcor::test {
 namespace {
 
-class PrintAssessmentTest : public UiFixture {
-  public:
-    void trigger(const QString& window, const char* name) {
-        QWidget* w = windows.find(window);
-        ASSERT_NE(w, nullptr) << window.toStdString();
-        auto* action = w->findChild<QAction*>(name);
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
-
-    void analyse_example() {
-        windows.open("Results");
-        load_example();
-        prompts.answer("0.5");
-        trigger("Results", "mrel");
-        trigger("Results", "ana");
-        prompts.clear_records();
-    }
-};
+class PrintAssessmentTest : public UiFixture {};
 
 TEST_F(PrintAssessmentTest, IsTheLastEntryOfThePrintMenuAndWritesThePdf) {
-    analyse_example();
+    analyse_example_by_menu();
     auto* entry = windows.find("Results")->findChild<QAction*>("assessment_print");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text(), "print assessment report");
@@ -59,7 +41,7 @@ TEST_F(PrintAssessmentTest, IsTheLastEntryOfThePrintMenuAndWritesThePdf) {
 TEST_F(PrintAssessmentTest, StaleOrMissingResultsPrintNothing) {
     windows.open("Results");
     trigger("Results", "assessment_print");
-    analyse_example();
+    analyse_example_by_menu();
     prompts.answer("2");
     trigger("Results", "mrel");
     prompts.clear_records();
@@ -76,7 +58,7 @@ TEST_F(PrintAssessmentTest, EachPlotWindowSavesItsPicture) {
     } plots[] = {{"Plot1", "tot", "total.png"},
                  {"Plot2", "proba", "probability.svg"},
                  {"Form2", "devi", "deviation.pdf"}};
-    analyse_example();
+    analyse_example_by_menu();
     for (const auto& plot : plots) {
         SCOPED_TRACE(plot.window);
         trigger("Results", plot.show);
@@ -93,7 +75,7 @@ TEST_F(PrintAssessmentTest, EachPlotWindowSavesItsPicture) {
 }
 
 TEST_F(PrintAssessmentTest, SavePictureAsksAgainForABadNameAndBeforeReplacing) {
-    analyse_example();
+    analyse_example_by_menu();
     trigger("Results", "tot");
     const QString existing = QDir(pdf_folder.path()).filePath("old.png");
     {

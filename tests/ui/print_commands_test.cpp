@@ -16,23 +16,6 @@ namespace {
 
 class PrintCommandsTest : public UiFixture {
   public:
-    void trigger(const QString& window, const char* name) {
-        QWidget* w = windows.find(window);
-        ASSERT_NE(w, nullptr) << window.toStdString();
-        auto* action = w->findChild<QAction*>(name);
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
-
-    void analyse_example() {
-        windows.open(names::kResultsWindow);
-        load_example();
-        prompts.answer("0.5");
-        trigger(names::kResultsWindow, names::kSetMrl);
-        trigger(names::kResultsWindow, names::kAnalyse);
-        prompts.clear_records();
-    }
-
     // The PDF a print command reported, after checking the report's wording.
     QString reported_pdf() {
         const PromptRecord* shown = prompts.last_message();
@@ -59,7 +42,7 @@ TEST_F(PrintCommandsTest, RefusalsPrintNothing) {
 }
 
 TEST_F(PrintCommandsTest, ListingAndReportGoToPdfFiles) {
-    analyse_example();
+    analyse_example_by_menu();
     trigger(names::kResultsWindow, names::kPrintFile);
     const QString listing = pdf_text(reported_pdf());
     EXPECT_TRUE(listing.contains("Experiment number:")) << listing.toStdString();
@@ -74,7 +57,7 @@ TEST_F(PrintCommandsTest, ListingAndReportGoToPdfFiles) {
 }
 
 TEST_F(PrintCommandsTest, ReportOfResultsThatNoLongerMatchIsRefused) {
-    analyse_example();
+    analyse_example_by_menu();
     prompts.answer("2");
     trigger(names::kResultsWindow, names::kSetMrl);
     prompts.clear_records();
@@ -91,7 +74,7 @@ TEST_F(PrintCommandsTest, EachPlotPrintsItsCapturedImage) {
         {names::kTotalCurvePlot, names::kShowTotalPlot, names::kPrintPlot},
         {names::kProbabilityPlot, names::kShowProbabilityPlot, names::kProbabilityPrintPlot},
         {names::kDeviationPlot, names::kShowDeviationPlot, names::kPrintPlot}};
-    analyse_example();
+    analyse_example_by_menu();
     for (const auto& plot : plots) {
         SCOPED_TRACE(plot.window);
         trigger(names::kResultsWindow, plot.show);

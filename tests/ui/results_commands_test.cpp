@@ -27,11 +27,7 @@ class ResultsCommandsTest : public UiFixture {
         EXPECT_NE(results, nullptr);
         return results;
     }
-    void trigger(const char* name) {
-        QAction* action = results->findChild<QAction*>(name);
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
+    void trigger(const char* name) { UiFixture::trigger(results, name); }
     const std::vector<DrawOp>& graph() const { return results->picture()->canvas().display_list(); }
     bool graph_has_text(const QString& text) const {
         for (const DrawOp& op : graph()) {

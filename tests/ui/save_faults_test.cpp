@@ -187,11 +187,6 @@ class SaveFaults : public UiFixture,
 
     fs::path folder() const { return scratch.path().toStdString(); }
 
-    static void trigger(QWidget* window, const char* name) {
-        QAction* action = window ? window->findChild<QAction*>(name) : nullptr;
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
     static void click(QWidget* window, const char* name) {
         auto* button = window ? window->findChild<QPushButton*>(name) : nullptr;
         ASSERT_NE(button, nullptr) << name;

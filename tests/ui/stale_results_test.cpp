@@ -24,13 +24,7 @@ class StaleResultsTest : public UiFixture {
   public:
     void SetUp() override { results = open_as<ResultsWindow>(names::kResultsWindow); }
 
-    void trigger(const QString& window, const char* name) {
-        QWidget* w = windows.find(window);
-        ASSERT_NE(w, nullptr) << window.toStdString();
-        auto* action = w->findChild<QAction*>(name);
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
+    using UiFixture::trigger;
     void trigger(const char* name) { trigger(names::kResultsWindow, name); }
 
     void set(const char* command, const QString& answer) {

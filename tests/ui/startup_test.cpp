@@ -15,14 +15,7 @@
 namespace dalcor::test {
 namespace {
 
-class StartupTest : public UiFixture {
-  protected:
-    void trigger(QWidget* window, const char* action) {
-        QAction* entry = window->findChild<QAction*>(action);
-        ASSERT_NE(entry, nullptr) << action;
-        entry->trigger();
-    }
-};
+class StartupTest : public UiFixture {};
 
 TEST_F(StartupTest, StartWindowSetsTheStartValuesAndLooksAsDescribed) {
     state.flags = StateFlags{};

@@ -56,19 +56,6 @@ class SummaryWindowTest : public PlotsFixture {
         const auto* table = summary()->findChild<QTableWidget*>("tests");
         return table && table->item(row, column) ? table->item(row, column)->text() : QString();
     }
-
-    void change_a_grid_cell() {
-        trigger("file_list");
-        QWidget* grid = windows.find("invoer1");
-        ASSERT_NE(grid, nullptr);
-        auto* cell = grid->findChild<QLineEdit*>("Text1_0");
-        ASSERT_NE(cell, nullptr);
-        cell->selectAll();
-        QTest::keyClicks(cell, "11");
-        prompts.reply(MessageAnswer::No);  // "save this file??"
-        grid->findChild<QPushButton*>("Command1")->click();
-        flush_deletes();
-    }
 };
 
 // p-values of the worked example at MRL 0.5, 95 %, as the engine's reference tests establish

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "data/datafile.h"
+#include "data/objectnames.h"
 #include "data/records.h"
 #include "print/qt/printsetup.h"
 #include "support/scriptedprompts.h"
@@ -62,6 +64,33 @@ class UiFixture : public ::testing::Test {
         state.flags.draw_fit = DrawFit::AfterRead;
         state.flags.start_state = 0;
         state.flags.file_loaded = FileLoaded::Once;
+    }
+
+    // Triggers the menu entry `name` of `window`; the test fails when either is missing.
+    static void trigger(QWidget* window, const char* name) {
+        ASSERT_NE(window, nullptr) << name;
+        auto* action = window->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+
+    // The same in the open window of that object name.
+    void trigger(const QString& window, const char* name) {
+        QWidget* w = windows.find(window);
+        ASSERT_NE(w, nullptr) << window.toStdString();
+        trigger(w, name);
+    }
+
+    // The worked example in the Results window, analysed through its "MRL" (0.5) and "Analyse"
+    // entries; the prompts' records start empty afterwards.
+    void analyse_example_by_menu() {
+        windows.open(names::kResultsWindow);
+        load_example();
+        prompts.answer("0.5");
+        trigger(names::kResultsWindow, names::kSetMrl);
+        trigger(names::kResultsWindow, names::kAnalyse);
+        ASSERT_TRUE(state.results.input.present);
+        prompts.clear_records();
     }
 
     // Opens a registered window by object name and returns it as T (null when it is not a T).

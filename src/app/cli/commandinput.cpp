@@ -34,4 +34,23 @@ bool load_or_complain(const std::string& file, AppState& state) {
     return true;
 }
 
+bool file_count_or_complain(const std::vector<std::string>& files, std::size_t count,
+                            const CommandHelp& help, std::string_view prefix) {
+    if (files.size() == count) {
+        return true;
+    }
+    complain(prefix, "expected " + std::to_string(count) + (count == 1 ? " file\n" : " files\n") +
+                         usage_line(help));
+    return false;
+}
+
+bool read_or_complain(const std::string& file, DataSet& data, std::string_view prefix) {
+    const ReadResult read = read_data_file(std::filesystem::path(file), data);
+    if (!read) {
+        complain(prefix, file + ": " + read.error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace dalcor::cli

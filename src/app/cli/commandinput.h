@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "cli/options.h"
 #include "data/records.h"
 
 // What the commands that read a data file share.
@@ -14,5 +18,14 @@ std::string load_as_opened(const std::string& file, AppState& state);
 
 // load_as_opened with the reason on standard error; false when the file was refused.
 bool load_or_complain(const std::string& file, AppState& state);
+
+// Whether the command was given the `count` files it takes; else says so ("expected 2 files")
+// with the usage line on standard error.
+bool file_count_or_complain(const std::vector<std::string>& files, std::size_t count,
+                            const CommandHelp& help, std::string_view prefix);
+
+// Reads the data set of `file` alone, without the program's start values; false after saying
+// "FILE: reason" on standard error.
+bool read_or_complain(const std::string& file, DataSet& data, std::string_view prefix);
 
 }  // namespace dalcor::cli

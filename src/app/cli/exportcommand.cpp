@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/commandinput.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/options.h"
 #include "data/atomicfile.h"
 #include "data/csv/csvexport.h"
-#include "data/datafile.h"
 #include "data/records.h"
 
 namespace dalcor::cli {
@@ -33,14 +33,11 @@ int export_command(const CommandLine& line) {
     if (const auto status = parse_arguments(app, line, kHelp, kError)) {
         return *status;
     }
-    if (files.size() != 2) {
-        complain(kError, "expected 2 files\n" + usage_line(kHelp));
+    if (!file_count_or_complain(files, 2, kHelp, kError)) {
         return kExitUsage;
     }
     DataSet data;
-    const ReadResult read = read_data_file(std::filesystem::path(files[0]), data);
-    if (!read) {
-        complain(kError, files[0] + ": " + read.error);
+    if (!read_or_complain(files[0], data, kError)) {
         return kExitFile;
     }
     const FileResult written =

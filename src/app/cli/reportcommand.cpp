@@ -1,15 +1,13 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "analysis/run.h"
+#include "cli/analysedstudy.h"
 #include "cli/cli.h"
 #include "cli/commandinput.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/options.h"
 #include "cli/printoutput.h"
-#include "data/limits.h"
-#include "data/messages.h"
 #include "print/printdocuments.h"
 #include "print/printguards.h"
 
@@ -46,43 +44,10 @@ int report_command(const CommandLine& line) {
     if (const int status = check_print_options(options); status != kExitOk) {
         return status;
     }
-    int status = kExitOk;
-    const auto factor =
-        positive_option("factor", options.factor, messages::kFactorNotPositive, 1e300, status);
-    const auto mrl = positive_option("mrl", mrl_text, messages::kMrlNotPositive, 1e300, status);
-    const auto tmax =
-        positive_option("tmax", tmax_text, messages::kTmaxNotPositive, kMaxTmax, status);
-    if (status != kExitOk) {
-        return status;
-    }
-    if (!mrl) {
-        complain(kPrefix, "--mrl X is needed");
-        return kExitUsage;
-    }
-    if (percentile && *percentile != "95" && *percentile != "99") {
-        complain(kPrefix, "--percentile is 95 or 99, not \"" + *percentile + "\"");
-        return kExitUsage;
-    }
-
     AppState state;
-    if (!load_or_complain(options.files.front(), state)) {
-        return kExitFile;
-    }
-    if (factor) {
-        state.settings.factor = *factor;
-    }
-    if (tmax) {
-        state.settings.tmax = *tmax;
-    }
-    state.settings.mrl = *mrl;
-    state.settings.z_value = percentile == "99" ? kZ99 : kZ95;
-
-    const RunOutcome run = run_analysis(state);
-    if (run.message) {
-        complain(kPrefix, run.message->text);
-        if (run.kind == RunOutcome::Kind::Refused || run.kind == RunOutcome::Kind::Aborted) {
-            return kExitRunStopped;
-        }
+    const StudyOptions study{options.files, mrl_text, options.factor, tmax_text, percentile};
+    if (const int status = analyse_study(study, state); status != kExitOk) {
+        return status;
     }
     if (const auto refusal = report_refusal(state)) {
         complain(kPrefix, refusal->text);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/commandinput.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/options.h"
@@ -26,14 +27,11 @@ int save_command(const CommandLine& line) {
     if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
         return *status;
     }
-    if (files.size() != 2) {
-        complain(kPrefix, "expected 2 files\n" + usage_line(kHelp));
+    if (!file_count_or_complain(files, 2, kHelp, kPrefix)) {
         return kExitUsage;
     }
     DataSet data;
-    const ReadResult read = read_data_file(std::filesystem::path(files[0]), data);
-    if (!read) {
-        complain(kPrefix, files[0] + ": " + read.error);
+    if (!read_or_complain(files[0], data, kPrefix)) {
         return kExitFile;
     }
     const FileResult written = write_data_file(std::filesystem::path(files[1]), data);

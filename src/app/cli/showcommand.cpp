@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/commandinput.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/datasetjson.h"
 #include "cli/options.h"
-#include "data/datafile.h"
 #include "data/limits.h"
 #include "data/records.h"
 
@@ -49,14 +49,11 @@ int show_command(const CommandLine& line) {
     if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
         return *status;
     }
-    if (files.size() != 1) {
-        complain(kPrefix, "expected 1 file\n" + usage_line(kHelp));
+    if (!file_count_or_complain(files, 1, kHelp, kPrefix)) {
         return kExitUsage;
     }
     DataSet data;
-    const ReadResult read = read_data_file(std::filesystem::path(files[0]), data);
-    if (!read) {
-        complain(kPrefix, files[0] + ": " + read.error);
+    if (!read_or_complain(files[0], data, kPrefix)) {
         return kExitFile;
     }
     std::string out;

@@ -2,7 +2,7 @@
 #include <QFile>
 #include <QPageSize>
 
-#include "analysedstudy.h"
+#include "cli/analysedstudy.h"
 #include "cli/cli.h"
 #include "cli/console.h"
 #include "cli/options.h"

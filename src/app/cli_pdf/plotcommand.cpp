@@ -1,7 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <QFile>
 
-#include "analysedstudy.h"
+#include "cli/analysedstudy.h"
 #include "cli/cli.h"
 #include "cli/console.h"
 #include "cli/options.h"

@@ -18,6 +18,17 @@ CommandOutcome refused_by(const std::optional<Refusal>& why) {
     return CommandOutcome{why, RecordChange{}};
 }
 
+// A setting that passed its check: what it touches goes stale, the value is written and the
+// graph redrawn.
+template <typename Value>
+CommandOutcome apply_setting(AppState& state, Touches touches, Value AnalysisSettings::*setting,
+                             Value value) {
+    RecordChange change = invalidate(state, touches);
+    state.settings.*setting = value;
+    change.redraw_graph = true;
+    return CommandOutcome::changed(change);
+}
+
 }  // namespace
 
 std::optional<Refusal> factor_refusal(double factor) {
@@ -64,11 +75,10 @@ CommandOutcome set_factor(AppState& state, double factor) {
     if (auto why = factor_refusal(factor)) {
         return refused_by(why);
     }
-    RecordChange change = invalidate(state, Touches::Data);
-    state.settings.factor = factor;
+    const CommandOutcome outcome =
+        apply_setting(state, Touches::Data, &AnalysisSettings::factor, factor);
     state.flags.draw_fit = DrawFit::AfterChange;
-    change.redraw_graph = true;
-    return CommandOutcome::changed(change);
+    return outcome;
 }
 
 CommandOutcome start_mrl_entry(AppState& state) {
@@ -79,52 +89,43 @@ CommandOutcome set_mrl(AppState& state, double mrl) {
     if (auto why = mrl_refusal(mrl)) {
         return refused_by(why);
     }
-    RecordChange change = invalidate(state, Touches::Settings);
-    state.settings.mrl = mrl;
+    const CommandOutcome outcome =
+        apply_setting(state, Touches::Settings, &AnalysisSettings::mrl, mrl);
     state.flags.draw_fit = DrawFit::AfterChange;
-    change.redraw_graph = true;
-    return CommandOutcome::changed(change);
+    return outcome;
 }
 
 CommandOutcome set_tmax(AppState& state, double tmax) {
     if (auto why = tmax_entry_refusal(tmax)) {
         return refused_by(why);
     }
-    RecordChange change = invalidate(state, Touches::Tmax);
-    state.settings.tmax = tmax;
-    change.redraw_graph = true;
-    return CommandOutcome::changed(change);
+    return apply_setting(state, Touches::Tmax, &AnalysisSettings::tmax, tmax);
 }
 
 CommandOutcome set_log_cmax(AppState& state, double typed) {
     if (auto why = log_cmax_refusal(typed)) {
         return refused_by(why);
     }
-    RecordChange change = invalidate(state, Touches::Axes);
-    state.settings.log_cmax = static_cast<int>(std::floor(typed));
+    CommandOutcome outcome = apply_setting(state, Touches::Axes, &AnalysisSettings::log_cmax,
+                                           static_cast<int>(std::floor(typed)));
     // Before any data set was read or accepted the graph stays as it is.
-    change.redraw_graph = state.flags.file_loaded == FileLoaded::Once;
-    return CommandOutcome::changed(change);
+    outcome.change.redraw_graph = state.flags.file_loaded == FileLoaded::Once;
+    return outcome;
 }
 
 CommandOutcome set_plot_log_cmax(AppState& state, double typed) {
     if (auto why = plot_log_cmax_refusal(typed)) {
         return refused_by(why);
     }
-    RecordChange change = invalidate(state, Touches::Axes);
-    state.settings.log_cmax = static_cast<int>(std::floor(typed));
-    change.redraw_graph = true;
-    return CommandOutcome::changed(change);
+    return apply_setting(state, Touches::Axes, &AnalysisSettings::log_cmax,
+                         static_cast<int>(std::floor(typed)));
 }
 
 CommandOutcome set_dev_xmax(AppState& state, double dev_xmax) {
     if (auto why = tmax_entry_refusal(dev_xmax)) {
         return refused_by(why);
     }
-    RecordChange change = invalidate(state, Touches::Axes);
-    state.settings.dev_xmax = dev_xmax;
-    change.redraw_graph = true;
-    return CommandOutcome::changed(change);
+    return apply_setting(state, Touches::Axes, &AnalysisSettings::dev_xmax, dev_xmax);
 }
 
 CommandOutcome set_percentile(AppState& state, double z_value) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/regulatory/regulatoryfigures.h"
+#include "data/messages.h"
 #include "print/assessment/readingnumbers.h"
 #include "print/printguards.h"
 
@@ -239,7 +240,7 @@ std::optional<UserMessage> assessment_refusal(const AppState& state) {
         return refusal;
     }
     if (!regulatory::compute_regulatory_figures(state).available) {
-        return UserMessage{"no report available!!!"};
+        return UserMessage{messages::kNoReportAvailable};
     }
     return std::nullopt;
 }

@@ -7,9 +7,9 @@
 
 #include "data/numbertext.h"
 #include "data/objectnames.h"
+#include "graphics/colours.h"
 #include "ui/datasets/datagrid.h"
 #include "ui/framework/boxtext.h"
-#include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"

@@ -8,9 +8,13 @@
 
 #include "data/atomicfile.h"
 #include "data/csv/csvexport.h"
+#include "data/messages.h"
 #include "data/numbertext.h"
+#include "data/objectnames.h"
+#include "ui/datasets/datasetreplacement.h"
 #include "ui/datasets/rawdatawindow.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/reasontext.h"
 #include "ui/framework/recordchanges.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/plotwindow.h"
@@ -20,13 +24,7 @@ namespace dalcor {
 
 namespace {
 
-const QString kProgramMessage = QStringLiteral("program-message");
 const QString kCsvFilter = QStringLiteral("CSV files (*.csv *.txt *.tsv);;all files (*)");
-const QString kDataFields[] = {"Text10", "Text11", "Text12", "Text13", "Text14", "Text15"};
-
-QString with_reason(const QString& text, const std::string& reason) {
-    return reason.empty() ? text : text + QStringLiteral("\n") + QString::fromStdString(reason);
-}
 
 int censored_cells(const CsvReadResult& read) {
     int cells = 0;
@@ -48,7 +46,7 @@ QString CsvCommands::proposed_export_name(const std::string& data_path) {
 
 void CsvCommands::import_csv() {
     const QString path = context_.prompts.choose_file(
-        FileChoice::Open, QStringLiteral("import CSV"), QDir::currentPath(), kCsvFilter);
+        FileChoice::Open, QString(messages::kImportCsvTitle), QDir::currentPath(), kCsvFilter);
     if (!path.isEmpty()) {
         import_csv_file(path);
     }
@@ -65,7 +63,8 @@ void CsvCommands::import_csv_file(const QString& path) {
     show_in_grid(data);
     if (!read->summary.empty()) {
         context_.prompts.message(QString::fromStdString(read->summary),
-                                 QStringLiteral("program message"), MessageIcon::Information);
+                                 QString(messages::kProgramMessageBlankTitle),
+                                 MessageIcon::Information);
     }
 }
 
@@ -88,9 +87,9 @@ std::optional<CsvReadResult> CsvCommands::read_asking(const QString& path) {
         read = read_csv_file(file, options);
     }
     if (!read.imported()) {
-        context_.prompts.message(
-            with_reason(QStringLiteral("file cannot be imported!!!"), read.error),
-            QStringLiteral("program message"), MessageIcon::Question);
+        context_.prompts.message(with_reason(QString(messages::kFileCannotBeImported), read.error),
+                                 QString(messages::kProgramMessageBlankTitle),
+                                 MessageIcon::Question);
         return std::nullopt;
     }
     return read;
@@ -109,7 +108,7 @@ void CsvCommands::ask_missing_texts(const StudyTextsFound& found, DataSet& data)
     for (const auto& text : texts) {
         if (!text.found) {
             text.text = context_.prompts
-                            .ask(QString::fromLatin1(text.caption), QStringLiteral("Input"),
+                            .ask(QString::fromLatin1(text.caption), QString(messages::kInputTitle),
                                  QString::fromStdString(text.text))
                             .toStdString();
         }
@@ -118,27 +117,18 @@ void CsvCommands::ask_missing_texts(const StudyTextsFound& found, DataSet& data)
 
 void CsvCommands::show_in_grid(const DataSet& data) {
     AppState& state = context_.state;
-    ResultsView* results = context_.windows.results();
-    if (results) {
-        results->rebuild();
-        if (state.settings.mrl > 0) {
-            results->set_field(QStringLiteral("Text16"),
-                               QString::fromStdString(number_text(state.settings.mrl)));
-        }
-    }
-    for (const char* window : {"invoer1", "Plot2", "Invoer0", "Invoer2"}) {
-        context_.windows.close(QString::fromLatin1(window));
-    }
+    ResultsView* results = prepare_to_replace_data_set(context_);
     show_record_change(context_, take_imported_data_set(state, data).change, false);
     if (results) {
         results->empty_result_fields();
         results->clear_graph();
-        results->set_field(QStringLiteral("Text9"),
+        results->set_field(QString(names::kText9),
                            QString::fromStdString(number_text(state.settings.factor)));
         results->show_data_fields();
         results->refresh_dataset_field();
     }
-    if (auto* grid = qobject_cast<RawDataWindow*>(context_.windows.reopen("invoer1"))) {
+    if (auto* grid =
+            qobject_cast<RawDataWindow*>(context_.windows.reopen(QString(names::kRawDataWindow)))) {
         grid->refresh_grid();
     }
 }
@@ -146,19 +136,19 @@ void CsvCommands::show_in_grid(const DataSet& data) {
 void CsvCommands::export_csv() {
     const DataSet& data = context_.state.data;
     if (data.ntot < 2) {
-        context_.prompts.message(QStringLiteral("there is nothing to save!!!"), kProgramMessage,
-                                 MessageIcon::Question);
+        context_.prompts.message(QString(messages::kNothingToSave),
+                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return;
     }
     if (!shape_is_consistent(data)) {
-        context_.prompts.message(QStringLiteral("wrong number of animals!!!"), kProgramMessage,
-                                 MessageIcon::Question);
+        context_.prompts.message(QString(messages::kWrongNumberOfAnimals),
+                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return;
     }
     QString path = proposed_export_name(data.path);
     do {
-        path = context_.prompts.choose_file(FileChoice::Save, QStringLiteral("export CSV"), path,
-                                            kCsvFilter);
+        path = context_.prompts.choose_file(FileChoice::Save, QString(messages::kExportCsvTitle),
+                                            path, kCsvFilter);
         if (path.isEmpty()) {
             return;
         }
@@ -167,8 +157,8 @@ void CsvCommands::export_csv() {
         write_file_atomically(std::filesystem::path(path.toStdString()), write_csv(data));
     if (!written) {
         context_.prompts.message(
-            with_reason(QStringLiteral("file could not be saved!!!"), written.error),
-            kProgramMessage, MessageIcon::Question);
+            with_reason(QString(messages::kFileCouldNotBeSaved), written.error),
+            QString(messages::kProgramMessageTitle), MessageIcon::Question);
     }
 }
 

@@ -7,8 +7,10 @@
 #include "data/messages.h"
 #include "data/numbertext.h"
 #include "data/objectnames.h"
+#include "ui/datasets/datasetreplacement.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/reasontext.h"
 #include "ui/framework/recordchanges.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/plotwindow.h"
@@ -19,19 +21,11 @@ namespace dalcor {
 
 namespace {
 
-const QString kProgramMessage = QString(messages::kProgramMessageTitle);
 const QString kDataFields[] = {names::kText10, names::kText11, names::kText12,
                                names::kText13, names::kText14, names::kText15};
 
 std::filesystem::path file_path(const std::string& path) {
     return std::filesystem::path(path);
-}
-
-QString with_reason(const QString& text, const std::string& reason) {
-    if (reason.empty()) {
-        return text;
-    }
-    return text + QStringLiteral("\n") + QString::fromStdString(reason);
 }
 
 }  // namespace
@@ -58,19 +52,7 @@ void FileCommands::new_file() {
 
 void FileCommands::open_file() {
     AppState& state = context_.state;
-    ResultsView* results = context_.windows.results();
-    if (results) {
-        results->rebuild();
-        if (state.settings.mrl > 0) {
-            results->set_field(QString(names::kText16),
-                               QString::fromStdString(number_text(state.settings.mrl)));
-        }
-    }
-    context_.windows.close(QString(names::kRawDataWindow));
-    context_.windows.close(QString(names::kProbabilityPlot));
-    // Both dialogs write into the data set that the chosen file replaces.
-    context_.windows.close(QString(names::kNewDataDialog));
-    context_.windows.close(QString(names::kGeneralDataDialog));
+    ResultsView* results = prepare_to_replace_data_set(context_);
     show_record_change(context_, dalcor::open_file(state).change, false);
     if (!results) {
         return;
@@ -121,8 +103,8 @@ void FileCommands::open_chosen_file(const QString& folder, const QString& name) 
 
 void FileCommands::save_file() {
     if (context_.state.data.ntot < 2) {
-        context_.prompts.message(QString(messages::kNothingToSave), kProgramMessage,
-                                 MessageIcon::Question);
+        context_.prompts.message(QString(messages::kNothingToSave),
+                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return;
     }
     save_data_set(NumberForm::Plain);
@@ -130,8 +112,8 @@ void FileCommands::save_file() {
 
 void FileCommands::save_file_as() {
     if (context_.state.data.ntot < 2) {
-        context_.prompts.message(QString(messages::kNothingToSave), kProgramMessage,
-                                 MessageIcon::Question);
+        context_.prompts.message(QString(messages::kNothingToSave),
+                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return;
     }
     ask_name_and_write(NumberForm::Plain);
@@ -181,8 +163,8 @@ bool FileCommands::may_write_over(const QString& answer) {
         fs::equivalent(target, file_path(state.data.path), error)) {
         return true;
     }
-    return context_.prompts.message(QString(messages::kFileExistsReplace), kProgramMessage,
-                                    MessageIcon::Question,
+    return context_.prompts.message(QString(messages::kFileExistsReplace),
+                                    QString(messages::kProgramMessageTitle), MessageIcon::Question,
                                     MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
@@ -192,8 +174,8 @@ bool FileCommands::write_to_path(NumberForm form) {
     note_data_file_written(state, written.ok);
     if (!written.ok) {
         context_.prompts.message(
-            with_reason(QString(messages::kFileCouldNotBeSaved), written.error), kProgramMessage,
-            MessageIcon::Question);
+            with_reason(QString(messages::kFileCouldNotBeSaved), written.error),
+            QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return false;
     }
     return true;

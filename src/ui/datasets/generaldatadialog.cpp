@@ -6,9 +6,9 @@
 
 #include "data/commands/datasetcommands.h"
 #include "data/objectnames.h"
+#include "graphics/colours.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
-#include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/recordchanges.h"
 #include "ui/framework/twips.h"

@@ -12,6 +12,7 @@
 #include "data/csv/clipboardblock.h"
 #include "data/csv/csvcell.h"
 #include "data/limits.h"
+#include "data/messages.h"
 #include "ui/datasets/datagrid.h"
 
 namespace dalcor {
@@ -53,7 +54,7 @@ std::optional<GridCell> GridClipboard::cell_of(const QObject* box) const {
 QString GridClipboard::paste(GridCell start, const QString& text) {
     const ClipboardBlock block = parse_clipboard_block(text.toStdString());
     if (!block.ok()) {
-        return QStringLiteral("the clipboard cannot be pasted!!!\n") +
+        return QString(messages::kClipboardCannotBePasted) + '\n' +
                QString::fromStdString(block.error);
     }
     // Every cell is checked before any box changes, so a refused block pastes nothing.
@@ -77,11 +78,11 @@ QString GridClipboard::paste(GridCell start, const QString& text) {
                 continue;
             }
             if (!shown) {
-                return QStringLiteral("the pasted cells do not fit into the grid!!!\n") +
-                       block_place(r, c) + QStringLiteral(" has no box here");
+                return QString(messages::kPastedCellsDoNotFit) + '\n' + block_place(r, c) +
+                       QStringLiteral(" has no box here");
             }
             if (!csv::scan_cell_number(cells[c], true).number) {
-                return QStringLiteral("pasted cell is no number!!!\n") + block_place(r, c) +
+                return QString(messages::kPastedCellNoNumber) + '\n' + block_place(r, c) +
                        QStringLiteral(": \"") + QString::fromStdString(csv::shown(cells[c])) +
                        QStringLiteral("\"");
             }

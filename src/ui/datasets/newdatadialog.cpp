@@ -10,7 +10,7 @@
 #include "data/messages.h"
 #include "data/numbertext.h"
 #include "data/objectnames.h"
-#include "ui/framework/colours.h"
+#include "graphics/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
@@ -21,8 +21,6 @@
 namespace dalcor {
 
 namespace {
-
-const QString kProgramMessage = QString(messages::kProgramMessageTitle);
 
 constexpr double kBoxHeight = 285;
 constexpr double kLeftRowTop = 240;
@@ -155,8 +153,8 @@ void NewDataDialog::groups_changed(const QString& text) {
 
 void NewDataDialog::apply_group_box_rule() {
     if (typed_groups_ > kMaxGroups) {
-        context_.prompts.message(QString(messages::kMaximalSevenGroups), kProgramMessage,
-                                 MessageIcon::Question);
+        context_.prompts.message(QString(messages::kMaximalSevenGroups),
+                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return;
     }
     for (int i = 0; i < kMaxGroups; ++i) {

@@ -16,8 +16,8 @@
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
 
+#include "graphics/colours.h"
 #include "ui/datasets/gridclipboard.h"
-#include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
@@ -31,7 +31,6 @@ namespace dalcor {
 
 namespace {
 
-const QString kProgramMessage = QString(messages::kProgramMessageTitle);
 const QPoint kInputBoxPosition(7000, 5000);
 
 QString text_of(double value) {
@@ -73,7 +72,8 @@ RawDataWindow::RawDataWindow(AppContext& context, QWidget* parent)
     grid_ = new DataGrid(QStringLiteral(" Time:"), QStringLiteral(" Conc:"), false, central);
     grid_->move(0, 0);
     new GridClipboard(grid_, [this](const QString& refusal) {
-        context_.prompts.message(refusal, kProgramMessage, MessageIcon::Question);
+        context_.prompts.message(refusal, QString(messages::kProgramMessageTitle),
+                                 MessageIcon::Question);
     });
     ok_ = new QPushButton(QStringLiteral("OK"), central);
     ok_->setObjectName(QString(names::kCommand1));
@@ -195,8 +195,8 @@ void RawDataWindow::cancel() {
 
 void RawDataWindow::change_titles() {
     if (context_.state.data.ntot < 2) {
-        context_.prompts.message(QString(messages::kSelectADataFile), kProgramMessage,
-                                 MessageIcon::Question);
+        context_.prompts.message(QString(messages::kSelectADataFile),
+                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return;
     }
     context_.windows.open(QString(names::kGeneralDataDialog));
@@ -222,8 +222,8 @@ std::optional<double> RawDataWindow::ask_number(const QString& prompt, const QSt
 
 bool RawDataWindow::refused(const std::optional<Refusal>& refusal) {
     if (refusal) {
-        context_.prompts.message(QString::fromStdString(refusal->text), kProgramMessage,
-                                 MessageIcon::Information);
+        context_.prompts.message(QString::fromStdString(refusal->text),
+                                 QString(messages::kProgramMessageTitle), MessageIcon::Information);
     }
     return refusal.has_value();
 }

@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 
 #include "data/csv/csvcell.h"
-#include "ui/framework/colours.h"
+#include "data/objectnames.h"
+#include "graphics/colours.h"
 #include "ui/framework/fonts.h"
 
 namespace dalcor {
@@ -24,7 +25,7 @@ QString values_text(int cells) {
 
 BelowLimitDialog::BelowLimitDialog(const BelowLimitQuestion& question, QWidget* parent)
     : QDialog(parent), needs_limit_(question.needs_limit) {
-    setObjectName(QStringLiteral("below_limit"));
+    setObjectName(QString(names::kBelowLimitDialog));
     setWindowTitle(QStringLiteral("limit of quantification"));
     setFont(sans_serif_font(8.25, true));
     QPalette palette = this->palette();
@@ -37,25 +38,25 @@ BelowLimitDialog::BelowLimitDialog(const BelowLimitQuestion& question, QWidget* 
         (question.needs_limit ? QStringLiteral(" below the limit of quantification give no limit.")
                               : QStringLiteral(" below the limit of quantification."));
     auto* heading = new QLabel(what, this);
-    heading->setObjectName(QStringLiteral("below_limit_text"));
+    heading->setObjectName(QString(names::kBelowLimitText));
     layout->addWidget(heading);
 
     if (needs_limit_) {
         auto* form = new QFormLayout();
         limit_box_ = new QLineEdit(this);
-        limit_box_->setObjectName(QStringLiteral("loq"));
+        limit_box_->setObjectName(QString(names::kLimitOfQuantification));
         form->addRow(QStringLiteral("limit of quantification:"), limit_box_);
         layout->addLayout(form);
     }
 
     layout->addWidget(new QLabel(QStringLiteral("set each such value to:"), this));
     half_ = new QRadioButton(QStringLiteral("half the limit"), this);
-    half_->setObjectName(QStringLiteral("half"));
+    half_->setObjectName(QString(names::kHalfLimitRule));
     half_->setChecked(true);
     limit_rule_ = new QRadioButton(QStringLiteral("the limit itself"), this);
-    limit_rule_->setObjectName(QStringLiteral("limit"));
+    limit_rule_->setObjectName(QString(names::kLimitRule));
     drop_ = new QRadioButton(QStringLiteral("no value: leave the animal out"), this);
-    drop_->setObjectName(QStringLiteral("drop"));
+    drop_->setObjectName(QString(names::kDropRule));
     for (QRadioButton* button : {half_, limit_rule_, drop_}) {
         layout->addWidget(button);
     }

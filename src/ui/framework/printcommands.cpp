@@ -65,32 +65,31 @@ void PrintCommands::print_setup(QWidget* parent) {
     setup().choose(parent);
 }
 
-void PrintCommands::print_file() {
-    if (const auto refusal = listing_refusal(context_.state)) {
+bool PrintCommands::may_print(const std::optional<UserMessage>& refusal) {
+    if (refusal) {
         context_.prompts.show(*refusal);
-        return;
+        return false;
     }
-    if (!may_print_to_file()) {
-        return;
-    }
+    return may_print_to_file();
+}
+
+void PrintCommands::print_text(void (*write)(const AppState&, PrintLayout&),
+                               const QString& document_name) {
     const AppState& state = context_.state;
     show_outcome(print_text_document(
-        setup(), [&state](PrintLayout& out) { dalcor::print_listing(state, out); },
-        QStringLiteral("listing")));
+        setup(), [&state, write](PrintLayout& out) { write(state, out); }, document_name));
+}
+
+void PrintCommands::print_file() {
+    if (may_print(listing_refusal(context_.state))) {
+        print_text(dalcor::print_listing, QStringLiteral("listing"));
+    }
 }
 
 void PrintCommands::print_report() {
-    if (const auto refusal = report_refusal(context_.state)) {
-        context_.prompts.show(*refusal);
-        return;
+    if (may_print(report_refusal(context_.state))) {
+        print_text(dalcor::print_report, QStringLiteral("report"));
     }
-    if (!may_print_to_file()) {
-        return;
-    }
-    const AppState& state = context_.state;
-    show_outcome(print_text_document(
-        setup(), [&state](PrintLayout& out) { dalcor::print_report(state, out); },
-        QStringLiteral("report")));
 }
 
 void PrintCommands::print_plot(QWidget* drawing_area, QLabel* hidden_picture,
@@ -107,11 +106,7 @@ void PrintCommands::print_plot(QWidget* drawing_area, QLabel* hidden_picture,
 
 void PrintCommands::print_assessment() {
     const AppState& state = context_.state;
-    if (const auto refusal = assessment::assessment_refusal(state)) {
-        context_.prompts.show(*refusal);
-        return;
-    }
-    if (!may_print_to_file()) {
+    if (!may_print(assessment::assessment_refusal(state))) {
         return;
     }
     const assessment::AssessmentDocument document =
@@ -137,7 +132,7 @@ void PrintCommands::print_assessment() {
 void PrintCommands::save_picture(PlotPicture kind) {
     const AppState& state = context_.state;
     if (!results_match(state, ResultBasis::Data)) {
-        context_.prompts.show(UserMessage{"analyse the data file!!!"});
+        context_.prompts.show(UserMessage{messages::kAnalyseTheDataFile});
         return;
     }
     const QString stem =
@@ -150,14 +145,14 @@ void PrintCommands::save_picture(PlotPicture kind) {
     QString path;
     for (;;) {
         path = context_.prompts.choose_file(
-            FileChoice::Save, QStringLiteral("save picture"), suggested,
+            FileChoice::Save, QString(messages::kSavePictureTitle), suggested,
             QStringLiteral("PNG picture (*.png);;SVG picture (*.svg);;PDF file (*.pdf)"));
         if (path.isEmpty()) {
             return;
         }
         suggested = path;
         if (!picture_format_for(path)) {
-            context_.prompts.show(UserMessage{"the file name must end in .png, .svg or .pdf!!!"});
+            context_.prompts.show(UserMessage{messages::kPictureNameEnding});
             continue;
         }
         if (may_replace(context_.prompts, path)) {
@@ -166,12 +161,13 @@ void PrintCommands::save_picture(PlotPicture kind) {
     }
     const QString failed = export_picture(draw_plot_picture(kind, state), path);
     if (!failed.isEmpty()) {
-        context_.prompts.show(
-            UserMessage{"the picture was not saved: " + failed.toStdString() + " !!!"});
+        context_.prompts.show(UserMessage{messages::kPictureNotSaved + failed.toStdString() +
+                                          messages::kSpacedMessageEnd});
         return;
     }
-    context_.prompts.show(UserMessage{"the picture was saved as " +
-                                      QFileInfo(path).absoluteFilePath().toStdString() + " !!!"});
+    context_.prompts.show(UserMessage{messages::kPictureSavedAs +
+                                      QFileInfo(path).absoluteFilePath().toStdString() +
+                                      messages::kSpacedMessageEnd});
 }
 
 }  // namespace dalcor

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
+#include "analysis/run.h"
 #include "graphics/plotpictures.h"
 #include "ui/framework/appcontext.h"
 
@@ -14,6 +16,7 @@ class QWidget;
 namespace dalcor {
 
 struct PrintOutcome;
+class PrintLayout;
 
 class PrintCommands {
   public:
@@ -42,6 +45,10 @@ class PrintCommands {
     // False when the printout would replace an existing file chosen with "Print to File" and
     // the user neither agreed ("file exists: replace it?") nor gave another name.
     bool may_print_to_file();
+    // False after showing `refusal`, else as may_print_to_file.
+    bool may_print(const std::optional<UserMessage>& refusal);
+    // The listing or the report, as `write` lays it out.
+    void print_text(void (*write)(const AppState&, PrintLayout&), const QString& document_name);
 
     AppContext& context_;
     std::unique_ptr<PrintSetup> own_setup_;  // used when the context shares none

@@ -121,7 +121,7 @@ QString QtPrompts::ask(const QString& prompt, const QString& title, const QStrin
 QString QtPrompts::choose_file(FileChoice choice, const QString& title, const QString& proposed,
                                const QString& filter) {
     QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
-    dialog.setObjectName("prompt");
+    dialog.setObjectName(QString(names::kPrompt));
     if (choice == FileChoice::Open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -141,7 +141,7 @@ QString QtPrompts::choose_file(FileChoice choice, const QString& title, const QS
 
 std::optional<BelowLimitAnswer> QtPrompts::ask_below_limit(const BelowLimitQuestion& question) {
     BelowLimitDialog dialog(question, QApplication::activeWindow());
-    dialog.setObjectName("prompt");
+    dialog.setObjectName(QString(names::kPrompt));
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -3,7 +3,7 @@
 #include <QShowEvent>
 
 #include "data/objectnames.h"
-#include "ui/framework/colours.h"
+#include "graphics/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/drawingsurface.h"

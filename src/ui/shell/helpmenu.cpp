@@ -18,8 +18,6 @@ namespace dalcor {
 
 namespace {
 
-const QString kTitle = QString(messages::kProgramMessageTitle);
-
 UrlOpener& url_opener() {
     static UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return opener;
@@ -84,12 +82,12 @@ void open_user_guide(AppContext& context, const QStringList& places) {
         }
         if (!url_opener()(QUrl::fromLocalFile(guide.absoluteFilePath()))) {
             context.prompts.message(QString(messages::kGuideNotShown).arg(guide.absoluteFilePath()),
-                                    kTitle, MessageIcon::Question);
+                                    QString(messages::kProgramMessageTitle), MessageIcon::Question);
         }
         return;
     }
-    context.prompts.message(QString(messages::kGuideNotInstalled).arg(places.join('\n')), kTitle,
-                            MessageIcon::Question);
+    context.prompts.message(QString(messages::kGuideNotInstalled).arg(places.join('\n')),
+                            QString(messages::kProgramMessageTitle), MessageIcon::Question);
 }
 
 UrlOpener set_url_opener(UrlOpener opener) {

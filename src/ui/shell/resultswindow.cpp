@@ -22,11 +22,11 @@
 #include "data/objectnames.h"
 #include "graphics/resultsgraph.h"
 
+#include "graphics/colours.h"
 #include "ui/datasets/csvcommands.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/activationwatcher.h"
 #include "ui/framework/boxtext.h"
-#include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/printcommands.h"
@@ -49,7 +49,6 @@ constexpr double kLabelGap = 60;
 constexpr double kLeftBox = 960, kMiddleBox = 3120, kColumnWidth = 1320;
 constexpr double kFirstRow = 4440, kRowStep = 240;
 
-const QString kTitle = QString(messages::kProgramMessageTitle);
 const QString kStaleTip = QString(messages::kStaleResultsTip);
 const QColor kStaleText(128, 128, 128);
 
@@ -305,7 +304,7 @@ bool ResultsWindow::eventFilter(QObject* object, QEvent* event) {
 }
 
 void ResultsWindow::refuse(const QString& text) {
-    context_.prompts.message(text, kTitle, MessageIcon::Question);
+    context_.prompts.message(text, QString(messages::kProgramMessageTitle), MessageIcon::Question);
 }
 
 void ResultsWindow::set_percentile(double z_value) {

@@ -7,8 +7,8 @@
 #include <QShowEvent>
 
 #include "data/objectnames.h"
+#include "graphics/colours.h"
 #include "ui/datasets/filecommands.h"
-#include "ui/framework/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"

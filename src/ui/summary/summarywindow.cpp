@@ -1,5 +1,4 @@
 #include "ui/summary/summarywindow.h"
-#include "data/objectnames.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,7 +61,7 @@ SummaryWindow::SummaryWindow(AppContext& context, QWidget* parent)
     layout->setSpacing(12);
 
     heading_ = new QLabel(this);
-    heading_->setObjectName("heading");
+    heading_->setObjectName(names::kSummaryHeading);
     heading_->setFont(scaled_font(font(), 1.4, true));
     layout->addWidget(heading_);
 
@@ -77,7 +76,7 @@ SummaryWindow::SummaryWindow(AppContext& context, QWidget* parent)
     notes_box_ = new QGroupBox("Notes", this);
     auto* notes_layout = new QVBoxLayout(notes_box_);
     notes_ = selectable_label(notes_box_);
-    notes_->setObjectName("notes");
+    notes_->setObjectName(names::kSummaryNotes);
     notes_->setWordWrap(true);
     notes_layout->addWidget(notes_);
     layout->addWidget(notes_box_);
@@ -86,11 +85,11 @@ SummaryWindow::SummaryWindow(AppContext& context, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* copy = new QPushButton("copy", this);
-    copy->setObjectName("copy");
+    copy->setObjectName(names::kSummaryCopy);
     copy->setToolTip("Put the summary on the clipboard as text and as a table for reports");
     connect(copy, &QPushButton::clicked, this, &SummaryWindow::copy_to_clipboard);
     auto* close_button = new QPushButton("close", this);
-    close_button->setObjectName("close");
+    close_button->setObjectName(names::kSummaryClose);
     connect(close_button, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(copy);
     buttons->addWidget(close_button);
@@ -127,13 +126,14 @@ QGroupBox* SummaryWindow::withdrawal_box() {
         grid->addWidget(header, 0, column);
         grid->setColumnStretch(column, 1);
     }
-    const char* names[][2] = {{"program_time", "exact_time"}, {"program_period", "exact_period"}};
+    const char* value_names[][2] = {{names::kSummaryProgramTime, names::kSummaryExactTime},
+                                    {names::kSummaryProgramPeriod, names::kSummaryExactPeriod}};
     for (int row = 0; row < kWithdrawalRows; ++row) {
         withdrawal_cells_ << caption_label(box);
         grid->addWidget(withdrawal_cells_.back(), row + 1, 0);
         for (int column = 1; column <= 2; ++column) {
             QLabel* value = selectable_label(box);
-            value->setObjectName(names[row][column - 1]);
+            value->setObjectName(value_names[row][column - 1]);
             value->setFont(scaled_font(font(), 1.25, true));
             withdrawal_cells_ << value;
             grid->addWidget(value, row + 1, column);
@@ -146,7 +146,7 @@ QGroupBox* SummaryWindow::tests_box() {
     auto* box = new QGroupBox("Tests of the regression at the 5 % level", this);
     auto* layout = new QVBoxLayout(box);
     tests_ = new QTableWidget(0, kTestColumns, box);
-    tests_->setObjectName("tests");
+    tests_->setObjectName(names::kSummaryTests);
     tests_->setHorizontalHeaderLabels(
         {"test", "statistic", "df", "table class", "exact p-value", "verdict"});
     tests_->verticalHeader()->hide();

@@ -1,4 +1,4 @@
-#include "analysedstudy.h"
+#include "cli/analysedstudy.h"
 
 #include <CLI/CLI.hpp>
 
@@ -8,6 +8,7 @@
 #include "cli/console.h"
 #include "cli/printoutput.h"
 #include "data/limits.h"
+#include "data/messages.h"
 
 namespace dalcor::cli {
 
@@ -26,9 +27,10 @@ int analyse_study(const StudyOptions& options, AppState& state) {
     }
     int status = kExitOk;
     const auto factor =
-        positive_option("factor", options.factor, "Factor must be >0!!!", 1e300, status);
-    const auto mrl = positive_option("mrl", options.mrl, "MRL must be >0!!!", 1e300, status);
-    const auto tmax = positive_option("tmax", options.tmax, "Tmax must be >0!!!", kMaxTmax, status);
+        positive_option("factor", options.factor, messages::kFactorNotPositive, 1e300, status);
+    const auto mrl = positive_option("mrl", options.mrl, messages::kMrlNotPositive, 1e300, status);
+    const auto tmax =
+        positive_option("tmax", options.tmax, messages::kTmaxNotPositive, kMaxTmax, status);
     if (status != kExitOk) {
         return status;
     }

@@ -10,8 +10,8 @@ namespace CLI {
 class App;
 }
 
-// What the assess and plot commands share: one data file, analysed with the settings given on
-// the command line, as "report" does.
+// What the report, assess and plot commands share: one data file, analysed with the settings
+// given on the command line.
 namespace dalcor::cli {
 
 struct StudyOptions {
