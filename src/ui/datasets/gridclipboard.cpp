@@ -31,13 +31,15 @@ GridClipboard::GridClipboard(DataGrid* grid, std::function<void(const QString&)>
     : QObject(grid), grid_(grid), refuse_(std::move(refuse)) {
     for (int g = 1; g <= kMaxGroups; ++g) {
         for (int row = 0; row <= kMaxAnimals; ++row) {
-            box_at({row, g})->installEventFilter(this);
+            QLineEdit* box = row == 0 ? grid->time_box(g) : grid->conc_box(row, g);
+            boxes_[g][row] = box;
+            box->installEventFilter(this);
         }
     }
 }
 
 QLineEdit* GridClipboard::box_at(GridCell cell) const {
-    return cell.row == 0 ? grid_->time_box(cell.group) : grid_->conc_box(cell.row, cell.group);
+    return boxes_[cell.group][cell.row];
 }
 
 std::optional<GridCell> GridClipboard::cell_of(const QObject* box) const {
@@ -172,6 +174,15 @@ void GridClipboard::copy_to_clipboard(const QLineEdit* focused) {
 }
 
 bool GridClipboard::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusIn:
+            break;
+        default:
+            return QObject::eventFilter(watched, event);
+    }
     const std::optional<GridCell> cell = cell_of(watched);
     if (!cell) {
         return QObject::eventFilter(watched, event);

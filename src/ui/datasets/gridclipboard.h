@@ -2,8 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
+
+#include "data/limits.h"
 
 class QLineEdit;
 
@@ -56,6 +59,9 @@ class GridClipboard : public QObject {
     void show_selection();
 
     DataGrid* grid_;
+    // The boxes, taken once: the filter still sees events of the boxes (focus moving on) while
+    // the grid is being destroyed, when the grid may no longer be asked for them.
+    std::array<std::array<QLineEdit*, kMaxAnimals + 1>, kMaxGroups + 1> boxes_{};
     std::function<void(const QString&)> refuse_;
     std::optional<GridCell> current_;  // the box last given the focus or clicked
     std::optional<GridCell> anchor_;
