@@ -78,6 +78,9 @@ TEST(AssessmentPdfTest, EveryExampleReadsBackWithItsSectionsPeriodAndPlots) {
         EXPECT_TRUE(info.contains("A4")) << info.toStdString();
         EXPECT_TRUE(info.contains("Residue depletion assessment: experiment"));
         EXPECT_TRUE(info.contains("Creator:         dalcor 1.4.0"));
+        EXPECT_TRUE(info.contains("Author:          dalcor")) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("PDF subtype: +PDF/A-1b\n")))
+            << info.toStdString();
         const QString meta = poppler("pdfinfo", {"-meta", w.path});
         EXPECT_TRUE(meta.contains("pdfaid:part=\"1\"") &&
                     meta.contains("pdfaid:conformance=\"B\""));

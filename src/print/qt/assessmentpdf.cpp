@@ -398,6 +398,39 @@ bool matching_dates(QByteArray& pdf) {
     return true;
 }
 
+// Room that Qt keeps in the document information for the entries it cannot write itself: the
+// creator is written with this many placeholder characters after it, and
+// with_author_and_conformance() puts the real entries into that room.
+constexpr int kInfoRoom = 48;
+constexpr char16_t kInfoFiller = u'~';
+
+QString creator_with_room(const QString& creator) {
+    return creator + QString(kInfoRoom, QChar(kInfoFiller));
+}
+
+// QPdfWriter (Qt 6.4) writes neither /Author nor the PDF/A claim into the document
+// information, where readers such as pdfinfo look for them. The creator's entry, written by Qt
+// in UTF-16 with the room after it, becomes "/Creator (...) /Author (...) /GTS_PDFA1Version
+// (PDF/A-1b)" padded with blanks to the same length, so that no byte after it moves and the
+// cross-reference table stays right. The values are those of the XMP metadata, as PDF/A asks;
+// both are plain ASCII texts of the program.
+bool with_author_and_conformance(QByteArray& pdf, const QString& creator, const QString& author) {
+    QByteArray written = QByteArray("/Creator (") + char(0xfe) + char(0xff);
+    for (const QChar c : creator_with_room(creator)) {
+        written.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    }
+    written.append(')');
+    const qsizetype at = pdf.indexOf(written);
+    QByteArray entries = "/Creator (" + creator.toLatin1() + ")\n/Author (" + author.toLatin1() +
+                         ")\n/GTS_PDFA1Version (PDF/A-1b)";
+    if (at < 0 || entries.size() > written.size()) {
+        return false;
+    }
+    entries.append(QByteArray(written.size() - entries.size(), ' '));
+    pdf.replace(at, written.size(), entries);
+    return true;
+}
+
 }  // namespace
 
 assessment::DocumentContext assessment_context(const AppState& state) {
@@ -456,7 +489,7 @@ PrintOutcome write_assessment_pdf(const QString& path, const AssessmentDocument&
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         writer.setResolution(1200);
         writer.setTitle(title);
-        writer.setCreator(creator);
+        writer.setCreator(creator_with_room(creator));
         writer.setDocumentXmpMetadata(xmp_metadata(title, author, creator));
         writer.setPageLayout(
             QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
@@ -472,7 +505,7 @@ PrintOutcome write_assessment_pdf(const QString& path, const AssessmentDocument&
         }
     }
     QByteArray pdf = buffer.data();
-    if (!matching_dates(pdf)) {
+    if (!matching_dates(pdf) || !with_author_and_conformance(pdf, creator, author)) {
         return PrintOutcome::failure(QStringLiteral("the PDF file %1 cannot be made").arg(path));
     }
     const QString failed = write_file_atomically(
