@@ -32,9 +32,12 @@ TEST(ClipboardBlock, SplitsASpreadsheetBlockIntoCellTexts) {
 }
 
 TEST(ClipboardBlock, CopiedTextReadsBackAndBadTextIsRefused) {
-    const Rows grid = {{"1", "2", "4"}, {"12,5", "", "3"}, {"a\tb", "\"q\"", "x\r\ny"}};
-    EXPECT_EQ(parse_clipboard_block(clipboard_text(grid)).rows,
-              (Rows{{"1", "2", "4"}, {"12,5", "", "3"}, {"a\tb", "\"q\"", "x\r\ny"}}));
+    const Rows grid = {
+        {"1", "2", "4"}, {"12,5", "", "3"}, {"a\tb", "\"q\"", "x\r\ny"}, {" lead", "trail ", " "}};
+    EXPECT_EQ(parse_clipboard_block(clipboard_text(grid)).rows, (Rows{{"1", "2", "4"},
+                                                                      {"12,5", "", "3"},
+                                                                      {"a\tb", "\"q\"", "x\r\ny"},
+                                                                      {" lead", "trail ", " "}}));
     EXPECT_EQ(clipboard_text({{"1", "2"}, {"3"}}), "1\t2\r\n3\r\n");
 
     EXPECT_TRUE(parse_clipboard_block("").rows.empty());

@@ -41,7 +41,10 @@ std::string clipboard_text(const std::vector<std::vector<std::string>>& rows) {
                 out.push_back('\t');
             }
             const std::string& cell = row[c];
-            if (cell.find_first_of("\t\r\n\"") == std::string::npos) {
+            // Blanks at either end of a cell would be trimmed on reading, unless quoted.
+            const bool blank_at_an_end =
+                !cell.empty() && (cell.front() == ' ' || cell.back() == ' ');
+            if (cell.find_first_of("\t\r\n\"") == std::string::npos && !blank_at_an_end) {
                 out.append(cell);
             } else {
                 std::string quoted(cell.size() * 2 + 2, '\0');
