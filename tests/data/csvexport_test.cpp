@@ -85,6 +85,16 @@ TEST(CsvExport, HostileTextsAndNumbersReadBackIdentical) {
     ASSERT_TRUE(r.imported()) << r.error;
     test::expect_same_data(r.data, d);
 
+    // A text with more tab-separated lines than the table has rows still reads as one cell of
+    // a comma file: the separator is the one under which the file reads without quote errors.
+    DataSet tabs = three_groups();
+    for (int line = 0; line < 30; ++line) {
+        tabs.exp_no += "a\tb\tc\n";
+    }
+    const CsvReadResult tabbed = read_csv(write_csv(tabs));
+    ASSERT_TRUE(tabbed.imported()) << tabbed.error;
+    test::expect_same_data(tabbed.data, tabs);
+
     DataSet empty_texts = three_groups();
     empty_texts.exp_no = empty_texts.exp_date = empty_texts.species = empty_texts.tissue = "";
     const CsvReadResult again = read_csv(write_csv(empty_texts));

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace dalcor::csv {
 
@@ -111,16 +112,23 @@ SplitResult split_csv(std::string_view text, char separator) {
 
 char detect_separator(std::string_view text) {
     constexpr std::array<char, 3> kCandidates = {'\t', ';', ','};
+    // A separator under which the file reads without a quote error wins over one under which
+    // it does not: a quoted text may hold the other separators, even on lines of their own.
+    // Among those alike, the one that splits the most rows into two or more cells; when no
+    // separator reads cleanly, the lenient count decides and the split that follows reports
+    // the quote error at its true column.
     char best = ',';
-    long best_rows = -1;
+    std::pair<bool, long> best_score{false, -1};
     for (char candidate : kCandidates) {
-        // Leniently: a quote error is reported by the split that follows, at its true column.
+        const SplitResult strict = split(text, candidate, true);
+        const SplitResult& counted = strict.ok() ? strict : split(text, candidate, false);
         long rows = 0;
-        for (const CsvRow& row : split(text, candidate, false).table.rows) {
+        for (const CsvRow& row : counted.table.rows) {
             rows += row.cells.size() >= 2 ? 1 : 0;
         }
-        if (rows > best_rows) {
-            best_rows = rows;
+        const std::pair<bool, long> score{strict.ok(), rows};
+        if (score > best_score) {
+            best_score = score;
             best = candidate;
         }
     }
