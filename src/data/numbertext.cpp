@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "data/exactdigits.h"
 #include "data/numberscan.h"
 
 namespace dalcor {
@@ -322,16 +323,11 @@ std::string fixed_text(double value, int decimals) {
         return "undefined";
     }
     decimals = std::clamp(decimals, 0, 20);
-    // Every finite double has a terminating decimal expansion of at most 1074 fraction digits,
-    // so this precision prints it exactly; rounding then looks at the true next digit, which is
-    // what "half away from zero" needs (to_chars itself would round ties to even).
-    std::array<char, 1500> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      std::fabs(value), std::chars_format::fixed, 1100);
-    std::string text(buffer.data(), result.ptr - buffer.data());
-    const std::size_t point = text.find('.');
-    const bool round_up = text[point + 1 + decimals] >= '5';
-    text.resize(point + 1 + decimals);
+    // "Half away from zero" rounds up exactly when the true next digit is 5 or more.
+    ExactDigitsBuffer buffer;
+    std::string text(truncated_fixed_digits(std::fabs(value), decimals + 1, buffer));
+    const bool round_up = text.back() >= '5';
+    text.pop_back();
     if (round_up) {
         std::size_t i = text.size();
         bool carry = true;

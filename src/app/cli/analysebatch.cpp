@@ -105,22 +105,49 @@ int finish(BatchStatus& status) {
     return status.value();
 }
 
+// One thread: the studies' lines gather in one buffer that goes out in blocks of about a
+// megabyte (into a file or a pipe) or after each study (to a terminal), straight from the
+// buffer, so that no line is copied on its way out. Standard error gets a study's message
+// after the lines before it.
+int analyse_in_this_thread(const std::vector<std::string>& files, const AnalyseRequest& request,
+                           BatchStatus& status) {
+    constexpr size_t kBlock = 1 << 20;
+    const size_t block = isatty(fileno(stdout)) == 0 && files.size() > 1 ? kBlock : 1;
+    StudyOutput output;
+    output.out.reserve(kBlock + kBlock / 4);
+    bool written = true;
+    for (const std::string& file : files) {
+        status.add(analyse_study_into(file, request, output));
+        if (!output.err.empty() || output.out.size() >= block) {
+            written = write_out(output.out) && written;
+            output.out.clear();
+        }
+        if (!output.err.empty()) {
+            std::fwrite(output.err.data(), 1, output.err.size(), stderr);
+            output.err.clear();
+        }
+    }
+    written = write_out(output.out) && written;
+    if (!written) {
+        complain(kPrefix, "standard output cannot be written");
+        status.add(kExitFile);
+    }
+    return status.value();
+}
+
 }  // namespace
 
 int analyse_batch(const std::vector<std::string>& files, const AnalyseRequest& request, int jobs) {
     BatchStatus status;
+    const size_t threads = std::min<size_t>(std::max(jobs, 1), files.size());
+    if (threads <= 1) {
+        return analyse_in_this_thread(files, request, status);
+    }
     // A batch into a file or a pipe is written in large blocks rather than one system call a
     // study; a terminal keeps its usual buffer, so that each result shows as it is done.
     static std::array<char, 1 << 20> block;
-    if (files.size() > 1 && isatty(fileno(stdout)) == 0) {
+    if (isatty(fileno(stdout)) == 0) {
         std::setvbuf(stdout, block.data(), _IOFBF, block.size());
-    }
-    const size_t threads = std::min<size_t>(std::max(jobs, 1), files.size());
-    if (threads <= 1) {
-        for (const std::string& file : files) {
-            emit(analyse_study(file, request), status);
-        }
-        return finish(status);
     }
 
     OrderedResults results(files.size(), 16 * threads);

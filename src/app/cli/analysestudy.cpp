@@ -68,8 +68,14 @@ void write_error_line(std::string& out, const std::string& file, const std::stri
 
 StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request) {
     StudyOutput result;
+    result.status = analyse_study_into(file, request, result);
+    return result;
+}
+
+int analyse_study_into(const std::string& file, const AnalyseRequest& request,
+                       StudyOutput& result) {
     if (request.batch && !request.json) {
-        result.out = "==> " + file + " <==\n";
+        result.out.append("==> ").append(file).append(" <==\n");
     }
     AppState state;
     const std::string error = load_as_opened(file, state);
@@ -78,8 +84,7 @@ StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request
         if (request.batch && request.json) {
             write_error_line(result.out, file, error);
         }
-        result.status = kExitFile;
-        return result;
+        return kExitFile;
     }
     state.settings.mrl = request.mrl;
     state.settings.factor = request.factor;
@@ -88,9 +93,10 @@ StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request
     state.flags.analysed = 0;
 
     const RunOutcome outcome = run_analysis(state);
-    result.status = outcome.message ? kExitRunStopped : kExitOk;
+    const int status = outcome.message ? kExitRunStopped : kExitOk;
     if (request.json) {
-        result.out.reserve(request.batch ? 16 * 1024 : 64 * 1024);  // a 7 x 15 study's size
+        result.out.reserve(result.out.size() +
+                           (request.batch ? 16 * 1024 : 64 * 1024));  // a 7 x 15 study's size
         JsonWriter writer(
             result.out, request.batch ? JsonWriter::Layout::Compact : JsonWriter::Layout::Indented);
         write_analysis_json(writer, state, outcome, request.batch ? &file : nullptr);
@@ -98,7 +104,7 @@ StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request
         if (request.batch) {
             result.out += '\n';
         }
-        return result;
+        return status;
     }
     print_summary(outcome, result.out);
     if (const auto figures = regulatory::compute_regulatory_figures(state); figures.available) {
@@ -113,7 +119,7 @@ StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request
             .append(outcome.message->text)
             .append("\n");
     }
-    return result;
+    return status;
 }
 
 }  // namespace dalcor::cli

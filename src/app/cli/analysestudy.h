@@ -25,4 +25,8 @@ struct StudyOutput {
 
 StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request);
 
+// The same, appended to what `output` holds already, so that a batch can keep one buffer for
+// many studies; returns this study's exit status (`output.status` is left alone).
+int analyse_study_into(const std::string& file, const AnalyseRequest& request, StudyOutput& output);
+
 }  // namespace dalcor::cli
