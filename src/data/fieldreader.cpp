@@ -1,11 +1,27 @@
 #include "data/fieldreader.h"
 
+#include <array>
+
 namespace dalcor {
 
 namespace {
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// The characters that end a number field: one table look-up a character instead of five
+// comparisons, as most of a data file is number fields.
+constexpr std::array<bool, 256> kEndsNumber = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char c : {',', ' ', '\t', '\r', '\n'}) {
+        ends[c] = true;
+    }
+    return ends;
+}();
+
+bool ends_number(char c) {
+    return kEndsNumber[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -94,15 +110,19 @@ std::optional<std::string_view> FieldReader::number_field() {
         return quoted();
     }
     const std::size_t start = pos_;
-    while (!at_end() && peek() != ',' && !is_blank(peek()) && !at_line_end()) {
+    while (!at_end() && !ends_number(peek())) {
         ++pos_;
     }
     const std::string_view field = text_.substr(start, pos_ - start);
     skip_blanks();
     // A blank ends a number, but the next field begins only after the comma or line end, if one
     // follows; otherwise the next field starts right here ("1 2" holds two numbers).
-    if (!at_end() && (peek() == ',' || at_line_end())) {
-        skip_to_next_field();
+    if (!at_end()) {
+        if (peek() == ',') {
+            ++pos_;
+        } else if (at_line_end()) {
+            skip_line_end();
+        }
     }
     return field;
 }
