@@ -190,10 +190,11 @@ struct Reader {
     // A count must be a whole number written as nothing but a number, from 0 to `limit`.
     bool count(int& target, int limit, const Item& item) {
         const int line = fields.line();
-        const auto field = fields.number_field();
-        if (!field)
+        const auto scanned = fields.scanned_number_field();
+        if (!scanned)
             return ended(item);
-        const NumberScan scan = scan_number(*field);
+        const std::string_view* const field = &scanned->text;
+        const NumberScan& scan = scanned->scan;
         const bool only_number =
             scan.found && field->find_first_not_of(" \t", scan.end) == std::string_view::npos;
         if (!only_number || std::floor(scan.value) != scan.value) {
@@ -213,10 +214,10 @@ struct Reader {
 
     // Times and concentrations: text that is no number reads as 0.
     bool number(double& target, const Item& item) {
-        const auto field = fields.number_field();
-        if (!field)
+        const auto scanned = fields.scanned_number_field();
+        if (!scanned)
             return ended(item);
-        target = scan_number(*field).value;
+        target = scanned->scan.value;
         return true;
     }
 };

@@ -11,7 +11,6 @@
 #include <system_error>
 
 #include "data/numberscan.h"
-#include "data/plaindecimal.h"
 
 namespace dalcor {
 
@@ -269,13 +268,6 @@ std::string exponent_form(const Rounded& r) {
 }
 
 }  // namespace
-
-NumberScan scan_number(std::string_view text) {
-    if (const auto plain = scan_plain_decimal(text)) {
-        return *plain;
-    }
-    return scan_number_stepwise(text);
-}
 
 NumberScan scan_number_stepwise(std::string_view text) {
     Cursor cursor(text);

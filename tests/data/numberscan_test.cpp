@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/fieldreader.h"
 #include "data/plaindecimal.h"
 
 namespace dalcor {
@@ -176,6 +177,37 @@ TEST(ScanNumber, AgreesWithTheStepwiseScanOnRandomDecimals) {
     // Both ways are compared often, not only the stepwise scan with itself.
     EXPECT_GT(direct, kTexts / 4);
     EXPECT_LT(direct, kTexts - kTexts / 10);
+}
+
+// The field reader scans a number field in one pass; that must equal cutting the field first and
+// scanning it then, field by field, line numbers included.
+TEST(ScannedNumberField, AgreesWithCuttingTheFieldAndScanningIt) {
+    std::mt19937_64 random(20240613);
+    static constexpr std::string_view kSeparators[] = {",", "\r\n", "\n", "\r", " ", "\t", " ,"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (int k = 1 + static_cast<int>(random() % 4); k > 0; --k) {
+            text += random() % 20 == 0 ? "\"1.5\"" : random_decimal(random);
+            text += kSeparators[random() % std::size(kSeparators)];
+        }
+        FieldReader cut(text);
+        FieldReader scanned(text);
+        for (;;) {
+            const auto field = cut.number_field();
+            const auto both = scanned.scanned_number_field();
+            ASSERT_EQ(field.has_value(), both.has_value()) << '"' << text << '"';
+            if (!field)
+                break;
+            const NumberScan scan = scan_number(*field);
+            ASSERT_EQ(*field, both->text) << '"' << text << '"';
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(scan.value),
+                      std::bit_cast<std::uint64_t>(both->scan.value))
+                << '"' << text << '"';
+            ASSERT_EQ(scan.found, both->scan.found) << '"' << text << '"';
+            ASSERT_EQ(scan.end, both->scan.end) << '"' << text << '"';
+            ASSERT_EQ(cut.line(), scanned.line()) << '"' << text << '"';
+        }
+    }
 }
 
 }  // namespace
