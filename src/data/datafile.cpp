@@ -1,7 +1,12 @@
 #include "data/datafile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +74,10 @@ std::string value_text(double value) {
 std::optional<std::string> check_bytes(std::string_view bytes) {
     if (bytes.empty()) {
         return "the file is empty";
+    }
+    // A file no longer than a line can only fail for a zero byte; most files are that short.
+    if (bytes.size() <= kMaxLineBytes && std::memchr(bytes.data(), '\0', bytes.size()) == nullptr) {
+        return std::nullopt;
     }
     int line = 1;
     std::size_t line_start = 0;
@@ -181,10 +190,11 @@ struct Reader {
     // A count must be a whole number written as nothing but a number, from 0 to `limit`.
     bool count(int& target, int limit, const Item& item) {
         const int line = fields.line();
-        const auto field = fields.number_field();
-        if (!field)
+        const auto scanned = fields.scanned_number_field();
+        if (!scanned)
             return ended(item);
-        const NumberScan scan = scan_number(*field);
+        const std::string_view* const field = &scanned->text;
+        const NumberScan& scan = scanned->scan;
         const bool only_number =
             scan.found && field->find_first_not_of(" \t", scan.end) == std::string_view::npos;
         if (!only_number || std::floor(scan.value) != scan.value) {
@@ -204,10 +214,10 @@ struct Reader {
 
     // Times and concentrations: text that is no number reads as 0.
     bool number(double& target, const Item& item) {
-        const auto field = fields.number_field();
-        if (!field)
+        const auto scanned = fields.scanned_number_field();
+        if (!scanned)
             return ended(item);
-        target = scan_number(*field).value;
+        target = scanned->scan.value;
         return true;
     }
 };
@@ -338,25 +348,61 @@ FileResult write_checked(const fs::path& path, const DataSet& data, NumberForm f
     return write_file_atomically(path, data_file_text(data, form));
 }
 
-enum class ReadBytes { Done, NotOpened, Failed, TooLong };
+// A file descriptor closed when it goes out of scope.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// Why a file cannot be opened, as the path itself tells it. Asked only once opening has failed,
+// so a file that opens costs no look-up of its own.
+std::string why_not_opened(const fs::path& path) {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (!fs::exists(status)) {
+        return "the file does not exist";
+    }
+    if (fs::is_directory(status)) {
+        return "this is a folder, not a file";
+    }
+    if (!fs::is_regular_file(status)) {
+        return "this is no ordinary file";
+    }
+    return "the file cannot be opened";
+}
+
+enum class ReadBytes { Done, Failed, TooLong };
 
 // The whole file into `bytes`, sized by the `expected` length so that a file of a few kilobytes
 // costs a few kilobytes; reads at most one byte past the limit, so that a file that grew since it
 // was measured is still caught.
-ReadBytes read_bytes(const fs::path& path, std::uintmax_t expected, std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return ReadBytes::NotOpened;
-    }
+ReadBytes read_bytes(int fd, std::uintmax_t expected, std::string& bytes) {
     std::size_t capacity = static_cast<std::size_t>(std::min(expected, kMaxFileBytes)) + 1;
     std::size_t filled = 0;
-    bool failed = false;
     for (;;) {
         bytes.resize(capacity);
-        filled += std::fread(bytes.data() + filled, 1, capacity - filled, file);
-        if (filled < capacity) {
-            failed = std::ferror(file) != 0;
+        const ssize_t count = ::read(fd, bytes.data() + filled, capacity - filled);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return ReadBytes::Failed;
+        }
+        if (count == 0) {
             break;
+        }
+        filled += static_cast<std::size_t>(count);
+        if (filled < capacity) {
+            continue;
         }
         if (capacity > kMaxFileBytes) {
             break;
@@ -364,11 +410,7 @@ ReadBytes read_bytes(const fs::path& path, std::uintmax_t expected, std::string&
         capacity =
             static_cast<std::size_t>(std::min<std::uintmax_t>(2 * capacity, kMaxFileBytes + 1));
     }
-    std::fclose(file);
     bytes.resize(filled);
-    if (failed) {
-        return ReadBytes::Failed;
-    }
     return filled > kMaxFileBytes ? ReadBytes::TooLong : ReadBytes::Done;
 }
 
@@ -410,27 +452,30 @@ ReadResult read_data_file(const fs::path& path, DataSet& data) {
         if (path.empty()) {
             return refuse("no file name was given", true);
         }
-        std::error_code ec;
-        const auto status = fs::status(path, ec);
-        if (!fs::exists(status)) {
-            return refuse("the file does not exist", true);
+        // Not blocking, so that opening a pipe without a writer cannot hang; a regular file
+        // reads as ever.
+        const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        if (file.get() < 0) {
+            return refuse(why_not_opened(path), true);
         }
-        if (fs::is_directory(status)) {
+        struct stat status {};
+        if (::fstat(file.get(), &status) != 0) {
+            return refuse(why_not_opened(path), true);
+        }
+        if (S_ISDIR(status.st_mode)) {
             return refuse("this is a folder, not a file", true);
         }
-        if (!fs::is_regular_file(status)) {
+        if (!S_ISREG(status.st_mode)) {
             return refuse("this is no ordinary file", true);
         }
-        const auto size = fs::file_size(path, ec);
-        if (!ec && size > kMaxFileBytes) {
+        const auto size = static_cast<std::uintmax_t>(status.st_size);
+        if (size > kMaxFileBytes) {
             return refuse(
                 "the file is " + std::to_string(size) + " bytes long, too long for a data file",
                 false);
         }
         std::string bytes;
-        switch (read_bytes(path, ec ? 0 : size, bytes)) {
-            case ReadBytes::NotOpened:
-                return refuse("the file cannot be opened", true);
+        switch (read_bytes(file.get(), size, bytes)) {
             case ReadBytes::Failed:
                 return refuse("the file cannot be read", false);
             case ReadBytes::TooLong:

@@ -1,11 +1,29 @@
 #include "data/fieldreader.h"
 
+#include <array>
+
+#include "data/plaindecimal.h"
+
 namespace dalcor {
 
 namespace {
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// The characters that end a number field: one table look-up a character instead of five
+// comparisons.
+constexpr std::array<bool, 256> kEndsNumber = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char c : {',', ' ', '\t', '\r', '\n'}) {
+        ends[c] = true;
+    }
+    return ends;
+}();
+
+bool ends_number(char c) {
+    return kEndsNumber[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -86,25 +104,84 @@ std::optional<std::string_view> FieldReader::text_field() {
 }
 
 std::optional<std::string_view> FieldReader::number_field() {
-    if (at_end()) {
+    // Most of a data file is number fields, so this one walks the text by pointer.
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* p = begin + pos_;
+    if (p == end) {
         return std::nullopt;
     }
-    skip_blanks();
-    if (!at_end() && peek() == '"') {
+    while (p != end && is_blank(*p)) {
+        ++p;
+    }
+    pos_ = static_cast<std::size_t>(p - begin);
+    if (p != end && *p == '"') {
         return quoted();
     }
-    const std::size_t start = pos_;
-    while (!at_end() && peek() != ',' && !is_blank(peek()) && !at_line_end()) {
-        ++pos_;
+    const char* const start = p;
+    while (p != end && !ends_number(*p)) {
+        ++p;
     }
-    const std::string_view field = text_.substr(start, pos_ - start);
-    skip_blanks();
+    const std::string_view field(start, static_cast<std::size_t>(p - start));
+    finish_number_field(p);
+    return field;
+}
+
+void FieldReader::finish_number_field(const char* p) {
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    while (p != end && is_blank(*p)) {
+        ++p;
+    }
+    pos_ = static_cast<std::size_t>(p - begin);
     // A blank ends a number, but the next field begins only after the comma or line end, if one
     // follows; otherwise the next field starts right here ("1 2" holds two numbers).
-    if (!at_end() && (peek() == ',' || at_line_end())) {
-        skip_to_next_field();
+    if (p != end) {
+        if (*p == ',') {
+            ++pos_;
+        } else if (*p == '\r' || *p == '\n') {
+            skip_line_end();
+        }
     }
-    return field;
+}
+
+std::optional<FieldReader::ScannedField> FieldReader::scanned_number_field() {
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* p = begin + pos_;
+    if (p == end) {
+        return std::nullopt;
+    }
+    while (p != end && is_blank(*p)) {
+        ++p;
+    }
+    if (p != end && *p == '"') {
+        pos_ = static_cast<std::size_t>(p - begin);
+        const auto field = quoted();
+        if (!field) {
+            return std::nullopt;
+        }
+        return ScannedField{*field, scan_number(*field)};
+    }
+    // The number is scanned before the end of its field is known: no character of a plain
+    // decimal ends a field, so the field goes on from where the number ends.
+    const char* const start = p;
+    std::optional<NumberScan> scan;
+    if (p != end && !ends_number(*p)) {
+        scan = read_plain_decimal<true>(start, end);
+        p = start + (scan ? scan->end : 0);
+    } else {
+        scan = NumberScan{};  // an empty field holds no number
+    }
+    while (p != end && !ends_number(*p)) {
+        ++p;
+    }
+    const std::string_view field(start, static_cast<std::size_t>(p - start));
+    if (!scan) {
+        scan = scan_number_stepwise(field);
+    }
+    finish_number_field(p);
+    return ScannedField{field, *scan};
 }
 
 }  // namespace dalcor

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/numberscan.h"
+
 namespace dalcor {
 
 // Splits the decoded text of a data file into fields: a field ends at a comma or a line end
@@ -21,6 +23,13 @@ class FieldReader {
     std::optional<std::string_view> text_field();
     std::optional<std::string_view> number_field();
 
+    // A number field and scan_number of it, read in one pass when it holds a plain decimal.
+    struct ScannedField {
+        std::string_view text;
+        NumberScan scan;
+    };
+    std::optional<ScannedField> scanned_number_field();
+
     // The line on which the next field begins (1-based).
     int line() const { return line_; }
 
@@ -36,6 +45,8 @@ class FieldReader {
     // After a field: what is left up to the next comma or line end is dropped with it.
     void skip_to_next_field();
     std::optional<std::string_view> quoted();
+    // After a number field that ends at `p`: its blanks and the comma or line end that follows.
+    void finish_number_field(const char* p);
 
     std::string_view text_;
     std::size_t pos_ = 0;

@@ -16,4 +16,9 @@ struct NumberScan {
 // Scans the number at the start of `text` with the rules of leading_number.
 NumberScan scan_number(std::string_view text);
 
+// The same scan one character at a time, ignored characters skipped wherever they are: what
+// scan_number falls back on for every text that its direct reading of plain decimals leaves
+// out. Both give the same scan for every text.
+NumberScan scan_number_stepwise(std::string_view text);
+
 }  // namespace dalcor

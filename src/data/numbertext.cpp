@@ -270,7 +270,7 @@ std::string exponent_form(const Rounded& r) {
 
 }  // namespace
 
-NumberScan scan_number(std::string_view text) {
+NumberScan scan_number_stepwise(std::string_view text) {
     Cursor cursor(text);
     if (cursor.peek() == '&') {
         const char kind = cursor.peek_next();

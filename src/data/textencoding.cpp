@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace dalcor {
 
@@ -72,9 +73,19 @@ std::optional<char32_t> next_code_point(std::string_view s, std::size_t& i) {
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
+    // Data files are mostly ASCII, which needs no decoding: eight bytes at a time while no byte
+    // of them has its high bit set.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     std::size_t i = 0;
     while (i < bytes.size()) {
-        // Data files are mostly ASCII, which needs no decoding.
+        std::uint64_t word = 0;
+        if (i + sizeof word <= bytes.size()) {
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & kHighBits) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;

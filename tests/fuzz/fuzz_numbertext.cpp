@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/numberscan.h"
 #include "data/numbertext.h"
 #include "fuzzcheck.h"
 
@@ -51,6 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     require(std::isfinite(parsed), "parse_number returned a non-finite value");
     check_texts_of(leading);
     check_texts_of(parsed);
+
+    // The direct reading of plain decimals and the stepwise scan agree bit for bit.
+    const dalcor::NumberScan fast = dalcor::scan_number(text);
+    const dalcor::NumberScan stepwise = dalcor::scan_number_stepwise(text);
+    require(std::memcmp(&fast.value, &stepwise.value, sizeof fast.value) == 0 &&
+                fast.found == stepwise.found && fast.end == stepwise.end,
+            "scan_number and the stepwise scan disagree");
 
     // The first eight bytes as a double reach values no text gives: denormals, every exponent.
     if (size >= sizeof(double)) {

@@ -1,12 +1,39 @@
 #include "cli/commandinput.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "cli/console.h"
 #include "data/datafile.h"
 
 namespace dalcor::cli {
+
+namespace {
+
+// std::filesystem::absolute asks the system for the working directory on every call; a batch
+// names thousands of files and the command never changes directory, so it is asked once.
+std::filesystem::path absolute_or_as_given(const std::string& file) {
+    static const std::optional<std::filesystem::path> working_directory =
+        []() -> std::optional<std::filesystem::path> {
+        std::error_code error;
+        std::filesystem::path directory = std::filesystem::current_path(error);
+        if (error) {
+            return std::nullopt;
+        }
+        return directory;
+    }();
+    const std::filesystem::path path(file);
+    if (path.is_absolute()) {
+        return path;
+    }
+    if (path.empty() || !working_directory) {
+        return path;  // what absolute leaves after its error
+    }
+    return *working_directory / path;
+}
+
+}  // namespace
 
 std::string load_as_opened(const std::string& file, AppState& state) {
     apply_start_values(state);
@@ -16,9 +43,7 @@ std::string load_as_opened(const std::string& file, AppState& state) {
     if (!read.ok) {
         return read.error.empty() ? std::string("the file cannot be read") : read.error;
     }
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    state.data.path = (error ? std::filesystem::path(file) : absolute).lexically_normal().string();
+    state.data.path = absolute_or_as_given(file).lexically_normal().string();
     state.flags.file_loaded = FileLoaded::Once;
     state.flags.start_state = 0;
     state.flags.draw_fit = DrawFit::AfterRead;
