@@ -1,5 +1,7 @@
 #include "cli/analysestudy.h"
 
+#include <algorithm>
+
 #include "analysis/run.h"
 #include "cli/cli.h"
 #include "cli/commandinput.h"
@@ -7,6 +9,7 @@
 #include "cli/jsonwriter.h"
 #include "cli/regulatoryjson.h"
 #include "cli/resultsjson.h"
+#include "data/limits.h"
 
 namespace dalcor::cli {
 
@@ -95,8 +98,11 @@ int analyse_study_into(const std::string& file, const AnalyseRequest& request,
     const RunOutcome outcome = run_analysis(state);
     const int status = outcome.message ? kExitRunStopped : kExitOk;
     if (request.json) {
-        result.out.reserve(result.out.size() +
-                           (request.batch ? 16 * 1024 : 64 * 1024));  // a 7 x 15 study's size
+        // Room for the whole text from the start (a 7 x 15 study writes 14.7 KB compact and
+        // 32.4 KB indented), so that it is never moved as it grows.
+        const size_t observations =
+            static_cast<size_t>(std::clamp(state.data.ntot, 0, kMaxObservations));
+        result.out.reserve(result.out.size() + observations * (request.batch ? 150 : 320) + 4096);
         JsonWriter writer(
             result.out, request.batch ? JsonWriter::Layout::Compact : JsonWriter::Layout::Indented);
         write_analysis_json(writer, state, outcome, request.batch ? &file : nullptr);

@@ -4,48 +4,48 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <span>
 
-#include "cli/jsonmembers.h"
 #include "data/limits.h"
 
 namespace dalcor::cli {
 
 void write_dataset_json(JsonWriter& out, const DataSet& data) {
     const int gtot = std::clamp(data.gtot, 0, kMaxGroups);
-    JsonMembers members;
-    members.add("exp_no", [&](JsonWriter& w) { w.string(data.exp_no); });
-    members.add("exp_date", [&](JsonWriter& w) { w.string(data.exp_date); });
-    members.add("species", [&](JsonWriter& w) { w.string(data.species); });
-    members.add("tissue", [&](JsonWriter& w) { w.string(data.tissue); });
-    members.add("ntot", [&](JsonWriter& w) { w.integer(data.ntot); });
-    members.add("gtot", [&](JsonWriter& w) { w.integer(data.gtot); });
-    members.add("group_size", [&](JsonWriter& w) {
-        w.begin_array();
-        for (int g = 1; g <= gtot; ++g) {
-            w.integer(data.group_size[g]);
+    // The members in byte order of their names, the order scripts have always seen.
+    out.begin_object();
+    out.key("conc");
+    out.begin_array();
+    for (int g = 1; g <= gtot; ++g) {
+        std::array<double, kMaxAnimals> group;
+        const int size = std::clamp(data.group_size[g], 0, kMaxAnimals);
+        for (int a = 1; a <= size; ++a) {
+            group[a - 1] = data.conc[a][g];
         }
-        w.end_array();
-    });
-    members.add("group_time", [&](JsonWriter& w) {
-        w.begin_array();
-        for (int g = 1; g <= gtot; ++g) {
-            w.number(data.group_time[g]);
-        }
-        w.end_array();
-    });
-    members.add("conc", [&](JsonWriter& w) {
-        w.begin_array();
-        for (int g = 1; g <= gtot; ++g) {
-            w.begin_array();
-            const int size = std::clamp(data.group_size[g], 0, kMaxAnimals);
-            for (int a = 1; a <= size; ++a) {
-                w.number(data.conc[a][g]);
-            }
-            w.end_array();
-        }
-        w.end_array();
-    });
-    members.write(out);
+        out.number_array(std::span(group).first(static_cast<size_t>(size)));
+    }
+    out.end_array();
+    out.key("exp_date");
+    out.string(data.exp_date);
+    out.key("exp_no");
+    out.string(data.exp_no);
+    out.key("group_size");
+    out.begin_array();
+    for (int g = 1; g <= gtot; ++g) {
+        out.integer(data.group_size[g]);
+    }
+    out.end_array();
+    out.key("group_time");
+    out.number_array(std::span(data.group_time).subspan(1, static_cast<size_t>(gtot)));
+    out.key("gtot");
+    out.integer(data.gtot);
+    out.key("ntot");
+    out.integer(data.ntot);
+    out.key("species");
+    out.string(data.species);
+    out.key("tissue");
+    out.string(data.tissue);
+    out.end_object();
 }
 
 void write_number(JsonWriter& out, const std::optional<double>& value) {

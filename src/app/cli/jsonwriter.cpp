@@ -1,11 +1,12 @@
 #include "cli/jsonwriter.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "cli/shortestdigits.h"
@@ -14,60 +15,9 @@ namespace dalcor::cli {
 
 namespace {
 
-// The shortest round-trip digits of a finite, non-zero number, in fixed or exponent form, into
-// `text` (room for 32 characters); returns the length. Built in a local buffer and appended at
-// once: a study writes about a thousand numbers.
-size_t shortest_text(double value, char* text) {
-    char* t = text;
-    if (value < 0) {
-        *t++ = '-';
-    }
-    const ShortestDigits shortest = shortest_digits(std::fabs(value));
-    const char* const digits = shortest.digits.data();
-    const int count = shortest.count;
-    const int exponent = shortest.exponent;
-    const bool negative_exponent = exponent < 0;
-    const int magnitude = std::abs(exponent);
-
-    const int point = exponent + 1;  // digits before the decimal point
-    // Whichever form is shorter; fixed on a tie.
-    const int exponent_length = 2 + (magnitude >= 100 ? 3 : 2);
-    const int scientific_length = count + (count > 1 ? 1 : 0) + exponent_length;
-    const int fixed_length = point <= 0 ? 2 - point + count : point < count ? count + 1 : point;
-    const auto copy = [&t](const char* from, int n) {
-        std::memcpy(t, from, static_cast<size_t>(n));
-        t += n;
-    };
-    if (scientific_length < fixed_length) {
-        *t++ = digits[0];
-        if (count > 1) {
-            *t++ = '.';
-            copy(digits + 1, count - 1);
-        }
-        *t++ = 'e';
-        *t++ = negative_exponent ? '-' : '+';
-        if (magnitude >= 100) {
-            *t++ = static_cast<char>('0' + magnitude / 100);
-        }
-        *t++ = static_cast<char>('0' + magnitude / 10 % 10);
-        *t++ = static_cast<char>('0' + magnitude % 10);
-    } else if (point <= 0) {
-        *t++ = '0';
-        *t++ = '.';
-        std::memset(t, '0', static_cast<size_t>(-point));
-        t += -point;
-        copy(digits, count);
-    } else if (point < count) {
-        copy(digits, point);
-        *t++ = '.';
-        copy(digits + point, count - point);
-    } else {
-        copy(digits, count);
-        std::memset(t, '0', static_cast<size_t>(point - count));
-        t += point - count;
-    }
-    return static_cast<size_t>(t - text);
-}
+// The room taken ahead for one number, keyword or integer: put_shortest's and a little more.
+constexpr std::size_t kValueRoom = 64;
+static_assert(kValueRoom >= kShortestRoom);
 
 // Whole numbers that a double holds exactly, and all their neighbours with them, are written
 // with every digit, as the earlier output did; beyond 2^53 only the shortest digits count.
@@ -80,62 +30,107 @@ bool written_whole(double value) {
            value == static_cast<double>(static_cast<long long>(value));
 }
 
-void append_whole(std::string& out, double value) {
-    std::array<char, 24> buffer;
-    const auto end =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<long long>(value))
-            .ptr;
-    out.append(buffer.data(), end);
+char* put_whole(char* out, double value) {
+    return std::to_chars(out, out + 24, static_cast<long long>(value)).ptr;
 }
 
-// The texts of the numbers one document wrote last, by their bits. A study repeats many of its
-// numbers (the concentrations as read, corrected and observed; each group's fitted value for
-// every animal; the residuals sorted), and to_chars is most of the cost of a number. Kept per
-// thread, with entries of earlier documents ignored: each document pays for its own numbers.
+char* put_literal(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// The text of any number, without the memo.
+char* put_plain_number(char* out, double value) {
+    if (!std::isfinite(value)) {
+        return put_literal(out, "null");
+    }
+    return written_whole(value) ? put_whole(out, value) : put_shortest(out, value);
+}
+
+}  // namespace
+
+// The texts of the numbers the current document has written, by their bits. A study repeats
+// many of its numbers (the concentrations as read, corrected and observed; each group's fitted
+// value for every animal; the residuals sorted), and finding the digits is most of the cost of
+// a number. One a thread; the entries of earlier documents count as empty, so that each document
+// pays for its own numbers.
 class NumberMemo {
   public:
-    static NumberMemo& of_this_thread() {
+    static NumberMemo& start_document() {
         thread_local NumberMemo memo;
+        if (++memo.document_ == 0) {  // wrapped: no entry may look current
+            memo.entries_.fill({});
+            memo.document_ = 1;
+        }
         return memo;
     }
 
-    // Forgets the numbers of the documents before.
-    void start_document() {
-        if (++document_ == 0) {  // wrapped: no entry may look current
-            entries_.fill({});
-            document_ = 1;
-        }
-    }
-
-    void append(std::string& out, double value) {
+    // The text of `value` at `out` with kValueRoom bytes of room.
+    char* put(char* out, double value) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
-        Entry& entry = entries_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)];
-        if (entry.document != document_ || entry.bits != bits) {
-            entry.bits = bits;
-            entry.document = document_;
-            entry.length = static_cast<std::uint8_t>(shortest_text(value, entry.text.data()));
+        // A few slots from the hashed one on: a study's numbers then all find room, where one
+        // slot a number would lose a tenth of the repeats to collisions.
+        const std::size_t home = (bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits);
+        Entry* free = nullptr;
+        for (std::size_t probe = 0; probe < kProbes; ++probe) {
+            Entry& entry = entries_[(home + probe) & (kSlots - 1)];
+            if (entry.document != document_) {
+                free = &entry;
+                break;
+            }
+            if (entry.bits == bits) {
+                std::memcpy(out, entry.text.data(), entry.text.size());
+                return out + entry.length;
+            }
         }
-        out.append(entry.text.data(), entry.length);
+        char* const end = put_plain_number(out, value);
+        Entry& entry = free ? *free : entries_[home];
+        entry.bits = bits;
+        entry.document = document_;
+        entry.length = static_cast<std::uint8_t>(end - out);
+        std::memcpy(entry.text.data(), out, entry.text.size());
+        return end;
     }
 
   private:
-    static constexpr int kSlotBits = 10;  // a 7 x 15 study writes about 450 distinct numbers
+    // A 7 x 15 study writes about 470 distinct numbers that are not whole.
+    static constexpr int kSlotBits = 10;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    static constexpr std::size_t kProbes = 4;
     struct Entry {
         std::uint64_t bits = 0;
-        std::uint32_t document = 0;  // 0: never filled
+        std::array<char, 24> text{};  // the longest text, "-1.2345678901234567e-308"
+        std::uint32_t document = 0;   // 0: never filled
         std::uint8_t length = 0;
-        std::array<char, 32> text;
     };
-    std::array<Entry, 1 << kSlotBits> entries_{};
+    std::array<Entry, kSlots> entries_{};
     std::uint32_t document_ = 0;
 };
 
-void append_hex_escape(std::string& out, unsigned char byte) {
-    constexpr char kHex[] = "0123456789abcdef";
-    out += "\\u00";
-    out += kHex[byte >> 4];
-    out += kHex[byte & 0xf];
+namespace {
+
+// The longest text of one byte: a control character as "\u001f".
+constexpr std::size_t kEscapedWidth = 6;
+
+// The bytes that cannot go into a JSON string as they are: quote, backslash, control
+// characters, and the bytes over 0x7f, which must be checked for valid UTF-8.
+constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (int c = 0; c < 256; ++c) {
+        special[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+    }
+    return special;
+}();
+
+// Whether any of the eight bytes in `word` is special (word tricks with no false positives).
+bool any_special(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto has_zero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+    const std::uint64_t below_blank = (word - 0x20 * kOnes) & ~word & kHighs;
+    return (below_blank | has_zero(word ^ ('"' * kOnes)) | has_zero(word ^ ('\\' * kOnes)) |
+            (word & kHighs)) != 0;
 }
 
 // The length of the valid UTF-8 sequence at `text[i]`, or 0 when there is none.
@@ -170,176 +165,288 @@ size_t utf8_length(std::string_view text, size_t i) {
     return code < lowest || code > 0x10ffff || surrogate ? 0 : length;
 }
 
+// The special byte at `utf8[i]` (with what follows it) at `out`; returns the bytes it took.
+size_t put_special(char*& out, std::string_view utf8, size_t i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0x80) {
+        const size_t length = utf8_length(utf8, i);
+        if (length == 0) {
+            out = put_literal(out, "\xef\xbf\xbd");
+            return 1;
+        }
+        std::memcpy(out, utf8.data() + i, length);
+        out += length;
+        return length;
+    }
+    switch (c) {
+        case '"':
+            out = put_literal(out, "\\\"");
+            break;
+        case '\\':
+            out = put_literal(out, "\\\\");
+            break;
+        case '\b':
+            out = put_literal(out, "\\b");
+            break;
+        case '\f':
+            out = put_literal(out, "\\f");
+            break;
+        case '\n':
+            out = put_literal(out, "\\n");
+            break;
+        case '\r':
+            out = put_literal(out, "\\r");
+            break;
+        case '\t':
+            out = put_literal(out, "\\t");
+            break;
+        default: {
+            constexpr char kHex[] = "0123456789abcdef";
+            const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xf]};
+            std::memcpy(out, escape, sizeof escape);
+            out += sizeof escape;
+        }
+    }
+    return 1;
+}
+
+// `utf8` escaped at `out`, which has kEscapedWidth bytes of room for each of its bytes. Names
+// and most texts need no escape at all: they go eight bytes at a time.
+char* put_escaped(char* out, std::string_view utf8) {
+    const char* const text = utf8.data();
+    const size_t size = utf8.size();
+    size_t i = 0;
+    while (i < size) {
+        if (size - i >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text + i, 8);
+            if (!any_special(word)) {
+                std::memcpy(out, &word, 8);
+                out += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (kSpecial[c]) {
+            i += put_special(out, utf8, i);
+        } else {
+            *out++ = static_cast<char>(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void append_json_number(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    if (written_whole(value)) {
-        append_whole(out, value);
-        return;
-    }
-    std::array<char, 32> text;
-    out.append(text.data(), shortest_text(value, text.data()));
+    const size_t size = out.size();
+    out.resize(size + kValueRoom);
+    out.resize(static_cast<size_t>(put_plain_number(out.data() + size, value) - out.data()));
 }
 
 void append_json_escaped(std::string& out, std::string_view utf8) {
-    for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x80) {
-            const size_t length = utf8_length(utf8, i);
-            if (length == 0) {
-                out += "\xef\xbf\xbd";
-                ++i;
-            } else {
-                out.append(utf8.substr(i, length));
-                i += length;
-            }
-            continue;
-        }
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    append_hex_escape(out, c);
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-        ++i;
-    }
+    const size_t size = out.size();
+    out.resize(size + kEscapedWidth * utf8.size());
+    out.resize(static_cast<size_t>(put_escaped(out.data() + size, utf8) - out.data()));
 }
 
 JsonWriter::JsonWriter(std::string& out, Layout layout)
-    : out_(out), indented_(layout == Layout::Indented) {
-    NumberMemo::of_this_thread().start_document();
+    : out_(out), memo_(NumberMemo::start_document()), indented_(layout == Layout::Indented) {}
+
+JsonWriter::~JsonWriter() {
+    settle();
 }
 
-void JsonWriter::indent(size_t depth) {
-    if (indented_) {
-        out_.append(4 * depth, ' ');
+void JsonWriter::grow(std::size_t size) {
+    // In steps of about 2 KB: the string fills its new bytes with zeros first, and small fills
+    // cost a few vector stores where large ones become a string instruction a byte.
+    const size_t used = cursor_ ? static_cast<size_t>(cursor_ - out_.data()) : out_.size();
+    out_.resize(used + std::max<size_t>(size, 1920));
+    cursor_ = out_.data() + used;
+    limit_ = out_.data() + out_.size();
+}
+
+void JsonWriter::settle() {
+    if (cursor_) {
+        out_.resize(static_cast<size_t>(cursor_ - out_.data()));
+        cursor_ = nullptr;
+        limit_ = nullptr;
     }
 }
 
-void JsonWriter::before_value() {
+namespace {
+
+// Room an indent takes: it is copied in one fixed piece when it is no wider.
+constexpr std::size_t kIndentPiece = 32;
+
+char* put_indent(char* out, std::size_t width) {
+    if (width <= kIndentPiece) {
+        std::memcpy(out, "                                ", kIndentPiece);
+    } else {
+        std::memset(out, ' ', width);
+    }
+    return out + width;
+}
+
+}  // namespace
+
+char* JsonWriter::start_value(std::size_t size) {
     if (after_key_) {
         after_key_ = false;
-        return;
+        return room(size);
     }
     if (depth_ == 0) {
-        return;
+        return room(size);
     }
+    const size_t indent = indented_ ? 4 * depth_ : 0;
+    char* out = room(size + 2 + std::max(indent, kIndentPiece));
     if (filled_) {
-        out_.push_back(',');
+        *out++ = ',';
         if (indented_) {
-            out_.push_back('\n');
+            *out++ = '\n';
         }
     }
     filled_ = true;
-    indent(depth_);
+    return indented_ ? put_indent(out, indent) : out;
 }
 
 void JsonWriter::begin_object() {
-    before_value();
-    out_ += indented_ ? "{\n" : "{";
+    char* out = start_value(2);
+    *out++ = '{';
+    if (indented_) {
+        *out++ = '\n';
+    }
+    cursor_ = out;
     ++depth_;
     filled_ = false;
-}
-
-void JsonWriter::end_object() {
-    --depth_;
-    if (filled_ && indented_) {
-        out_ += '\n';
-    }
-    indent(depth_);
-    out_ += '}';
-    filled_ = true;  // the enclosing container holds this one
 }
 
 void JsonWriter::begin_array() {
-    before_value();
-    out_ += indented_ ? "[\n" : "[";
+    char* out = start_value(2);
+    *out++ = '[';
+    if (indented_) {
+        *out++ = '\n';
+    }
+    cursor_ = out;
     ++depth_;
     filled_ = false;
 }
 
-void JsonWriter::end_array() {
+void JsonWriter::end_container(char bracket) {
     --depth_;
-    if (filled_ && indented_) {
-        out_ += '\n';
+    const size_t indent = indented_ ? 4 * depth_ : 0;
+    char* out = room(2 + std::max(indent, kIndentPiece));
+    if (indented_) {
+        if (filled_) {
+            *out++ = '\n';
+        }
+        out = put_indent(out, indent);
     }
-    indent(depth_);
-    out_ += ']';
-    filled_ = true;
+    *out++ = bracket;
+    cursor_ = out;
+    filled_ = true;  // the enclosing container holds this one
+    if (depth_ == 0) {
+        settle();
+    }
+}
+
+void JsonWriter::end_object() {
+    end_container('}');
+}
+
+void JsonWriter::end_array() {
+    end_container(']');
 }
 
 void JsonWriter::key(std::string_view name) {
-    before_value();
-    out_ += '"';
-    append_json_escaped(out_, name);
-    out_ += indented_ ? "\": " : "\":";
+    char* out = start_value(kEscapedWidth * name.size() + 4);
+    *out++ = '"';
+    out = put_escaped(out, name);
+    out = indented_ ? put_literal(out, "\": ") : put_literal(out, "\":");
+    cursor_ = out;
     after_key_ = true;
 }
 
+char* JsonWriter::put_number(char* out, double value) {
+    return memo_.put(out, value);
+}
+
 void JsonWriter::number(double value) {
-    before_value();
-    if (!std::isfinite(value)) {
-        out_ += "null";
-    } else if (written_whole(value)) {
-        append_whole(out_, value);
-    } else {
-        NumberMemo::of_this_thread().append(out_, value);
+    cursor_ = put_number(start_value(kValueRoom), value);
+    if (depth_ == 0) {
+        settle();
     }
 }
 
+void JsonWriter::number_array(std::span<const double> values) {
+    begin_array();
+    if (!values.empty()) {
+        // The separator worked out once: most numbers a study writes are in arrays like these.
+        const size_t indent = indented_ ? 4 * depth_ : 0;
+        const size_t separator = indented_ ? 2 + std::max(indent, kIndentPiece) : 1;
+        char* out = room(separator + kValueRoom);
+        if (indented_) {
+            out = put_indent(out, indent);
+        }
+        out = put_number(out, values[0]);
+        for (size_t i = 1; i < values.size(); ++i) {
+            cursor_ = out;
+            out = room(separator + kValueRoom);
+            *out++ = ',';
+            if (indented_) {
+                *out++ = '\n';
+                out = put_indent(out, indent);
+            }
+            out = put_number(out, values[i]);
+        }
+        cursor_ = out;
+        filled_ = true;
+    }
+    end_array();
+}
+
 void JsonWriter::integer(long long value) {
-    before_value();
-    out_ += std::to_string(value);
+    char* const out = start_value(kValueRoom);
+    cursor_ = std::to_chars(out, out + kValueRoom, value).ptr;
+    if (depth_ == 0) {
+        settle();
+    }
 }
 
 void JsonWriter::boolean(bool value) {
-    before_value();
-    out_ += value ? "true" : "false";
+    cursor_ = put_literal(start_value(kValueRoom), value ? "true" : "false");
+    if (depth_ == 0) {
+        settle();
+    }
 }
 
 void JsonWriter::string(std::string_view utf8) {
-    before_value();
-    out_ += '"';
-    append_json_escaped(out_, utf8);
-    out_ += '"';
+    char* out = start_value(kEscapedWidth * utf8.size() + 2);
+    *out++ = '"';
+    out = put_escaped(out, utf8);
+    *out++ = '"';
+    cursor_ = out;
+    if (depth_ == 0) {
+        settle();
+    }
 }
 
 void JsonWriter::null() {
-    before_value();
-    out_ += "null";
+    cursor_ = put_literal(start_value(kValueRoom), "null");
+    if (depth_ == 0) {
+        settle();
+    }
 }
 
 void JsonWriter::finish() {
     if (indented_) {
-        out_ += '\n';
+        char* const out = room(1);
+        *out = '\n';
+        cursor_ = out + 1;
     }
+    settle();
 }
 
 }  // namespace dalcor::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,13 +13,22 @@
 // with at least two exponent digits ("1e-05", "1e+20"), NaN and infinity as null. The compact
 // layout has no blanks and no newlines at all. Callers write object members in the order they
 // are to appear.
+//
+// The writer writes through a pointer into room it takes ahead in `out`: while a container is
+// open, `out` ends in that room. It holds exactly the text written once no container is open,
+// and from then on the caller may add to it as well.
 namespace dalcor::cli {
+
+class NumberMemo;
 
 class JsonWriter {
   public:
     enum class Layout { Indented, Compact };
 
     JsonWriter(std::string& out, Layout layout);
+    ~JsonWriter();
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
     void begin_object();
     void end_object();
@@ -26,6 +37,8 @@ class JsonWriter {
     void key(std::string_view name);
 
     void number(double value);
+    // One array of numbers, as number() would write each of them.
+    void number_array(std::span<const double> values);
     void integer(long long value);
     void boolean(bool value);
     void string(std::string_view utf8);
@@ -35,15 +48,32 @@ class JsonWriter {
     void finish();
 
   private:
-    void before_value();
-    void indent(size_t depth);
+    // The cursor, with at least `size` bytes of room after it.
+    char* room(std::size_t size) {
+        if (static_cast<std::size_t>(limit_ - cursor_) < size) {
+            grow(size);
+        }
+        return cursor_;
+    }
+    void grow(std::size_t size);
+    // The separator and indent a value needs here, and the cursor after them with `size` bytes
+    // of room.
+    char* start_value(std::size_t size);
+    void end_container(char bracket);
+    char* put_number(char* out, double value);
+    // `out` exactly the text, once no container is open.
+    void settle();
 
     std::string& out_;
+    // Where the next byte goes and where the room taken ends; both null while `out` is exact.
+    char* cursor_ = nullptr;
+    char* limit_ = nullptr;
+    NumberMemo& memo_;
     bool indented_;
     bool after_key_ = false;
     // The open containers, and whether the innermost one holds a member yet: all the nesting
     // the layout needs, as a comma or a line break depends on nothing else.
-    size_t depth_ = 0;
+    std::size_t depth_ = 0;
     bool filled_ = false;
 };
 

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "cli/datasetjson.h"
-#include "cli/jsonmembers.h"
 
 namespace dalcor::cli {
 
@@ -40,32 +39,36 @@ void append_line(std::string& out, std::string_view label, const std::string& va
 }  // namespace
 
 void write_regulatory_json(JsonWriter& out, const RegulatoryFigures& f) {
-    JsonMembers m;
-    m.add("withdrawal_period_days",
-          [&f](JsonWriter& w) { write_days(w, f.withdrawal_period_days); });
-    m.add("exact", [&f](JsonWriter& w) {
-        JsonMembers exact;
-        exact.add("withdrawal_time",
-                  [&f](JsonWriter& e) { write_number(e, f.exact_withdrawal_time); });
-        exact.add("withdrawal_period_days",
-                  [&f](JsonWriter& e) { write_days(e, f.exact_withdrawal_period_days); });
-        exact.write(w);
-    });
-    m.add("p_values", [&f](JsonWriter& w) {
-        JsonMembers p;
-        p.add("lack_of_fit", [&f](JsonWriter& e) { write_number(e, f.lack_of_fit.p); });
-        p.add("cochran", [&f](JsonWriter& e) { write_number(e, f.cochran.p); });
-        p.add("cochran_approximate", [&f](JsonWriter& e) { e.boolean(f.cochran_approximate); });
-        p.add("bartlett", [&f](JsonWriter& e) { write_number(e, f.bartlett.p); });
-        p.write(w);
-    });
-    m.add("shapiro_wilk_any_n", [&f](JsonWriter& w) {
-        JsonMembers sw;
-        sw.add("w", [&f](JsonWriter& e) { write_number(e, f.shapiro_wilk_w); });
-        sw.add("p", [&f](JsonWriter& e) { write_number(e, f.shapiro_wilk_p); });
-        sw.write(w);
-    });
-    m.write(out);
+    // The members in byte order of their names, the order scripts have always seen.
+    out.begin_object();
+    out.key("exact");
+    out.begin_object();
+    out.key("withdrawal_period_days");
+    write_days(out, f.exact_withdrawal_period_days);
+    out.key("withdrawal_time");
+    write_number(out, f.exact_withdrawal_time);
+    out.end_object();
+    out.key("p_values");
+    out.begin_object();
+    out.key("bartlett");
+    write_number(out, f.bartlett.p);
+    out.key("cochran");
+    write_number(out, f.cochran.p);
+    out.key("cochran_approximate");
+    out.boolean(f.cochran_approximate);
+    out.key("lack_of_fit");
+    write_number(out, f.lack_of_fit.p);
+    out.end_object();
+    out.key("shapiro_wilk_any_n");
+    out.begin_object();
+    out.key("p");
+    write_number(out, f.shapiro_wilk_p);
+    out.key("w");
+    write_number(out, f.shapiro_wilk_w);
+    out.end_object();
+    out.key("withdrawal_period_days");
+    write_days(out, f.withdrawal_period_days);
+    out.end_object();
 }
 
 void append_regulatory_text(std::string& out, const RegulatoryFigures& f) {

@@ -1,10 +1,13 @@
 #include "cli/resultsjson.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "cli/datasetjson.h"
-#include "cli/jsonmembers.h"
 #include "cli/regulatoryjson.h"
 #include "data/limits.h"
 #include "data/objectnames.h"
@@ -26,31 +29,24 @@ int observations_of(const DataSet& data) {
 }
 
 void per_group(JsonWriter& out, const DataSet& data, const GroupArray<double>& values) {
-    out.begin_array();
-    for (int g = 1; g <= groups_of(data); ++g) {
-        out.number(values[g]);
-    }
-    out.end_array();
+    out.number_array(std::span(values).subspan(1, static_cast<size_t>(groups_of(data))));
 }
 
 void per_animal(JsonWriter& out, const DataSet& data, const CellArray<double>& values) {
     out.begin_array();
     for (int g = 1; g <= groups_of(data); ++g) {
-        out.begin_array();
-        for (int a = 1; a <= size_of(data, g); ++a) {
-            out.number(values[a][g]);
+        std::array<double, kMaxAnimals> group;
+        const int size = size_of(data, g);
+        for (int a = 1; a <= size; ++a) {
+            group[a - 1] = values[a][g];
         }
-        out.end_array();
+        out.number_array(std::span(group).first(static_cast<size_t>(size)));
     }
     out.end_array();
 }
 
 void per_observation(JsonWriter& out, const DataSet& data, const ObservationArray<double>& values) {
-    out.begin_array();
-    for (int j = 1; j <= observations_of(data); ++j) {
-        out.number(values[j]);
-    }
-    out.end_array();
+    out.number_array(std::span(values).subspan(1, static_cast<size_t>(observations_of(data))));
 }
 
 }  // namespace
@@ -71,115 +67,155 @@ void write_settings_json(JsonWriter& out, const AnalysisSettings& settings) {
 void write_results_json(JsonWriter& out, const AppState& state) {
     const DataSet& data = state.data;
     const AnalysisResults& r = state.results;
-    JsonMembers m;
-    const auto number = [&m](std::string_view name, const double& value) {
-        m.add(name, [&value](JsonWriter& w) { w.number(value); });
+    const auto number = [&out](std::string_view name, double value) {
+        out.key(name);
+        out.number(value);
     };
-    const auto optional = [&m](std::string_view name, const std::optional<double>& value) {
-        m.add(name, [&value](JsonWriter& w) { write_number(w, value); });
+    const auto optional = [&out](std::string_view name, const std::optional<double>& value) {
+        out.key(name);
+        write_number(out, value);
     };
-    const auto text = [&m](std::string_view name, const std::string& value) {
-        m.add(name, [&value](JsonWriter& w) { w.string(value); });
+    const auto text = [&out](std::string_view name, const std::string& value) {
+        out.key(name);
+        out.string(value);
     };
     const auto groups = [&](std::string_view name, const GroupArray<double>& values) {
-        m.add(name, [&data, &values](JsonWriter& w) { per_group(w, data, values); });
+        out.key(name);
+        per_group(out, data, values);
     };
     const auto animals = [&](std::string_view name, const CellArray<double>& values) {
-        m.add(name, [&data, &values](JsonWriter& w) { per_animal(w, data, values); });
-    };
-    const auto observations = [&](std::string_view name, const ObservationArray<double>& values) {
-        m.add(name, [&data, &values](JsonWriter& w) { per_observation(w, data, values); });
-    };
-    // Null unless the residuals are defined.
-    const auto residuals = [&](std::string_view name, JsonMembers::Write write) {
-        m.add(name, [&r, write](JsonWriter& w) { r.residuals_defined ? write(w) : w.null(); });
+        out.key(name);
+        per_animal(out, data, values);
     };
 
-    m.add("obs", [&](JsonWriter& w) {
-        w.begin_array();
-        for (int k = 1; k <= 3; ++k) {
-            per_observation(w, data, r.obs[k]);
-        }
-        w.end_array();
-    });
-    animals("corr_conc", r.corr_conc);
-    number("sum_t", r.sum_t);
-    number("sum_y", r.sum_y);
-    number("sum_tt", r.sum_tt);
-    number("sum_yy", r.sum_yy);
-    number("sum_ty", r.sum_ty);
-    number("mean_t", r.mean_t);
-    number("slope", r.slope);
-    number("icpt", r.icpt);
+    // The members in byte order of their names, the order scripts have always seen.
+    out.begin_object();
+    optional("bartlett", r.bartlett);
+    text("bartlett_text", r.bartlett_text);
+    optional("cochran_c", r.cochran_c);
+    out.key("cochran_n");
+    out.integer(r.cochran_n);
+    text("cochran_text", r.cochran_text);
     optional("corr", r.corr);
+    animals("corr_conc", r.corr_conc);
+    optional("f_lof", r.f_lof);
+    text("f_text", r.f_text);
     animals("fitted", r.fitted);
-    groups("group_mean_y", r.group_mean_y);
     groups("group_mean_fit", r.group_mean_fit);
     groups("group_mean_t", r.group_mean_t);
+    groups("group_mean_y", r.group_mean_y);
     groups("group_var", r.group_var);
+    number("icpt", r.icpt);
     number("max_group_var", r.max_group_var);
-    number("sstot", r.sstot);
-    number("sspe", r.sspe);
-    number("ssreg", r.ssreg);
-    number("sslof", r.sslof);
-    number("msreg", r.msreg);
+    number("mean_t", r.mean_t);
     optional("mslof", r.mslof);
     optional("mspe", r.mspe);
-    number("sxy", r.sxy);
-    number("sxx", r.sxx);
-    optional("f_lof", r.f_lof);
-    optional("cochran_c", r.cochran_c);
+    number("msreg", r.msreg);
+    out.key("obs");
+    out.begin_array();
+    for (int k = 1; k <= 3; ++k) {
+        per_observation(out, data, r.obs[k]);
+    }
+    out.end_array();
+    out.key("plot_pos");
+    per_observation(out, data, r.plot_pos);
     number("pooled_ss", r.pooled_ss);
+    number("slope", r.slope);
+    // The residuals are null unless defined.
+    out.key("sorted_resid");
+    if (r.residuals_defined) {
+        per_observation(out, data, r.sorted_resid);
+    } else {
+        out.null();
+    }
+    number("sslof", r.sslof);
+    number("sspe", r.sspe);
+    number("ssreg", r.ssreg);
+    number("sstot", r.sstot);
+    out.key("std_resid");
+    if (r.residuals_defined) {
+        per_animal(out, data, r.std_resid);
+    } else {
+        out.null();
+    }
     number("sum_inv_df", r.sum_inv_df);
-    optional("bartlett", r.bartlett);
-    residuals("std_resid", [&](JsonWriter& w) { per_animal(w, data, r.std_resid); });
-    number("withdrawal_time", r.withdrawal_time);
-    text("f_text", r.f_text);
-    m.add("cochran_n", [&r](JsonWriter& w) { w.integer(r.cochran_n); });
-    text("cochran_text", r.cochran_text);
-    text("bartlett_text", r.bartlett_text);
-    residuals("sorted_resid", [&](JsonWriter& w) { per_observation(w, data, r.sorted_resid); });
-    observations("plot_pos", r.plot_pos);
-    optional("sw_w", r.sw_w);
+    number("sum_t", r.sum_t);
+    number("sum_tt", r.sum_tt);
+    number("sum_ty", r.sum_ty);
+    number("sum_y", r.sum_y);
+    number("sum_yy", r.sum_yy);
     text("sw_text", r.sw_text);
-    m.write(out);
+    optional("sw_w", r.sw_w);
+    number("sxx", r.sxx);
+    number("sxy", r.sxy);
+    number("withdrawal_time", r.withdrawal_time);
+    out.end_object();
 }
 
+namespace {
+
+// The result boxes and the QV box, in byte order of their names.
+struct FieldBox {
+    std::string_view name;
+    int box;  // index in kResultBoxes; -1 for the QV box
+};
+using FieldOrder = std::array<FieldBox, kResultBoxes.size() + 1>;
+
+const FieldOrder& field_order() {
+    static const FieldOrder order = [] {
+        FieldOrder boxes;
+        for (size_t i = 0; i < kResultBoxes.size(); ++i) {
+            boxes[i] = {kResultBoxes[i], static_cast<int>(i)};
+        }
+        boxes.back() = {names::kText17, -1};
+        std::stable_sort(boxes.begin(), boxes.end(),
+                         [](const FieldBox& a, const FieldBox& b) { return a.name < b.name; });
+        return boxes;
+    }();
+    return order;
+}
+
+}  // namespace
+
 void write_fields_json(JsonWriter& out, const RunOutcome& outcome) {
-    JsonMembers fields;
     const bool filled = outcome.kind == RunOutcome::Kind::Computed;
-    for (size_t i = 0; i < kResultBoxes.size(); ++i) {
-        fields.add(kResultBoxes[i], [&outcome, filled, i](JsonWriter& w) {
-            w.string(filled ? std::string_view(outcome.boxes[i]) : std::string_view());
-        });
+    out.begin_object();
+    for (const FieldBox& field : field_order()) {
+        out.key(field.name);
+        if (field.box < 0) {
+            out.string(outcome.text17);
+        } else {
+            out.string(filled ? std::string_view(outcome.boxes[field.box]) : std::string_view());
+        }
     }
-    fields.add(names::kText17, [&outcome](JsonWriter& w) { w.string(outcome.text17); });
-    fields.write(out);
+    out.end_object();
 }
 
 void write_analysis_json(JsonWriter& out, const AppState& state, const RunOutcome& outcome,
                          const std::string* file) {
     out.begin_object();
+    // The file first in a batch, so that a line says at once which study it is; the other
+    // members in byte order of their names.
     if (file) {
         out.key("file");
         out.string(*file);
     }
-    JsonMembers m;
-    m.add("dataset", [&](JsonWriter& w) { write_dataset_json(w, state.data); });
-    m.add("settings", [&](JsonWriter& w) { write_settings_json(w, state.settings); });
-    m.add("results", [&](JsonWriter& w) { write_results_json(w, state); });
-    m.add("fields", [&](JsonWriter& w) { write_fields_json(w, outcome); });
-    m.add("regulatory", [&](JsonWriter& w) {
-        write_regulatory_json(w, regulatory::compute_regulatory_figures(state));
-    });
-    m.add("message", [&](JsonWriter& w) {
-        if (outcome.message) {
-            w.string(outcome.message->text);
-        } else {
-            w.null();
-        }
-    });
-    m.write_into(out);
+    out.key("dataset");
+    write_dataset_json(out, state.data);
+    out.key("fields");
+    write_fields_json(out, outcome);
+    out.key("message");
+    if (outcome.message) {
+        out.string(outcome.message->text);
+    } else {
+        out.null();
+    }
+    out.key("regulatory");
+    write_regulatory_json(out, regulatory::compute_regulatory_figures(state));
+    out.key("results");
+    write_results_json(out, state);
+    out.key("settings");
+    write_settings_json(out, state.settings);
     out.end_object();
 }
 
