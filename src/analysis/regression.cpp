@@ -68,11 +68,12 @@ void compute_anova(AppState& state, double mean_y) {
     AnalysisResults& r = state.results;
     const int n = data.ntot;
     const int groups = data.gtot;
-    // Each y is taken once: the loops below read it five times, and log is the costly part.
-    CellArray<double> ln_conc{};
-    for (int g = 1; g <= groups; ++g) {
+    // The regression took each ln concentration once, in group order: the loops below read it
+    // five times, and log is the costly part.
+    CellArray<double> ln_conc;
+    for (int g = 1, j = 0; g <= groups; ++g) {
         for (int a = 1; a <= data.group_size[g]; ++a) {
-            ln_conc[a][g] = std::log(r.corr_conc[a][g]);
+            ln_conc[a][g] = r.obs[3][++j];
         }
     }
     const auto y = [&ln_conc](int a, int g) { return ln_conc[a][g]; };

@@ -16,7 +16,8 @@ namespace dalcor {
 std::optional<UserMessage> fit_log_linear_regression(AppState& state);
 
 // Sums of squares, mean squares, group variances, the test statistics and the standardised
-// residuals. `mean_y` is the mean of all ln concentrations, handed over by the regression.
+// residuals. `mean_y` is the mean of all ln concentrations and results.obs their values in group
+// order, both as the regression left them.
 void compute_anova(AppState& state, double mean_y);
 
 }  // namespace dalcor

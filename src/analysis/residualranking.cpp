@@ -1,7 +1,6 @@
 #include "analysis/residualranking.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace dalcor {
 
@@ -10,18 +9,15 @@ void rank_residuals(AppState& state) {
     AnalysisResults& r = state.results;
     const int n = data.ntot;
 
-    std::vector<double> work;
-    work.reserve(kMaxObservations);
+    // Ranked in place: the residuals of the animals, group by group, then sorted.
+    int count = 0;
     for (int g = 1; g <= data.gtot; ++g) {
-        for (int a = 1; a <= data.group_size[g]; ++a) {
-            work.push_back(r.residuals_defined ? r.std_resid[a][g] : 0.0);
+        for (int a = 1; a <= data.group_size[g] && count < kMaxObservations; ++a) {
+            r.sorted_resid[++count] = r.residuals_defined ? r.std_resid[a][g] : 0.0;
         }
     }
-    std::sort(work.begin(), work.end());
+    std::sort(r.sorted_resid.begin() + 1, r.sorted_resid.begin() + 1 + count);
 
-    for (int i = 1; i <= n && i <= static_cast<int>(work.size()); ++i) {
-        r.sorted_resid[i] = work[i - 1];
-    }
     for (int i = 1; i <= n && i <= kMaxObservations; ++i) {
         r.plot_pos[i] = 100 * (i - 0.375) / (n + 0.25);
     }

@@ -198,15 +198,17 @@ RunOutcome run_analysis(AppState& state) {
         if (auto text = unanalysable(state)) {
             return refused(*text);
         }
-        // The steps work on a copy, so that data which overflow on the way leave the records
-        // exactly as they were.
-        AppState work = state;
-        const std::optional<UserMessage> rising = fit_log_linear_regression(work);
-        if (auto text = regression_trouble(work)) {
+        // The steps write the results in place; a copy of the earlier ones puts them back when
+        // data overflow on the way, so that the records stay exactly as they were.
+        AnalysisResults earlier = state.results;
+        const std::optional<UserMessage> rising = fit_log_linear_regression(state);
+        if (auto text = regression_trouble(state)) {
+            state.results = std::move(earlier);
             return refused(*text);
         }
         if (rising) {
-            take_regression(state.results, work.results);
+            take_regression(earlier, state.results);
+            state.results = std::move(earlier);
             // The rising regression now stands beside the tests of the earlier run: no window or
             // report may take that mixture for the results of the data, not even once the
             // earlier data are typed back.
@@ -217,17 +219,17 @@ RunOutcome run_analysis(AppState& state) {
             outcome.message = rising;
             return outcome;
         }
-        find_withdrawal_time(work);
-        test_lack_of_fit(work);
-        test_cochran(work);
-        test_bartlett(work);
-        rank_residuals(work);
-        compute_shapiro_wilk(work);
-        classify_shapiro_wilk(work);
-        if (auto text = anova_trouble(work)) {
+        find_withdrawal_time(state);
+        test_lack_of_fit(state);
+        test_cochran(state);
+        test_bartlett(state);
+        rank_residuals(state);
+        compute_shapiro_wilk(state);
+        classify_shapiro_wilk(state);
+        if (auto text = anova_trouble(state)) {
+            state.results = std::move(earlier);
             return refused(*text);
         }
-        state.results = work.results;
         state.results.run_done = true;
         state.flags.draw_fit = DrawFit::Curves;
         outcome.kind = RunOutcome::Kind::Computed;

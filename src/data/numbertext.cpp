@@ -325,31 +325,40 @@ std::string fixed_text(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 20);
     // "Half away from zero" rounds up exactly when the true next digit is 5 or more.
     ExactDigitsBuffer buffer;
-    std::string text(truncated_fixed_digits(std::fabs(value), decimals + 1, buffer));
-    const bool round_up = text.back() >= '5';
-    text.pop_back();
+    const std::string_view digits = truncated_fixed_digits(std::fabs(value), decimals + 1, buffer);
+    // Room in front for a sign and a carry into a new leading digit.
+    std::string text(digits.size() + 2, ' ');
+    char* const begin = text.data() + 2;
+    digits.copy(begin, digits.size());
+    char* end = begin + digits.size() - 1;
+    const bool round_up = *end >= '5';
+    char* first = begin;
     if (round_up) {
-        std::size_t i = text.size();
+        char* i = end;
         bool carry = true;
-        while (carry && i > 0) {
+        while (carry && i > begin) {
             --i;
-            if (text[i] == '.')
+            if (*i == '.')
                 continue;
-            if (text[i] == '9') {
-                text[i] = '0';
+            if (*i == '9') {
+                *i = '0';
             } else {
-                ++text[i];
+                ++*i;
                 carry = false;
             }
         }
         if (carry)
-            text.insert(text.begin(), '1');
+            *--first = '1';
     }
     if (decimals == 0)
-        text.pop_back();  // no point without decimals
+        --end;  // no point without decimals
     // A value that rounds to zero is written without a sign.
-    const bool is_zero = text.find_first_not_of("0.") == std::string::npos;
-    return (value < 0 && !is_zero) ? "-" + text : text;
+    const bool is_zero = std::all_of(first, end, [](char c) { return c == '0' || c == '.'; });
+    if (value < 0 && !is_zero)
+        *--first = '-';
+    text.resize(static_cast<std::size_t>(end - text.data()));
+    text.erase(0, static_cast<std::size_t>(first - text.data()));
+    return text;
 }
 
 std::string whole_text(long long value) {

@@ -48,6 +48,12 @@ TEST(TruncatedFixedDigits, CarriesEndsAndExtremes) {
                              std::nextafter(1e-20, 0.0),
                              9.999999999999999e22,
                              std::ldexp(1.0, 53) + 2,
+                             std::ldexp(1.0, 63),  // the first value past the integer path
+                             std::nextafter(std::ldexp(1.0, 63), 0.0),
+                             std::ldexp(1.0, -123) * 3,  // shifts near the width of the product
+                             std::ldexp(1.0, -127),
+                             std::ldexp(1.0, -128),
+                             -0.0,
                              1e300,
                              1.7976931348623157e308,
                              4.9406564584124654e-324,

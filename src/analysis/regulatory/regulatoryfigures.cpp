@@ -34,7 +34,8 @@ bool group_sizes_equal(const AnalysedInput& input) {
     return true;
 }
 
-void exact_withdrawal(RegulatoryFigures& f, const AnalysisResults& r, double tmax) {
+void exact_withdrawal(RegulatoryFigures& f, const AnalysisResults& r, double tmax,
+                      bool negligible) {
     const AnalysedInput& input = r.input;
     const auto coverage = coverage_of(input.z_value);
     if (!coverage) {
@@ -42,7 +43,7 @@ void exact_withdrawal(RegulatoryFigures& f, const AnalysisResults& r, double tma
         return;
     }
     f.coverage = *coverage;
-    if (residuals_negligible(r, input.ntot)) {
+    if (negligible) {
         f.exact_note = kResidualsNegligible;
         return;
     }
@@ -75,9 +76,9 @@ TestFigures test_figures(std::optional<double> statistic, int df1, int df2,
     return t;
 }
 
-void shapiro_wilk_any_n(RegulatoryFigures& f, const AnalysisResults& r) {
+void shapiro_wilk_any_n(RegulatoryFigures& f, const AnalysisResults& r, bool negligible) {
     const int n = r.input.ntot;
-    if (!r.residuals_defined || residuals_negligible(r, n)) {
+    if (!r.residuals_defined || negligible) {
         f.shapiro_wilk_note = kResidualsNegligible;
         return;
     }
@@ -111,7 +112,9 @@ RegulatoryFigures compute_regulatory_figures(const AnalysisResults& r, double tm
         f.withdrawal_time = r.withdrawal_time;
     }
     f.withdrawal_period_days = withdrawal_period_days(f.withdrawal_time);
-    exact_withdrawal(f, r, tmax);
+    // Both the exact limit and Royston's test need to know; the check reads every observation.
+    const bool negligible = residuals_negligible(r, n);
+    exact_withdrawal(f, r, tmax, negligible);
 
     f.lack_of_fit = test_figures(r.f_lof, groups - 2, n - groups, r.f_text,
                                  lack_of_fit_p_value(r.f_lof, groups, n));
@@ -132,7 +135,7 @@ RegulatoryFigures compute_regulatory_figures(const AnalysisResults& r, double tm
     const bool table_w = r.sw_w && n <= 50;
     f.shapiro_wilk_table =
         test_figures(table_w ? r.sw_w : std::nullopt, n, 0, r.sw_text, std::nullopt);
-    shapiro_wilk_any_n(f, r);
+    shapiro_wilk_any_n(f, r, negligible);
     if (!table_w && n > 50) {
         f.shapiro_wilk_table.note = kSwBeyondTable;
     }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <mutex>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "analysis/definedvalue.h"
@@ -106,8 +107,14 @@ ShapiroWilkAnyN royston_shapiro_wilk(std::span<const double> sample) {
         !std::all_of(sample.begin(), sample.end(), [](double v) { return std::isfinite(v); })) {
         return {};
     }
-    std::vector<double> x(sample.begin(), sample.end());
-    std::sort(x.begin(), x.end());
+    // The run hands over its residuals ranked already; only another sample needs sorting.
+    std::vector<double> sorted;
+    std::span<const double> x = sample;
+    if (!std::is_sorted(sample.begin(), sample.end())) {
+        sorted.assign(sample.begin(), sample.end());
+        std::sort(sorted.begin(), sorted.end());
+        x = sorted;
+    }
     if (!(x.back() > x.front())) {
         return {};
     }
