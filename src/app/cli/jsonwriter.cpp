@@ -57,7 +57,10 @@ class NumberMemo {
             // An empty entry holds the text of its own bits, a NaN's "null", so that the bits
             // alone tell a hit.
             if (entry->bits == bits) {
-                std::memcpy(out, entry->words, sizeof entry->words);
+                // Word by word, as they were stored.
+                for (int i = 0; i < 3; ++i) {
+                    std::memcpy(out + 8 * i, &entry->words[i], 8);
+                }
                 return out + (entry->words[2] >> 56);
             }
             if (entry->bits == kEmpty.bits) {
@@ -66,20 +69,19 @@ class NumberMemo {
         }
         // The words go to the text and to the entry alike: copying the fresh text into the
         // entry would read back bytes not yet stored.
-        const NumberText text = json_number_text(value);
-        std::memcpy(out, text.words, sizeof text.words);
-        if (text.length < sizeof text.words) {  // else no room for the length
-            if (entry == home + kProbes) {
-                entry = home;  // already among the filled ones
-            } else {
-                filled_[filled_count_++] = static_cast<std::uint16_t>(entry - entries_.data());
+        const bool free = entry != home + kProbes;
+        Entry* const target = free ? entry : home;
+        const std::size_t length = put_number_text(out, target->words, value);
+        if (length < sizeof target->words) {
+            if (free) {
+                filled_[filled_count_++] = static_cast<std::uint16_t>(target - entries_.data());
             }
-            entry->bits = bits;
-            entry->words[0] = text.words[0];
-            entry->words[1] = text.words[1];
-            entry->words[2] = (text.words[2] & kTextBytes) | (std::uint64_t{text.length} << 56);
+            target->bits = bits;
+            target->words[2] = (target->words[2] & kTextBytes) | (std::uint64_t{length} << 56);
+        } else {
+            *target = kEmpty;  // no byte left for the length: not kept
         }
-        return out + text.length;
+        return out + length;
     }
 
   private:
@@ -380,6 +382,7 @@ void JsonWriter::number(double value) {
 }
 
 void JsonWriter::number_array(std::span<const double> values) {
+    NumberMemo& memo = memo_;
     begin_array();
     if (!values.empty()) {
         // The room for the whole array taken at once, and the separator worked out once: most
@@ -390,17 +393,17 @@ void JsonWriter::number_array(std::span<const double> values) {
         if (indented_) {
             out = put_indent(out, indent);
         }
-        out = memo_.put(out, values[0]);
+        out = memo.put(out, values[0]);
         if (!indented_) {
             for (size_t i = 1; i < values.size(); ++i) {
                 *out++ = ',';
-                out = memo_.put(out, values[i]);
+                out = memo.put(out, values[i]);
             }
         } else {
             for (size_t i = 1; i < values.size(); ++i) {
                 out[0] = ',';
                 out[1] = '\n';
-                out = memo_.put(put_indent(out + 2, indent), values[i]);
+                out = memo.put(put_indent(out + 2, indent), values[i]);
             }
         }
         cursor_ = out;

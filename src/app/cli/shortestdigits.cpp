@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dalcor::cli {
 
 namespace {
@@ -68,9 +72,44 @@ constexpr std::array<Words, 24> kPoints = [] {
     return points;
 }();
 
+#if defined(__SSE2__)
+// The digits of the four-digit numbers in the four lanes of 16 bits of each half of `quads`,
+// each number four times over and times four, one digit a lane: the first digit from the number
+// by a multiplication and a shift, the second, third and fourth likewise as the first two,
+// three and four digits, then every lane less ten times the lane before it.
+__m128i digit_lanes(__m128i quads) {
+    const __m128i reciprocals = _mm_setr_epi16(8389, 5243, 13108, static_cast<short>(0x8000), 8389,
+                                               5243, 13108, static_cast<short>(0x8000));
+    const __m128i shifts = _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, static_cast<short>(0x8000),
+                                          1 << 7, 1 << 11, 1 << 13, static_cast<short>(0x8000));
+    const __m128i leading = _mm_mulhi_epu16(_mm_mulhi_epu16(quads, reciprocals), shifts);
+    return _mm_sub_epi16(leading, _mm_slli_epi64(_mm_mullo_epi16(leading, _mm_set1_epi16(10)), 16));
+}
+
+// The digits of `high` and of `low` (each below 10^8) as the bytes of two words: the halves of
+// four digits and then every digit split off in vector lanes by multiplications, no loop, table
+// or division (SSE2, part of every x86-64).
+std::array<std::uint64_t, 2> sixteen_digits(std::uint32_t high, std::uint32_t low) {
+    const __m128i eights = _mm_set_epi64x(low, high);
+    const __m128i first_fours =
+        _mm_srli_epi64(_mm_mul_epu32(eights, _mm_set1_epi32(static_cast<int>(0xD1B71759U))), 45);
+    const __m128i second_fours =
+        _mm_sub_epi32(eights, _mm_mul_epu32(first_fours, _mm_set1_epi32(10000)));
+    // The four numbers of four digits in lanes 0, 1, 4 and 5, times four.
+    const __m128i fours =
+        _mm_slli_epi64(_mm_or_si128(first_fours, _mm_slli_epi64(second_fours, 16)), 2);
+    const __m128i high_pairs = _mm_unpacklo_epi16(fours, fours);
+    const __m128i low_pairs = _mm_unpackhi_epi16(fours, fours);
+    const __m128i digits =
+        _mm_add_epi8(_mm_packus_epi16(digit_lanes(_mm_unpacklo_epi32(high_pairs, high_pairs)),
+                                      digit_lanes(_mm_unpacklo_epi32(low_pairs, low_pairs))),
+                     _mm_set1_epi8('0'));
+    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits)),
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)))};
+}
+#else
 // The eight digits of `value` (below 10^8) as the bytes of one word: halves, quarters and
-// eighths split off in parallel lanes by multiplications, no loop, table or division. Checked
-// against printf for every value below 10^8.
+// eighths split off in parallel lanes by multiplications, no loop, table or division.
 std::uint64_t eight_digits(std::uint32_t value) {
     const std::uint64_t high = value / 10000;
     const std::uint64_t fours = high | (static_cast<std::uint64_t>(value - 10000 * high) << 32);
@@ -80,13 +119,17 @@ std::uint64_t eight_digits(std::uint32_t value) {
     return (((twos - 10 * tens) << 8) | tens) + kZeroDigits;
 }
 
+std::array<std::uint64_t, 2> sixteen_digits(std::uint32_t high, std::uint32_t low) {
+    return {eight_digits(high), eight_digits(low)};
+}
+#endif
+
 // All 17 digits of `value` (below 10^17), leading zeros included, then '0' up to byte 23.
 Words seventeen_digits(std::uint64_t value) {
     const std::uint64_t high = value / 100000000;
     const auto top = static_cast<std::uint32_t>(high / 100000000);
-    const std::uint64_t middle =
-        eight_digits(static_cast<std::uint32_t>(high - 100000000ULL * top));
-    const std::uint64_t low = eight_digits(static_cast<std::uint32_t>(value - 100000000 * high));
+    const auto [middle, low] = sixteen_digits(static_cast<std::uint32_t>(high - 100000000ULL * top),
+                                              static_cast<std::uint32_t>(value - 100000000 * high));
     return {('0' + top) | (middle << 8), (middle >> 56) | (low << 8),
             (low >> 56) | (kZeroDigits << 8)};
 }
@@ -97,21 +140,15 @@ int digit_count(std::uint64_t value) {
     return guess + (value >= kPowersOfTen[guess] ? 1 : 0);
 }
 
-// The digits of `value` (1 to 17 of them) from the first byte on, then zeros.
-Words leading_digits(std::uint64_t value, int count) {
-    return seventeen_digits(value * kPowersOfTen[17 - count]);
-}
-
-// `text` with a decimal point put in before byte `p` (at most 16): the bytes from p on move up.
+// `text` with a decimal point put in before byte `p` (1 to 16): the bytes from p on move up.
 Words with_point(const Words& text, int p) {
     const Words& before = kLeading[p];
     const Words& point = kPoints[p];
     const std::uint64_t after0 = text[0] & ~before[0];
     const std::uint64_t after1 = text[1] & ~before[1];
-    const std::uint64_t after2 = text[2] & ~before[2];
     return {(text[0] & before[0]) | (after0 << 8) | point[0],
             (text[1] & before[1]) | (after1 << 8) | (after0 >> 56) | point[1],
-            (text[2] & before[2]) | (after2 << 8) | (after1 >> 56) | point[2]};
+            (text[2] << 8) | (after1 >> 56) | point[2]};
 }
 
 // `text` moved up by `bytes` (1 to 7), leaving zero bytes before it.
@@ -127,7 +164,7 @@ std::uint64_t pair_of(unsigned value) {
     return pair;
 }
 
-NumberText exponent_form(const Words& digits, int count, int exponent) {
+[[gnu::noinline]] NumberText exponent_form(Words digits, int count, int exponent) {
     Words text = count > 1 ? with_point(digits, 1) : digits;
     const int at = count > 1 ? count + 1 : 1;  // where the exponent goes, at most 18
     for (int i = 0; i < 3; ++i) {
@@ -155,47 +192,7 @@ NumberText exponent_form(const Words& digits, int count, int exponent) {
 // fmt's Dragonbox gives the same digits as std::to_chars at about a third of the cost. It lives in
 // fmt's detail namespace, where it has kept this form since fmt 7; fmt is used header-only, so
 // dalcor-cli loads no further library at start.
-NumberText shortest_text(double magnitude) {
-    const auto decimal = fmt::detail::dragonbox::to_decimal(magnitude);
-    const int count = digit_count(decimal.significand);
-    const Words digits = leading_digits(decimal.significand, count);
-
-    const int point = decimal.exponent + count;  // digits before the decimal point
-    const int exponent = point - 1;
-    const int exponent_length = exponent >= 100 || exponent <= -100 ? 5 : 4;
-    const int scientific_length = count + (count > 1 ? 1 : 0) + exponent_length;
-    const int fixed_length = point <= 0 ? 2 - point + count : point < count ? count + 1 : point;
-    if (scientific_length < fixed_length) {
-        return exponent_form(digits, count, exponent);
-    }
-    const auto length = static_cast<std::size_t>(fixed_length);
-    if (point <= 0) {
-        // The fixed form is the shorter only with at most three zeros after the point.
-        const int prefix = 2 - point;
-        const Words text = moved_up(digits, prefix);
-        const std::uint64_t zeros = 0x303030302E30ULL & ((std::uint64_t{1} << (8 * prefix)) - 1);
-        return {{text[0] | zeros, text[1], text[2]}, length};
-    }
-    if (point < count) {
-        const Words text = with_point(digits, point);
-        return {{text[0], text[1], text[2]}, length};
-    }
-    // At most five zeros after the digits, which the digits' words already end in.
-    return {{digits[0], digits[1], digits[2]}, length};
-}
-
-NumberText whole_text(std::uint64_t magnitude) {
-    if (magnitude == 0) {
-        return {{'0', 0, 0}, 1};
-    }
-    const int count = digit_count(magnitude);
-    const Words digits = leading_digits(magnitude, count);
-    return {{digits[0], digits[1], digits[2]}, static_cast<std::size_t>(count)};
-}
-
-}  // namespace
-
-NumberText json_number_text(double value) {
+inline NumberText number_text(double value) {
     if (!std::isfinite(value)) {
         return {{0x6C6C756EULL, 0, 0}, 4};  // "null"
     }
@@ -206,11 +203,50 @@ NumberText json_number_text(double value) {
     // can only make as a library call.
     constexpr double kTwoTo53 = 9007199254740992.0;
     const double magnitude = std::abs(value);
-    const auto truncated = static_cast<std::uint64_t>(std::min(magnitude, kTwoTo53));
-    NumberText text = magnitude <= kTwoTo53 && magnitude == static_cast<double>(truncated)
-                          ? whole_text(truncated)
-                          : shortest_text(magnitude);
-    if (std::signbit(value) && magnitude != 0) {
+    std::uint64_t significand = 0;
+    int point = 0;  // digits before the decimal point
+    int count = 0;
+    bool whole = false;
+    if (magnitude <= kTwoTo53) {
+        significand = static_cast<std::uint64_t>(magnitude);
+        whole = magnitude == static_cast<double>(significand);
+    }
+    if (whole) {
+        if (significand == 0) {
+            return {{'0', 0, 0}, 1};  // "-0" too
+        }
+        count = digit_count(significand);
+        point = count;
+    } else {
+        const auto decimal = fmt::detail::dragonbox::to_decimal(magnitude);
+        significand = decimal.significand;
+        count = digit_count(significand);
+        point = decimal.exponent + count;
+    }
+    const Words digits = seventeen_digits(significand * kPowersOfTen[17 - count]);
+
+    NumberText text;
+    const int fixed_length = point <= 0 ? 2 - point + count : point < count ? count + 1 : point;
+    const int exponent = point - 1;
+    const int scientific_length =
+        count + (count > 1 ? 1 : 0) + (exponent >= 100 || exponent <= -100 ? 5 : 4);
+    if (!whole && scientific_length < fixed_length) {
+        text = exponent_form(digits, count, exponent);
+    } else if (point <= 0) {
+        // The fixed form is the shorter only with at most three zeros after the point.
+        const int prefix = 2 - point;
+        const Words moved = moved_up(digits, prefix);
+        const std::uint64_t zeros = 0x303030302E30ULL & ((std::uint64_t{1} << (8 * prefix)) - 1);
+        text = {{moved[0] | zeros, moved[1], moved[2]}, static_cast<std::size_t>(fixed_length)};
+    } else if (point < count) {
+        const Words pointed = with_point(digits, point);
+        text = {{pointed[0], pointed[1], pointed[2]}, static_cast<std::size_t>(fixed_length)};
+    } else {
+        // At most five zeros after the shortest digits, which their words already end in; all
+        // the digits of a whole number.
+        text = {{digits[0], digits[1], digits[2]}, static_cast<std::size_t>(fixed_length)};
+    }
+    if (std::signbit(value)) {
         // At most 23 bytes before the sign, so the top byte dropped is never part of the text.
         auto& w = text.words;
         w[2] = (w[2] << 8) | (w[1] >> 56);
@@ -219,6 +255,21 @@ NumberText json_number_text(double value) {
         ++text.length;
     }
     return text;
+}
+
+}  // namespace
+
+NumberText json_number_text(double value) {
+    return number_text(value);
+}
+
+std::size_t put_number_text(char* out, std::uint64_t* words, double value) {
+    const NumberText text = number_text(value);
+    for (int i = 0; i < 3; ++i) {
+        std::memcpy(out + 8 * i, &text.words[i], 8);
+        words[i] = text.words[i];
+    }
+    return text.length;
 }
 
 }  // namespace dalcor::cli

@@ -21,4 +21,9 @@ struct NumberText {
 // is shorter, fixed on a tie, at least two exponent digits.
 NumberText json_number_text(double value);
 
+// The same text at `out`, which has 24 bytes of room, and its words in `words` as well, each
+// word stored once and whole; returns its length. Bytes stored one way and read back another
+// wait for the stores to complete, where a word read back as it was stored comes at once.
+std::size_t put_number_text(char* out, std::uint64_t* words, double value);
+
 }  // namespace dalcor::cli
