@@ -214,12 +214,10 @@ size_t put_special(char*& out, std::string_view utf8, size_t i) {
     return 1;
 }
 
-// `utf8` escaped at `out`, which has kEscapedWidth bytes of room for each of its bytes. Names
-// and most texts need no escape at all: they go eight bytes at a time.
-char* put_escaped(char* out, std::string_view utf8) {
+// `utf8` from byte `i` on escaped at `out`, one byte or word at a time.
+char* put_escaped_from(char* out, std::string_view utf8, size_t i) {
     const char* const text = utf8.data();
     const size_t size = utf8.size();
-    size_t i = 0;
     while (i < size) {
         if (size - i >= 8) {
             std::uint64_t word = 0;
@@ -240,6 +238,46 @@ char* put_escaped(char* out, std::string_view utf8) {
         }
     }
     return out;
+}
+
+// `utf8` escaped at `out`, which has kEscapedWidth bytes of room for each of its bytes. Names
+// and most texts need no escape at all: they go a word at a time, the last word overlapping
+// the one before it, and a name of four to seven bytes as two overlapping halves.
+char* put_escaped(char* out, std::string_view utf8) {
+    const char* const text = utf8.data();
+    const size_t size = utf8.size();
+    if (size >= 8) {
+        size_t i = 0;
+        for (; size - i >= 8; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text + i, 8);
+            if (any_special(word)) {
+                return put_escaped_from(out + i, utf8, i);
+            }
+            std::memcpy(out + i, &word, 8);
+        }
+        if (i < size) {
+            std::uint64_t last = 0;
+            std::memcpy(&last, text + size - 8, 8);
+            if (any_special(last)) {
+                return put_escaped_from(out + i, utf8, i);
+            }
+            std::memcpy(out + size - 8, &last, 8);
+        }
+        return out + size;
+    }
+    if (size >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, text, 4);
+        std::memcpy(&last, text + size - 4, 4);
+        if (!any_special(first | (std::uint64_t{last} << 32))) {
+            std::memcpy(out, &first, 4);
+            std::memcpy(out + size - 4, &last, 4);
+            return out + size;
+        }
+    }
+    return put_escaped_from(out, utf8, 0);
 }
 
 }  // namespace
