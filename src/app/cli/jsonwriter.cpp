@@ -15,36 +15,19 @@ namespace dalcor::cli {
 
 namespace {
 
-// The room taken ahead for one number, keyword or integer: put_shortest's and a little more.
+// The room taken ahead for one number, keyword or integer: a number text's three words and a
+// little more.
 constexpr std::size_t kValueRoom = 64;
-static_assert(kValueRoom >= kShortestRoom);
-
-// Whole numbers that a double holds exactly, and all their neighbours with them, are written
-// with every digit, as the earlier output did; beyond 2^53 only the shortest digits count.
-bool written_whole(double value) {
-    constexpr double kTwoTo53 = 9007199254740992.0;
-    // Within 2^53 the conversion to an integer is exact for whole numbers and drops the fraction
-    // of the others: the same test as value == trunc(value), which the baseline instruction set
-    // can only make as a library call.
-    return std::abs(value) <= kTwoTo53 &&
-           value == static_cast<double>(static_cast<long long>(value));
-}
-
-char* put_whole(char* out, double value) {
-    return std::to_chars(out, out + 24, static_cast<long long>(value)).ptr;
-}
+static_assert(kValueRoom >= sizeof NumberText::words);
 
 char* put_literal(char* out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
 }
 
-// The text of any number, without the memo.
-char* put_plain_number(char* out, double value) {
-    if (!std::isfinite(value)) {
-        return put_literal(out, "null");
-    }
-    return written_whole(value) ? put_whole(out, value) : put_shortest(out, value);
+char* put_text(char* out, const NumberText& text) {
+    std::memcpy(out, text.words, sizeof text.words);
+    return out + text.length;
 }
 
 }  // namespace
@@ -52,16 +35,13 @@ char* put_plain_number(char* out, double value) {
 // The texts of the numbers the current document has written, by their bits. A study repeats
 // many of its numbers (the concentrations as read, corrected and observed; each group's fitted
 // value for every animal; the residuals sorted), and finding the digits is most of the cost of
-// a number. One a thread; the entries of earlier documents count as empty, so that each document
-// pays for its own numbers.
+// a number. One a thread; a new document empties the entries the last one filled, so that each
+// document pays for its own numbers.
 class NumberMemo {
   public:
     static NumberMemo& start_document() {
         thread_local NumberMemo memo;
-        if (++memo.document_ == 0) {  // wrapped: no entry may look current
-            memo.entries_.fill({});
-            memo.document_ = 1;
-        }
+        memo.forget();
         return memo;
     }
 
@@ -71,41 +51,65 @@ class NumberMemo {
         std::memcpy(&bits, &value, sizeof bits);
         // A few slots from the hashed one on: a study's numbers then all find room, where one
         // slot a number would lose a tenth of the repeats to collisions.
-        const std::size_t home = (bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits);
-        Entry* free = nullptr;
-        for (std::size_t probe = 0; probe < kProbes; ++probe) {
-            Entry& entry = entries_[(home + probe) & (kSlots - 1)];
-            if (entry.document != document_) {
-                free = &entry;
+        Entry* const home = &entries_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)];
+        Entry* entry = home;
+        for (; entry != home + kProbes; ++entry) {
+            // An empty entry holds the text of its own bits, a NaN's "null", so that the bits
+            // alone tell a hit.
+            if (entry->bits == bits) {
+                // Word by word, as they were stored.
+                for (int i = 0; i < 3; ++i) {
+                    std::memcpy(out + 8 * i, &entry->words[i], 8);
+                }
+                return out + (entry->words[2] >> 56);
+            }
+            if (entry->bits == kEmpty.bits) {
                 break;
             }
-            if (entry.bits == bits) {
-                std::memcpy(out, entry.text.data(), entry.text.size());
-                return out + entry.length;
-            }
         }
-        char* const end = put_plain_number(out, value);
-        Entry& entry = free ? *free : entries_[home];
-        entry.bits = bits;
-        entry.document = document_;
-        entry.length = static_cast<std::uint8_t>(end - out);
-        std::memcpy(entry.text.data(), out, entry.text.size());
-        return end;
+        // The words go to the text and to the entry alike: copying the fresh text into the
+        // entry would read back bytes not yet stored.
+        const bool free = entry != home + kProbes;
+        Entry* const target = free ? entry : home;
+        const std::size_t length = put_number_text(out, target->words, value);
+        if (length < sizeof target->words) {
+            if (free) {
+                filled_[filled_count_++] = static_cast<std::uint16_t>(target - entries_.data());
+            }
+            target->bits = bits;
+            target->words[2] = (target->words[2] & kTextBytes) | (std::uint64_t{length} << 56);
+        } else {
+            *target = kEmpty;  // no byte left for the length: not kept
+        }
+        return out + length;
     }
 
   private:
-    // A 7 x 15 study writes about 470 distinct numbers that are not whole.
+    // A 7 x 15 study writes about 600 distinct numbers, some 470 of them not whole.
     static constexpr int kSlotBits = 10;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     static constexpr std::size_t kProbes = 4;
+    static constexpr std::uint64_t kTextBytes = (std::uint64_t{1} << 56) - 1;
+    // The bits, then 23 bytes of text and its length.
     struct Entry {
-        std::uint64_t bits = 0;
-        std::array<char, 24> text{};  // the longest text, "-1.2345678901234567e-308"
-        std::uint32_t document = 0;   // 0: never filled
-        std::uint8_t length = 0;
+        std::uint64_t bits;
+        std::uint64_t words[3];
     };
-    std::array<Entry, kSlots> entries_{};
-    std::uint32_t document_ = 0;
+    static constexpr Entry kEmpty = {~std::uint64_t{0}, {0x6C6C756EULL, 0, std::uint64_t{4} << 56}};
+
+    NumberMemo() { entries_.fill(kEmpty); }
+
+    void forget() {
+        for (std::size_t i = 0; i < filled_count_; ++i) {
+            entries_[filled_[i]] = kEmpty;
+        }
+        filled_count_ = 0;
+    }
+
+    // The probes run past the last slot rather than wrap.
+    std::array<Entry, kSlots + kProbes> entries_;
+    std::array<std::uint16_t, kSlots + kProbes> filled_;
+    std::size_t filled_count_ = 0;
 };
 
 namespace {
@@ -210,12 +214,10 @@ size_t put_special(char*& out, std::string_view utf8, size_t i) {
     return 1;
 }
 
-// `utf8` escaped at `out`, which has kEscapedWidth bytes of room for each of its bytes. Names
-// and most texts need no escape at all: they go eight bytes at a time.
-char* put_escaped(char* out, std::string_view utf8) {
+// `utf8` from byte `i` on escaped at `out`, one byte or word at a time.
+char* put_escaped_from(char* out, std::string_view utf8, size_t i) {
     const char* const text = utf8.data();
     const size_t size = utf8.size();
-    size_t i = 0;
     while (i < size) {
         if (size - i >= 8) {
             std::uint64_t word = 0;
@@ -238,12 +240,53 @@ char* put_escaped(char* out, std::string_view utf8) {
     return out;
 }
 
+// `utf8` escaped at `out`, which has kEscapedWidth bytes of room for each of its bytes. Names
+// and most texts need no escape at all: they go a word at a time, the last word overlapping
+// the one before it, and a name of four to seven bytes as two overlapping halves.
+char* put_escaped(char* out, std::string_view utf8) {
+    const char* const text = utf8.data();
+    const size_t size = utf8.size();
+    if (size >= 8) {
+        size_t i = 0;
+        for (; size - i >= 8; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text + i, 8);
+            if (any_special(word)) {
+                return put_escaped_from(out + i, utf8, i);
+            }
+            std::memcpy(out + i, &word, 8);
+        }
+        if (i < size) {
+            std::uint64_t last = 0;
+            std::memcpy(&last, text + size - 8, 8);
+            if (any_special(last)) {
+                return put_escaped_from(out + i, utf8, i);
+            }
+            std::memcpy(out + size - 8, &last, 8);
+        }
+        return out + size;
+    }
+    if (size >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, text, 4);
+        std::memcpy(&last, text + size - 4, 4);
+        if (!any_special(first | (std::uint64_t{last} << 32))) {
+            std::memcpy(out, &first, 4);
+            std::memcpy(out + size - 4, &last, 4);
+            return out + size;
+        }
+    }
+    return put_escaped_from(out, utf8, 0);
+}
+
 }  // namespace
 
 void append_json_number(std::string& out, double value) {
     const size_t size = out.size();
     out.resize(size + kValueRoom);
-    out.resize(static_cast<size_t>(put_plain_number(out.data() + size, value) - out.data()));
+    out.resize(
+        static_cast<size_t>(put_text(out.data() + size, json_number_text(value)) - out.data()));
 }
 
 void append_json_escaped(std::string& out, std::string_view utf8) {
@@ -369,37 +412,37 @@ void JsonWriter::key(std::string_view name) {
     after_key_ = true;
 }
 
-char* JsonWriter::put_number(char* out, double value) {
-    return memo_.put(out, value);
-}
-
 void JsonWriter::number(double value) {
-    cursor_ = put_number(start_value(kValueRoom), value);
+    cursor_ = memo_.put(start_value(kValueRoom), value);
     if (depth_ == 0) {
         settle();
     }
 }
 
 void JsonWriter::number_array(std::span<const double> values) {
+    NumberMemo& memo = memo_;
     begin_array();
     if (!values.empty()) {
-        // The separator worked out once: most numbers a study writes are in arrays like these.
+        // The room for the whole array taken at once, and the separator worked out once: most
+        // numbers a study writes are in arrays like these.
         const size_t indent = indented_ ? 4 * depth_ : 0;
         const size_t separator = indented_ ? 2 + std::max(indent, kIndentPiece) : 1;
-        char* out = room(separator + kValueRoom);
+        char* out = room(values.size() * (separator + kValueRoom));
         if (indented_) {
             out = put_indent(out, indent);
         }
-        out = put_number(out, values[0]);
-        for (size_t i = 1; i < values.size(); ++i) {
-            cursor_ = out;
-            out = room(separator + kValueRoom);
-            *out++ = ',';
-            if (indented_) {
-                *out++ = '\n';
-                out = put_indent(out, indent);
+        out = memo.put(out, values[0]);
+        if (!indented_) {
+            for (size_t i = 1; i < values.size(); ++i) {
+                *out++ = ',';
+                out = memo.put(out, values[i]);
             }
-            out = put_number(out, values[i]);
+        } else {
+            for (size_t i = 1; i < values.size(); ++i) {
+                out[0] = ',';
+                out[1] = '\n';
+                out = memo.put(put_indent(out + 2, indent), values[i]);
+            }
         }
         cursor_ = out;
         filled_ = true;

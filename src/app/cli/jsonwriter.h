@@ -60,7 +60,6 @@ class JsonWriter {
     // of room.
     char* start_value(std::size_t size);
     void end_container(char bracket);
-    char* put_number(char* out, double value);
     // `out` exactly the text, once no container is open.
     void settle();
 

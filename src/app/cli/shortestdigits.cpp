@@ -1,15 +1,31 @@
 #include "cli/shortestdigits.h"
 
+// The full table of powers of ten for the shortest digits: about 10 KB more constant data, and
+// some twenty instructions a number less than recovering most powers from a table of every 27th.
+// No other file of the program includes fmt, so all see the same definitions.
+#define FMT_USE_FULL_CACHE_DRAGONBOX 1
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dalcor::cli {
 
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "texts are built in words, first low");
+
+using Words = std::array<std::uint64_t, 3>;
+
+constexpr std::uint64_t kZeroDigits = 0x3030303030303030ULL;
 
 constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -36,30 +52,86 @@ constexpr std::uint64_t kPowersOfTen[] = {1ULL,
                                           100000000000000000ULL,
                                           1000000000000000000ULL};
 
-static_assert(std::endian::native == std::endian::little, "digits are built in a word, first low");
+// The first `n` bytes of a text, for every n.
+constexpr std::array<Words, 25> kLeading = [] {
+    std::array<Words, 25> masks{};
+    for (int n = 0; n <= 24; ++n) {
+        for (int b = 0; b < n; ++b) {
+            masks[n][b / 8] |= std::uint64_t{0xFF} << (8 * (b % 8));
+        }
+    }
+    return masks;
+}();
 
+// A decimal point at byte `p`, for every p.
+constexpr std::array<Words, 24> kPoints = [] {
+    std::array<Words, 24> points{};
+    for (int p = 0; p < 24; ++p) {
+        points[p][p / 8] = std::uint64_t{'.'} << (8 * (p % 8));
+    }
+    return points;
+}();
+
+#if defined(__SSE2__)
+// The digits of the four-digit numbers in the four lanes of 16 bits of each half of `quads`,
+// each number four times over and times four, one digit a lane: the first digit from the number
+// by a multiplication and a shift, the second, third and fourth likewise as the first two,
+// three and four digits, then every lane less ten times the lane before it.
+__m128i digit_lanes(__m128i quads) {
+    const __m128i reciprocals = _mm_setr_epi16(8389, 5243, 13108, static_cast<short>(0x8000), 8389,
+                                               5243, 13108, static_cast<short>(0x8000));
+    const __m128i shifts = _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, static_cast<short>(0x8000),
+                                          1 << 7, 1 << 11, 1 << 13, static_cast<short>(0x8000));
+    const __m128i leading = _mm_mulhi_epu16(_mm_mulhi_epu16(quads, reciprocals), shifts);
+    return _mm_sub_epi16(leading, _mm_slli_epi64(_mm_mullo_epi16(leading, _mm_set1_epi16(10)), 16));
+}
+
+// The digits of `high` and of `low` (each below 10^8) as the bytes of two words: the halves of
+// four digits and then every digit split off in vector lanes by multiplications, no loop, table
+// or division (SSE2, part of every x86-64).
+std::array<std::uint64_t, 2> sixteen_digits(std::uint32_t high, std::uint32_t low) {
+    const __m128i eights = _mm_set_epi64x(low, high);
+    const __m128i first_fours =
+        _mm_srli_epi64(_mm_mul_epu32(eights, _mm_set1_epi32(static_cast<int>(0xD1B71759U))), 45);
+    const __m128i second_fours =
+        _mm_sub_epi32(eights, _mm_mul_epu32(first_fours, _mm_set1_epi32(10000)));
+    // The four numbers of four digits in lanes 0, 1, 4 and 5, times four.
+    const __m128i fours =
+        _mm_slli_epi64(_mm_or_si128(first_fours, _mm_slli_epi64(second_fours, 16)), 2);
+    const __m128i high_pairs = _mm_unpacklo_epi16(fours, fours);
+    const __m128i low_pairs = _mm_unpackhi_epi16(fours, fours);
+    const __m128i digits =
+        _mm_add_epi8(_mm_packus_epi16(digit_lanes(_mm_unpacklo_epi32(high_pairs, high_pairs)),
+                                      digit_lanes(_mm_unpacklo_epi32(low_pairs, low_pairs))),
+                     _mm_set1_epi8('0'));
+    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits)),
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)))};
+}
+#else
 // The eight digits of `value` (below 10^8) as the bytes of one word: halves, quarters and
-// eighths split off in parallel lanes by multiplications, no loop, table or division. Checked
-// against printf for every value below 10^8.
+// eighths split off in parallel lanes by multiplications, no loop, table or division.
 std::uint64_t eight_digits(std::uint32_t value) {
     const std::uint64_t high = value / 10000;
     const std::uint64_t fours = high | (static_cast<std::uint64_t>(value - 10000 * high) << 32);
     const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007FULL;
     const std::uint64_t twos = ((fours - 100 * hundreds) << 16) | hundreds;
     const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000FULL;
-    return (((twos - 10 * tens) << 8) | tens) + 0x3030303030303030ULL;
+    return (((twos - 10 * tens) << 8) | tens) + kZeroDigits;
 }
 
-// All 17 digits of `value` (below 10^17), leading zeros included.
-void put_seventeen(char* out, std::uint64_t value) {
+std::array<std::uint64_t, 2> sixteen_digits(std::uint32_t high, std::uint32_t low) {
+    return {eight_digits(high), eight_digits(low)};
+}
+#endif
+
+// All 17 digits of `value` (below 10^17), leading zeros included, then '0' up to byte 23.
+Words seventeen_digits(std::uint64_t value) {
     const std::uint64_t high = value / 100000000;
     const auto top = static_cast<std::uint32_t>(high / 100000000);
-    out[0] = static_cast<char>('0' + top);
-    const std::uint64_t middle =
-        eight_digits(static_cast<std::uint32_t>(high - 100000000ULL * top));
-    const std::uint64_t low = eight_digits(static_cast<std::uint32_t>(value - 100000000 * high));
-    std::memcpy(out + 1, &middle, 8);
-    std::memcpy(out + 9, &low, 8);
+    const auto [middle, low] = sixteen_digits(static_cast<std::uint32_t>(high - 100000000ULL * top),
+                                              static_cast<std::uint32_t>(value - 100000000 * high));
+    return {('0' + top) | (middle << 8), (middle >> 56) | (low << 8),
+            (low >> 56) | (kZeroDigits << 8)};
 }
 
 // The number of decimal digits of `value` above 0: the bit length gives it within one.
@@ -68,69 +140,136 @@ int digit_count(std::uint64_t value) {
     return guess + (value >= kPowersOfTen[guess] ? 1 : 0);
 }
 
-}  // namespace
+// `text` with a decimal point put in before byte `p` (1 to 16): the bytes from p on move up.
+Words with_point(const Words& text, int p) {
+    const Words& before = kLeading[p];
+    const Words& point = kPoints[p];
+    const std::uint64_t after0 = text[0] & ~before[0];
+    const std::uint64_t after1 = text[1] & ~before[1];
+    return {(text[0] & before[0]) | (after0 << 8) | point[0],
+            (text[1] & before[1]) | (after1 << 8) | (after0 >> 56) | point[1],
+            (text[2] << 8) | (after1 >> 56) | point[2]};
+}
+
+// `text` moved up by `bytes` (1 to 7), leaving zero bytes before it.
+Words moved_up(const Words& text, int bytes) {
+    const int shift = 8 * bytes;
+    return {text[0] << shift, (text[1] << shift) | (text[0] >> (64 - shift)),
+            (text[2] << shift) | (text[1] >> (64 - shift))};
+}
+
+std::uint64_t pair_of(unsigned value) {
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, kPairs + 2 * value, 2);
+    return pair;
+}
+
+[[gnu::noinline]] NumberText exponent_form(Words digits, int count, int exponent) {
+    Words text = count > 1 ? with_point(digits, 1) : digits;
+    const int at = count > 1 ? count + 1 : 1;  // where the exponent goes, at most 18
+    for (int i = 0; i < 3; ++i) {
+        text[i] &= kLeading[at][i];
+    }
+    const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+    std::uint64_t suffix = 'e' | (static_cast<std::uint64_t>(exponent < 0 ? '-' : '+') << 8);
+    int suffix_length = 4;
+    if (magnitude >= 100) {
+        suffix |= (std::uint64_t{'0'} + magnitude / 100) << 16 | pair_of(magnitude % 100) << 24;
+        suffix_length = 5;
+    } else {
+        suffix |= pair_of(magnitude) << 16;
+    }
+    // Five bytes from byte 18 at the latest stay within the three words.
+    const int word = at / 8;
+    const int shift = 8 * (at % 8);
+    text[word] |= suffix << shift;
+    if (shift != 0 && word < 2) {
+        text[word + 1] |= suffix >> (64 - shift);
+    }
+    return {{text[0], text[1], text[2]}, static_cast<std::size_t>(at + suffix_length)};
+}
 
 // fmt's Dragonbox gives the same digits as std::to_chars at about a third of the cost. It lives in
 // fmt's detail namespace, where it has kept this form since fmt 7; fmt is used header-only, so
 // dalcor-cli loads no further library at start.
-char* put_shortest(char* out, double value) {
-    if (std::signbit(value)) {
-        *out++ = '-';
-        value = -value;
+inline NumberText number_text(double value) {
+    if (!std::isfinite(value)) {
+        return {{0x6C6C756EULL, 0, 0}, 4};  // "null"
     }
-    if (value == 0) {
-        *out = '0';
-        return out + 1;
+    // Whole numbers that a double holds exactly, and all their neighbours with them, are written
+    // with every digit, as the earlier output did; beyond 2^53 only the shortest digits count.
+    // Within 2^53 the conversion to an integer is exact for whole numbers and drops the fraction
+    // of the others: the same test as value == trunc(value), which the baseline instruction set
+    // can only make as a library call.
+    constexpr double kTwoTo53 = 9007199254740992.0;
+    const double magnitude = std::abs(value);
+    std::uint64_t significand = 0;
+    int point = 0;  // digits before the decimal point
+    int count = 0;
+    bool whole = false;
+    if (magnitude <= kTwoTo53) {
+        significand = static_cast<std::uint64_t>(magnitude);
+        whole = magnitude == static_cast<double>(significand);
     }
-    const auto decimal = fmt::detail::dragonbox::to_decimal(value);
-    // The digits, without trailing zeros, at `digits`; the spare bytes after them let the
-    // pieces below be copied in fixed widths.
-    char buffer[17 + 24] = {};
-    put_seventeen(buffer, decimal.significand);
-    const int count = digit_count(decimal.significand);
-    const char* const digits = buffer + 17 - count;
+    if (whole) {
+        if (significand == 0) {
+            return {{'0', 0, 0}, 1};  // "-0" too
+        }
+        count = digit_count(significand);
+        point = count;
+    } else {
+        const auto decimal = fmt::detail::dragonbox::to_decimal(magnitude);
+        significand = decimal.significand;
+        count = digit_count(significand);
+        point = decimal.exponent + count;
+    }
+    const Words digits = seventeen_digits(significand * kPowersOfTen[17 - count]);
 
-    const int point = decimal.exponent + count;  // digits before the decimal point
-    const int exponent = point - 1;
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    const int exponent_length = magnitude >= 100 ? 5 : 4;
-    const int scientific_length = count + (count > 1 ? 1 : 0) + exponent_length;
+    NumberText text;
     const int fixed_length = point <= 0 ? 2 - point + count : point < count ? count + 1 : point;
-    if (scientific_length < fixed_length) {
-        out[0] = digits[0];
-        if (count > 1) {
-            out[1] = '.';
-            std::memcpy(out + 2, digits + 1, 16);
-            out += count + 1;
-        } else {
-            out += 1;
-        }
-        out[0] = 'e';
-        out[1] = exponent < 0 ? '-' : '+';
-        if (magnitude >= 100) {
-            out[2] = static_cast<char>('0' + magnitude / 100);
-            std::memcpy(out + 3, kPairs + 2 * (magnitude % 100), 2);
-            return out + 5;
-        }
-        std::memcpy(out + 2, kPairs + 2 * magnitude, 2);
-        return out + 4;
+    const int exponent = point - 1;
+    const int scientific_length =
+        count + (count > 1 ? 1 : 0) + (exponent >= 100 || exponent <= -100 ? 5 : 4);
+    if (!whole && scientific_length < fixed_length) {
+        text = exponent_form(digits, count, exponent);
+    } else if (point <= 0) {
+        // The fixed form is the shorter only with at most three zeros after the point.
+        const int prefix = 2 - point;
+        const Words moved = moved_up(digits, prefix);
+        const std::uint64_t zeros = 0x303030302E30ULL & ((std::uint64_t{1} << (8 * prefix)) - 1);
+        text = {{moved[0] | zeros, moved[1], moved[2]}, static_cast<std::size_t>(fixed_length)};
+    } else if (point < count) {
+        const Words pointed = with_point(digits, point);
+        text = {{pointed[0], pointed[1], pointed[2]}, static_cast<std::size_t>(fixed_length)};
+    } else {
+        // At most five zeros after the shortest digits, which their words already end in; all
+        // the digits of a whole number.
+        text = {{digits[0], digits[1], digits[2]}, static_cast<std::size_t>(fixed_length)};
     }
-    // The fixed form is the shorter only with few zeros to pad: at most three between the point
-    // and the digits, at most five after them.
-    if (point <= 0) {
-        std::memcpy(out, "0.000000", 8);
-        std::memcpy(out + 2 - point, digits, 24);
-        return out + 2 - point + count;
+    if (std::signbit(value)) {
+        // At most 23 bytes before the sign, so the top byte dropped is never part of the text.
+        auto& w = text.words;
+        w[2] = (w[2] << 8) | (w[1] >> 56);
+        w[1] = (w[1] << 8) | (w[0] >> 56);
+        w[0] = (w[0] << 8) | '-';
+        ++text.length;
     }
-    if (point < count) {
-        std::memcpy(out, digits, 16);
-        out[point] = '.';
-        std::memcpy(out + point + 1, digits + point, 16);
-        return out + count + 1;
+    return text;
+}
+
+}  // namespace
+
+NumberText json_number_text(double value) {
+    return number_text(value);
+}
+
+std::size_t put_number_text(char* out, std::uint64_t* words, double value) {
+    const NumberText text = number_text(value);
+    for (int i = 0; i < 3; ++i) {
+        std::memcpy(out + 8 * i, &text.words[i], 8);
+        words[i] = text.words[i];
     }
-    std::memcpy(out, digits, 24);
-    std::memcpy(out + count, "00000000", 8);
-    return out + point;
+    return text.length;
 }
 
 }  // namespace dalcor::cli
