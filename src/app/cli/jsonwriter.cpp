@@ -45,43 +45,16 @@ class NumberMemo {
         return memo;
     }
 
-    // The text of `value` at `out` with kValueRoom bytes of room.
+    // The text of `value` at `out` with kValueRoom bytes of room. Most numbers are found in
+    // their home slot, the only case kept inline.
     char* put(char* out, double value) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
-        // A few slots from the hashed one on: a study's numbers then all find room, where one
-        // slot a number would lose a tenth of the repeats to collisions.
         Entry* const home = &entries_[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)];
-        Entry* entry = home;
-        for (; entry != home + kProbes; ++entry) {
-            // An empty entry holds the text of its own bits, a NaN's "null", so that the bits
-            // alone tell a hit.
-            if (entry->bits == bits) {
-                // Word by word, as they were stored.
-                for (int i = 0; i < 3; ++i) {
-                    std::memcpy(out + 8 * i, &entry->words[i], 8);
-                }
-                return out + (entry->words[2] >> 56);
-            }
-            if (entry->bits == kEmpty.bits) {
-                break;
-            }
+        if (home->bits == bits) {
+            return copy_text(out, *home);
         }
-        // The words go to the text and to the entry alike: copying the fresh text into the
-        // entry would read back bytes not yet stored.
-        const bool free = entry != home + kProbes;
-        Entry* const target = free ? entry : home;
-        const std::size_t length = put_number_text(out, target->words, value);
-        if (length < sizeof target->words) {
-            if (free) {
-                filled_[filled_count_++] = static_cast<std::uint16_t>(target - entries_.data());
-            }
-            target->bits = bits;
-            target->words[2] = (target->words[2] & kTextBytes) | (std::uint64_t{length} << 56);
-        } else {
-            *target = kEmpty;  // no byte left for the length: not kept
-        }
-        return out + length;
+        return put_beyond_home(out, value, bits, home);
     }
 
   private:
@@ -89,7 +62,6 @@ class NumberMemo {
     static constexpr int kSlotBits = 10;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     static constexpr std::size_t kProbes = 4;
-    static constexpr std::uint64_t kTextBytes = (std::uint64_t{1} << 56) - 1;
     // The bits, then 23 bytes of text and its length.
     struct Entry {
         std::uint64_t bits;
@@ -98,6 +70,54 @@ class NumberMemo {
     static constexpr Entry kEmpty = {~std::uint64_t{0}, {0x6C6C756EULL, 0, std::uint64_t{4} << 56}};
 
     NumberMemo() { entries_.fill(kEmpty); }
+
+    // Whether the text of the number with these bits leaves a byte for its length: magnitudes
+    // from 2^-328 to below 2^332 (1e-99 to 1e100 and a little less) have texts of at most 23
+    // bytes, where the longest ones, "-1.2345678901234567e-308", need three exponent digits. Zero,
+    // NaN and infinity are not kept either, which costs little.
+    static bool kept(std::uint64_t bits) {
+        const std::uint64_t exponent = (bits >> 52) & 0x7FF;
+        return exponent - (1023 - 328) < 328 + 332;
+    }
+
+    // Word by word, as they were stored.
+    static char* copy_text(char* out, const Entry& entry) {
+        for (int i = 0; i < 3; ++i) {
+            std::memcpy(out + 8 * i, &entry.words[i], 8);
+        }
+        return out + (entry.words[2] >> 56);
+    }
+
+    [[gnu::noinline]] char* put_beyond_home(char* out, double value, std::uint64_t bits,
+                                            Entry* const home) {
+        // A few slots from the hashed one on: a study's numbers then all find room, where one
+        // slot a number would lose a tenth of the repeats to collisions. An empty entry holds
+        // the text of its own bits, a NaN's "null", so that the bits alone tell a hit.
+        if (!kept(bits)) {
+            std::uint64_t words[3];
+            return put_number_text(out, words, value);
+        }
+        Entry* entry = home;
+        if (entry->bits != kEmpty.bits) {
+            for (++entry; entry != home + kProbes; ++entry) {
+                if (entry->bits == bits) {
+                    return copy_text(out, *entry);
+                }
+                if (entry->bits == kEmpty.bits) {
+                    break;
+                }
+            }
+        }
+        if (entry == home + kProbes) {
+            entry = home;  // all taken: the home entry gives way
+        } else {
+            filled_[filled_count_++] = static_cast<std::uint16_t>(entry - entries_.data());
+        }
+        // The words go to the text and to the entry alike: copying the fresh text into the
+        // entry would read back bytes not yet stored.
+        entry->bits = bits;
+        return put_number_text(out, entry->words, value);
+    }
 
     void forget() {
         for (std::size_t i = 0; i < filled_count_; ++i) {

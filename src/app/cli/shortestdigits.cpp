@@ -26,6 +26,7 @@ static_assert(std::endian::native == std::endian::little, "texts are built in wo
 using Words = std::array<std::uint64_t, 3>;
 
 constexpr std::uint64_t kZeroDigits = 0x3030303030303030ULL;
+constexpr std::uint64_t kTextBytes = (std::uint64_t{1} << 56) - 1;
 
 constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -52,22 +53,21 @@ constexpr std::uint64_t kPowersOfTen[] = {1ULL,
                                           100000000000000000ULL,
                                           1000000000000000000ULL};
 
-// The first `n` bytes of a text, for every n.
-constexpr std::array<Words, 25> kLeading = [] {
-    std::array<Words, 25> masks{};
-    for (int n = 0; n <= 24; ++n) {
-        for (int b = 0; b < n; ++b) {
-            masks[n][b / 8] |= std::uint64_t{0xFF} << (8 * (b % 8));
-        }
+using Pair = unsigned __int128;
+
+// The bytes of a text below byte `p`, and a decimal point at byte `p`, for p up to 16: the
+// first two words as one 128-bit integer, the point at byte 16 in the third word.
+constexpr std::array<Pair, 17> kBelow = [] {
+    std::array<Pair, 17> masks{};
+    for (int p = 0; p <= 16; ++p) {
+        masks[p] = p == 16 ? ~Pair{0} : (Pair{1} << (8 * p)) - 1;
     }
     return masks;
 }();
-
-// A decimal point at byte `p`, for every p.
-constexpr std::array<Words, 24> kPoints = [] {
-    std::array<Words, 24> points{};
-    for (int p = 0; p < 24; ++p) {
-        points[p][p / 8] = std::uint64_t{'.'} << (8 * (p % 8));
+constexpr std::array<Pair, 17> kPointLow = [] {
+    std::array<Pair, 17> points{};
+    for (int p = 0; p < 16; ++p) {
+        points[p] = Pair{'.'} << (8 * p);
     }
     return points;
 }();
@@ -124,12 +124,21 @@ std::array<std::uint64_t, 2> sixteen_digits(std::uint32_t high, std::uint32_t lo
 }
 #endif
 
-// All 17 digits of `value` (below 10^17), leading zeros included, then '0' up to byte 23.
-Words seventeen_digits(std::uint64_t value) {
-    const std::uint64_t high = value / 100000000;
+// The digits of `significand` (`count` of them, 1 to 17) from the first byte on, then '0' up to
+// byte 23. Up to sixteen digits, the common case, need no digit of their own split off.
+inline Words leading_digits(std::uint64_t significand, int count) {
+    if (count <= 16) {
+        const std::uint64_t value = significand * kPowersOfTen[16 - count];
+        const std::uint64_t high = value / 100000000;
+        const auto [first, second] = sixteen_digits(
+            static_cast<std::uint32_t>(high), static_cast<std::uint32_t>(value - 100000000 * high));
+        return {first, second, kZeroDigits};
+    }
+    const std::uint64_t high = significand / 100000000;
     const auto top = static_cast<std::uint32_t>(high / 100000000);
-    const auto [middle, low] = sixteen_digits(static_cast<std::uint32_t>(high - 100000000ULL * top),
-                                              static_cast<std::uint32_t>(value - 100000000 * high));
+    const auto [middle, low] =
+        sixteen_digits(static_cast<std::uint32_t>(high - 100000000ULL * top),
+                       static_cast<std::uint32_t>(significand - 100000000 * high));
     return {('0' + top) | (middle << 8), (middle >> 56) | (low << 8),
             (low >> 56) | (kZeroDigits << 8)};
 }
@@ -141,14 +150,13 @@ int digit_count(std::uint64_t value) {
 }
 
 // `text` with a decimal point put in before byte `p` (1 to 16): the bytes from p on move up.
-Words with_point(const Words& text, int p) {
-    const Words& before = kLeading[p];
-    const Words& point = kPoints[p];
-    const std::uint64_t after0 = text[0] & ~before[0];
-    const std::uint64_t after1 = text[1] & ~before[1];
-    return {(text[0] & before[0]) | (after0 << 8) | point[0],
-            (text[1] & before[1]) | (after1 << 8) | (after0 >> 56) | point[1],
-            (text[2] << 8) | (after1 >> 56) | point[2]};
+inline Words with_point(const Words& text, int p) {
+    const Pair first = text[0] | (Pair{text[1]} << 64);
+    const Pair after = first & ~kBelow[p];
+    const Pair pointed = (first & kBelow[p]) | (after << 8) | kPointLow[p];
+    const std::uint64_t carried = static_cast<std::uint64_t>(after >> 120);
+    return {static_cast<std::uint64_t>(pointed), static_cast<std::uint64_t>(pointed >> 64),
+            (text[2] << 8) | carried | (p == 16 ? '.' : 0)};
 }
 
 // `text` moved up by `bytes` (1 to 7), leaving zero bytes before it.
@@ -164,95 +172,116 @@ std::uint64_t pair_of(unsigned value) {
     return pair;
 }
 
-[[gnu::noinline]] NumberText exponent_form(Words digits, int count, int exponent) {
-    Words text = count > 1 ? with_point(digits, 1) : digits;
-    const int at = count > 1 ? count + 1 : 1;  // where the exponent goes, at most 18
-    for (int i = 0; i < 3; ++i) {
-        text[i] &= kLeading[at][i];
+// The mask of a word's first `n` bytes, for any n.
+std::uint64_t first_bytes(int n) {
+    return n >= 8 ? ~std::uint64_t{0} : n <= 0 ? 0 : (std::uint64_t{1} << (8 * n)) - 1;
+}
+
+// Any text but a fixed one with the point among its digits: the exponent form, zeros between the
+// point and the digits, zeros after the digits, "null". Rarer, so out of the common path.
+[[gnu::noinline]] Words uncommon_text(Words digits, int count, int point, bool whole,
+                                      std::size_t& length) {
+    const int fixed_length = point <= 0 ? 2 - point + count : point;
+    const int exponent = point - 1;
+    const int scientific_length =
+        count + (count > 1 ? 1 : 0) + (exponent >= 100 || exponent <= -100 ? 5 : 4);
+    if (!whole && scientific_length < fixed_length) {
+        Words text = count > 1 ? with_point(digits, 1) : digits;
+        const int at = count > 1 ? count + 1 : 1;  // where the exponent goes, at most 18
+        for (int i = 0; i < 3; ++i) {
+            text[i] &= first_bytes(at - 8 * i);
+        }
+        const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+        std::uint64_t suffix = 'e' | (static_cast<std::uint64_t>(exponent < 0 ? '-' : '+') << 8);
+        int suffix_length = 4;
+        if (magnitude >= 100) {
+            suffix |= (std::uint64_t{'0'} + magnitude / 100) << 16 | pair_of(magnitude % 100) << 24;
+            suffix_length = 5;
+        } else {
+            suffix |= pair_of(magnitude) << 16;
+        }
+        // Five bytes from byte 18 at the latest stay within the three words.
+        const int word = at / 8;
+        const int shift = 8 * (at % 8);
+        text[word] |= suffix << shift;
+        if (shift != 0 && word < 2) {
+            text[word + 1] |= suffix >> (64 - shift);
+        }
+        length = static_cast<std::size_t>(at + suffix_length);
+        return text;
     }
-    const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-    std::uint64_t suffix = 'e' | (static_cast<std::uint64_t>(exponent < 0 ? '-' : '+') << 8);
-    int suffix_length = 4;
-    if (magnitude >= 100) {
-        suffix |= (std::uint64_t{'0'} + magnitude / 100) << 16 | pair_of(magnitude % 100) << 24;
-        suffix_length = 5;
-    } else {
-        suffix |= pair_of(magnitude) << 16;
+    length = static_cast<std::size_t>(fixed_length);
+    if (point <= 0) {
+        // The fixed form is the shorter only with at most three zeros after the point.
+        const int prefix = 2 - point;
+        const Words moved = moved_up(digits, prefix);
+        const std::uint64_t zeros = 0x303030302E30ULL & ((std::uint64_t{1} << (8 * prefix)) - 1);
+        return {moved[0] | zeros, moved[1], moved[2]};
     }
-    // Five bytes from byte 18 at the latest stay within the three words.
-    const int word = at / 8;
-    const int shift = 8 * (at % 8);
-    text[word] |= suffix << shift;
-    if (shift != 0 && word < 2) {
-        text[word + 1] |= suffix >> (64 - shift);
-    }
-    return {{text[0], text[1], text[2]}, static_cast<std::size_t>(at + suffix_length)};
+    // At most five zeros after the shortest digits, which their words already end in; all the
+    // digits of a whole number.
+    return digits;
+}
+
+[[gnu::noinline]] Words outside_whole_range(double magnitude, std::size_t& length) {
+    const auto decimal = fmt::detail::dragonbox::to_decimal(magnitude);
+    const int count = digit_count(decimal.significand);
+    return uncommon_text(leading_digits(decimal.significand, count), count,
+                         decimal.exponent + count, false, length);
 }
 
 // fmt's Dragonbox gives the same digits as std::to_chars at about a third of the cost. It lives in
 // fmt's detail namespace, where it has kept this form since fmt 7; fmt is used header-only, so
 // dalcor-cli loads no further library at start.
-inline NumberText number_text(double value) {
-    if (!std::isfinite(value)) {
-        return {{0x6C6C756EULL, 0, 0}, 4};  // "null"
-    }
+inline Words number_text(double value, std::size_t& length) {
     // Whole numbers that a double holds exactly, and all their neighbours with them, are written
     // with every digit, as the earlier output did; beyond 2^53 only the shortest digits count.
     // Within 2^53 the conversion to an integer is exact for whole numbers and drops the fraction
     // of the others: the same test as value == trunc(value), which the baseline instruction set
-    // can only make as a library call.
+    // can only make as a library call. NaN fails the first comparison too.
     constexpr double kTwoTo53 = 9007199254740992.0;
     const double magnitude = std::abs(value);
-    std::uint64_t significand = 0;
-    int point = 0;  // digits before the decimal point
-    int count = 0;
-    bool whole = false;
-    if (magnitude <= kTwoTo53) {
-        significand = static_cast<std::uint64_t>(magnitude);
-        whole = magnitude == static_cast<double>(significand);
-    }
-    if (whole) {
-        if (significand == 0) {
-            return {{'0', 0, 0}, 1};  // "-0" too
+    Words text;
+    if (!(magnitude <= kTwoTo53)) {
+        if (!std::isfinite(magnitude)) {
+            length = 4;
+            return {0x6C6C756EULL, 0, 0};  // "null", never signed
         }
-        count = digit_count(significand);
-        point = count;
+        text = outside_whole_range(magnitude, length);
+    } else if (const auto whole = static_cast<std::uint64_t>(magnitude);
+               magnitude == static_cast<double>(whole)) {
+        if (whole == 0) {
+            length = 1;
+            return {'0', 0, 0};  // "-0" too
+        }
+        const int count = digit_count(whole);
+        length = static_cast<std::size_t>(count);
+        text = leading_digits(whole, count);
     } else {
         const auto decimal = fmt::detail::dragonbox::to_decimal(magnitude);
-        significand = decimal.significand;
-        count = digit_count(significand);
-        point = decimal.exponent + count;
-    }
-    const Words digits = seventeen_digits(significand * kPowersOfTen[17 - count]);
-
-    NumberText text;
-    const int fixed_length = point <= 0 ? 2 - point + count : point < count ? count + 1 : point;
-    const int exponent = point - 1;
-    const int scientific_length =
-        count + (count > 1 ? 1 : 0) + (exponent >= 100 || exponent <= -100 ? 5 : 4);
-    if (!whole && scientific_length < fixed_length) {
-        text = exponent_form(digits, count, exponent);
-    } else if (point <= 0) {
-        // The fixed form is the shorter only with at most three zeros after the point.
-        const int prefix = 2 - point;
-        const Words moved = moved_up(digits, prefix);
-        const std::uint64_t zeros = 0x303030302E30ULL & ((std::uint64_t{1} << (8 * prefix)) - 1);
-        text = {{moved[0] | zeros, moved[1], moved[2]}, static_cast<std::size_t>(fixed_length)};
-    } else if (point < count) {
-        const Words pointed = with_point(digits, point);
-        text = {{pointed[0], pointed[1], pointed[2]}, static_cast<std::size_t>(fixed_length)};
-    } else {
-        // At most five zeros after the shortest digits, which their words already end in; all
-        // the digits of a whole number.
-        text = {{digits[0], digits[1], digits[2]}, static_cast<std::size_t>(fixed_length)};
+        const int count = digit_count(decimal.significand);
+        const int point = decimal.exponent + count;  // digits before the decimal point
+        const Words digits = leading_digits(decimal.significand, count);
+        if (point > 0 && point < count) {
+            length = static_cast<std::size_t>(count + 1);
+            text = with_point(digits, point);
+        } else if (point <= 0 && -point <= (count > 1 ? 3 : 2)) {
+            // Up to three zeros after the point, where the fixed form is no longer.
+            const int prefix = 2 - point;
+            const Words moved = moved_up(digits, prefix);
+            const std::uint64_t zeros =
+                0x303030302E30ULL & ((std::uint64_t{1} << (8 * prefix)) - 1);
+            length = static_cast<std::size_t>(prefix + count);
+            text = {moved[0] | zeros, moved[1], moved[2]};
+        } else {
+            text = uncommon_text(digits, count, point, false, length);
+        }
     }
     if (std::signbit(value)) {
         // At most 23 bytes before the sign, so the top byte dropped is never part of the text.
-        auto& w = text.words;
-        w[2] = (w[2] << 8) | (w[1] >> 56);
-        w[1] = (w[1] << 8) | (w[0] >> 56);
-        w[0] = (w[0] << 8) | '-';
-        ++text.length;
+        text = {(text[0] << 8) | '-', (text[1] << 8) | (text[0] >> 56),
+                (text[2] << 8) | (text[1] >> 56)};
+        ++length;
     }
     return text;
 }
@@ -260,16 +289,24 @@ inline NumberText number_text(double value) {
 }  // namespace
 
 NumberText json_number_text(double value) {
-    return number_text(value);
+    NumberText text;
+    const Words words = number_text(value, text.length);
+    std::memcpy(text.words, words.data(), sizeof text.words);
+    return text;
 }
 
-std::size_t put_number_text(char* out, std::uint64_t* words, double value) {
-    const NumberText text = number_text(value);
-    for (int i = 0; i < 3; ++i) {
-        std::memcpy(out + 8 * i, &text.words[i], 8);
-        words[i] = text.words[i];
+char* put_number_text(char* out, std::uint64_t* words, double value) {
+    std::size_t length = 0;
+    const Words text = number_text(value, length);
+    // Bytes past the text are free, so the top one may hold the length of a shorter text.
+    const std::uint64_t last = (text[2] & kTextBytes) | (std::uint64_t{length} << 56);
+    for (int i = 0; i < 2; ++i) {
+        std::memcpy(out + 8 * i, &text[i], 8);
+        words[i] = text[i];
     }
-    return text.length;
+    std::memcpy(out + 16, length < 24 ? &last : &text[2], 8);
+    words[2] = last;
+    return out + length;
 }
 
 }  // namespace dalcor::cli

@@ -22,8 +22,9 @@ struct NumberText {
 NumberText json_number_text(double value);
 
 // The same text at `out`, which has 24 bytes of room, and its words in `words` as well, each
-// word stored once and whole; returns its length. Bytes stored one way and read back another
-// wait for the stores to complete, where a word read back as it was stored comes at once.
-std::size_t put_number_text(char* out, std::uint64_t* words, double value);
+// word stored once and whole, the length in the top byte of the third word (meaningful only for
+// a text shorter than 24 bytes); returns the end of the text. Bytes stored one way and read back
+// another wait for the stores to complete, where a word read back as it was stored comes at once.
+char* put_number_text(char* out, std::uint64_t* words, double value);
 
 }  // namespace dalcor::cli
