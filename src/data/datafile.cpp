@@ -190,30 +190,37 @@ struct Reader {
     // A count must be a whole number written as nothing but a number, from 0 to `limit`.
     bool count(int& target, int limit, const Item& item) {
         const int line = fields.line();
-        const auto scanned = fields.scanned_number_field();
-        if (!scanned)
-            return ended(item);
-        const std::string_view* const field = &scanned->text;
-        const NumberScan& scan = scanned->scan;
-        const bool only_number =
-            scan.found && field->find_first_not_of(" \t", scan.end) == std::string_view::npos;
-        if (!only_number || std::floor(scan.value) != scan.value) {
-            return fail(line, item.name() + " is " + shown(*field) + ", which is no whole number");
+        double value = 0;
+        std::string_view field;
+        bool only_number = fields.plain_number_field(value, &field);
+        if (!only_number) {
+            const auto scanned = fields.scanned_number_field();
+            if (!scanned)
+                return ended(item);
+            field = scanned->text;
+            const NumberScan& scan = scanned->scan;
+            value = scan.value;
+            only_number =
+                scan.found && field.find_first_not_of(" \t", scan.end) == std::string_view::npos;
         }
-        if (scan.value < 0) {
-            return fail(line, item.name() + " is " + value_text(scan.value) +
-                                  "; a count cannot be negative");
+        if (!only_number || std::floor(value) != value) {
+            return fail(line, item.name() + " is " + shown(field) + ", which is no whole number");
         }
-        if (scan.value > limit) {
+        if (value < 0) {
             return fail(line,
-                        item.name() + " is " + value_text(scan.value) + "; " + item.limit_text());
+                        item.name() + " is " + value_text(value) + "; a count cannot be negative");
         }
-        target = static_cast<int>(scan.value);
+        if (value > limit) {
+            return fail(line, item.name() + " is " + value_text(value) + "; " + item.limit_text());
+        }
+        target = static_cast<int>(value);
         return true;
     }
 
     // Times and concentrations: text that is no number reads as 0.
     bool number(double& target, const Item& item) {
+        if (fields.plain_number_field(target))
+            return true;
         const auto scanned = fields.scanned_number_field();
         if (!scanned)
             return ended(item);
