@@ -392,7 +392,7 @@ enum class ReadBytes { Done, Failed, TooLong };
 
 // The whole file into `bytes`, sized by the `expected` length so that a file of a few kilobytes
 // costs a few kilobytes; reads at most one byte past the limit, so that a file that grew since it
-// was measured is still caught.
+// was measured is still caught (one byte more than expected is asked for at first).
 ReadBytes read_bytes(int fd, std::uintmax_t expected, std::string& bytes) {
     std::size_t capacity = static_cast<std::size_t>(std::min(expected, kMaxFileBytes)) + 1;
     std::size_t filled = 0;
@@ -408,6 +408,11 @@ ReadBytes read_bytes(int fd, std::uintmax_t expected, std::string& bytes) {
             break;
         }
         filled += static_cast<std::size_t>(count);
+        // A first read of exactly the measured size has the whole file: asking for the end
+        // would cost one more call a file. A shorter one goes on, as the file may come in parts.
+        if (filled == expected && filled == static_cast<std::size_t>(count)) {
+            break;
+        }
         if (filled < capacity) {
             continue;
         }
