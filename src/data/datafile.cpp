@@ -190,30 +190,37 @@ struct Reader {
     // A count must be a whole number written as nothing but a number, from 0 to `limit`.
     bool count(int& target, int limit, const Item& item) {
         const int line = fields.line();
-        const auto scanned = fields.scanned_number_field();
-        if (!scanned)
-            return ended(item);
-        const std::string_view* const field = &scanned->text;
-        const NumberScan& scan = scanned->scan;
-        const bool only_number =
-            scan.found && field->find_first_not_of(" \t", scan.end) == std::string_view::npos;
-        if (!only_number || std::floor(scan.value) != scan.value) {
-            return fail(line, item.name() + " is " + shown(*field) + ", which is no whole number");
+        double value = 0;
+        std::string_view field;
+        bool only_number = fields.plain_number_field(value, &field);
+        if (!only_number) {
+            const auto scanned = fields.scanned_number_field();
+            if (!scanned)
+                return ended(item);
+            field = scanned->text;
+            const NumberScan& scan = scanned->scan;
+            value = scan.value;
+            only_number =
+                scan.found && field.find_first_not_of(" \t", scan.end) == std::string_view::npos;
         }
-        if (scan.value < 0) {
-            return fail(line, item.name() + " is " + value_text(scan.value) +
-                                  "; a count cannot be negative");
+        if (!only_number || std::floor(value) != value) {
+            return fail(line, item.name() + " is " + shown(field) + ", which is no whole number");
         }
-        if (scan.value > limit) {
+        if (value < 0) {
             return fail(line,
-                        item.name() + " is " + value_text(scan.value) + "; " + item.limit_text());
+                        item.name() + " is " + value_text(value) + "; a count cannot be negative");
         }
-        target = static_cast<int>(scan.value);
+        if (value > limit) {
+            return fail(line, item.name() + " is " + value_text(value) + "; " + item.limit_text());
+        }
+        target = static_cast<int>(value);
         return true;
     }
 
     // Times and concentrations: text that is no number reads as 0.
     bool number(double& target, const Item& item) {
+        if (fields.plain_number_field(target))
+            return true;
         const auto scanned = fields.scanned_number_field();
         if (!scanned)
             return ended(item);
@@ -385,7 +392,7 @@ enum class ReadBytes { Done, Failed, TooLong };
 
 // The whole file into `bytes`, sized by the `expected` length so that a file of a few kilobytes
 // costs a few kilobytes; reads at most one byte past the limit, so that a file that grew since it
-// was measured is still caught.
+// was measured is still caught (one byte more than expected is asked for at first).
 ReadBytes read_bytes(int fd, std::uintmax_t expected, std::string& bytes) {
     std::size_t capacity = static_cast<std::size_t>(std::min(expected, kMaxFileBytes)) + 1;
     std::size_t filled = 0;
@@ -401,6 +408,11 @@ ReadBytes read_bytes(int fd, std::uintmax_t expected, std::string& bytes) {
             break;
         }
         filled += static_cast<std::size_t>(count);
+        // A first read of exactly the measured size has the whole file: asking for the end
+        // would cost one more call a file. A shorter one goes on, as the file may come in parts.
+        if (filled == expected && filled == static_cast<std::size_t>(count)) {
+            break;
+        }
         if (filled < capacity) {
             continue;
         }

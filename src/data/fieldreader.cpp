@@ -28,18 +28,18 @@ bool ends_number(char c) {
 
 }  // namespace
 
+const char* FieldReader::last_field_end(std::string_view text) {
+    const char* p = text.data() + text.size();
+    while (p != text.data() && p[-1] != '\r' && p[-1] != '\n' && p[-1] != ',') {
+        --p;
+    }
+    return p == text.data() ? p : p - 1;
+}
+
 void FieldReader::skip_blanks() {
     while (!at_end() && is_blank(peek())) {
         ++pos_;
     }
-}
-
-void FieldReader::skip_line_end() {
-    if (peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') {
-        ++pos_;
-    }
-    ++pos_;
-    ++line_;
 }
 
 void FieldReader::skip_to_next_field() {

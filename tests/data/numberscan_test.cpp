@@ -184,6 +184,7 @@ TEST(ScanNumber, AgreesWithTheStepwiseScanOnRandomDecimals) {
 TEST(ScannedNumberField, AgreesWithCuttingTheFieldAndScanningIt) {
     std::mt19937_64 random(20240613);
     static constexpr std::string_view kSeparators[] = {",", "\r\n", "\n", "\r", " ", "\t", " ,"};
+    int plain_fields = 0;
     for (int i = 0; i < 20000; ++i) {
         std::string text;
         for (int k = 1 + static_cast<int>(random() % 4); k > 0; --k) {
@@ -192,10 +193,22 @@ TEST(ScannedNumberField, AgreesWithCuttingTheFieldAndScanningIt) {
         }
         FieldReader cut(text);
         FieldReader scanned(text);
+        FieldReader plain(text);  // plain_number_field first, the general path when it declines
         for (;;) {
             const auto field = cut.number_field();
             const auto both = scanned.scanned_number_field();
             ASSERT_EQ(field.has_value(), both.has_value()) << '"' << text << '"';
+            double plain_value = 0;
+            std::string_view plain_text;
+            const bool read_plain = plain.plain_number_field(plain_value, &plain_text);
+            if (!read_plain) {
+                const auto general = plain.scanned_number_field();
+                ASSERT_EQ(field.has_value(), general.has_value()) << '"' << text << '"';
+                if (general) {
+                    plain_value = general->scan.value;
+                    plain_text = general->text;
+                }
+            }
             if (!field)
                 break;
             const NumberScan scan = scan_number(*field);
@@ -206,8 +219,21 @@ TEST(ScannedNumberField, AgreesWithCuttingTheFieldAndScanningIt) {
             ASSERT_EQ(scan.found, both->scan.found) << '"' << text << '"';
             ASSERT_EQ(scan.end, both->scan.end) << '"' << text << '"';
             ASSERT_EQ(cut.line(), scanned.line()) << '"' << text << '"';
+            ASSERT_EQ(*field, plain_text) << '"' << text << '"';
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(scan.value),
+                      std::bit_cast<std::uint64_t>(plain_value))
+                << '"' << text << '"';
+            ASSERT_EQ(cut.line(), plain.line()) << '"' << text << '"';
+            if (read_plain) {
+                // A count read this way is taken as a number from its first to last character.
+                ++plain_fields;
+                ASSERT_TRUE(scan.found && scan.end == field->size()) << '"' << text << '"';
+            }
         }
     }
+    // Both paths are taken often.
+    EXPECT_GT(plain_fields, 5000);
+    EXPECT_LT(plain_fields, 40000);
 }
 
 }  // namespace
