@@ -1,6 +1,8 @@
 #include "analysis/gridrun.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace dalcor {
 
@@ -23,6 +25,13 @@ long long last_index_within(double first, double step, long long most, double bo
     return k;
 }
 
+double power_of_two(int exponent) {
+    if (exponent < -1022 || exponent > 1023) {
+        return std::ldexp(1.0, exponent);
+    }
+    return std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
+}
+
 }  // namespace
 
 GridRun grid_run_from(double t, double h, double tmax) {
@@ -31,10 +40,11 @@ GridRun grid_run_from(double t, double h, double tmax) {
     if (!(t >= h) || !std::isnormal(t) || !(h > 0)) {
         return run;
     }
-    int exponent = 0;
-    std::frexp(t, &exponent);
-    const double top = std::ldexp(1.0, exponent);           // t lies in [top / 2, top)
-    const double spacing = std::ldexp(1.0, exponent - 53);  // of the doubles in that binade
+    // t is normal, so its biased exponent field is that of top / 2; the powers of two are
+    // built from their exponent fields where both are normal doubles, as ldexp would give them.
+    const int exponent = static_cast<int>(std::bit_cast<std::uint64_t>(t) >> 52) - 1022;
+    const double top = power_of_two(exponent);           // t lies in [top / 2, top)
+    const double spacing = power_of_two(exponent - 53);  // of the doubles in that binade
     const double next = t + h;
     // The step must be h rounded to the spacing of t's binade, unrounded by the next binade's
     // coarser spacing, and far enough above it that next - t and h - step are exact.

@@ -147,8 +147,23 @@ std::string four(const std::optional<double>& value) {
     return value ? four(*value) : std::string(kUndefinedText);
 }
 
-std::string with_suffix(const std::optional<double>& value, const std::string& suffix) {
-    return value ? four(*value) + "  ( " + suffix + " )" : std::string(kUndefinedText);
+// The value and its degrees of freedom, "a/b" for two; only a value has them written.
+std::string with_degrees(const std::optional<double>& value,
+                         std::initializer_list<long long> degrees) {
+    if (!value) {
+        return std::string(kUndefinedText);
+    }
+    std::string text = four(*value);
+    text.reserve(text.size() + 32);
+    text += "  ( ";
+    for (const long long* d = degrees.begin(); d != degrees.end(); ++d) {
+        if (d != degrees.begin()) {
+            text += '/';
+        }
+        text += whole_text(*d);
+    }
+    text += " )";
+    return text;
 }
 
 std::array<std::string, 16> result_boxes(const AppState& state) {
@@ -164,13 +179,13 @@ std::array<std::string, 16> result_boxes(const AppState& state) {
         four(r.slope),
         four(r.corr),
         four(r.sxy),
-        with_suffix(r.f_lof, whole_text(groups - 2) + "/" + whole_text(n - groups)),
+        with_degrees(r.f_lof, {groups - 2, n - groups}),
         r.f_text,
-        with_suffix(r.cochran_c, whole_text(groups) + "/" + whole_text(r.cochran_n - 1)),
+        with_degrees(r.cochran_c, {groups, r.cochran_n - 1}),
         r.cochran_text,
-        with_suffix(r.bartlett, whole_text(groups - 1)),
+        with_degrees(r.bartlett, {groups - 1}),
         r.bartlett_text,
-        with_suffix(r.sw_w, whole_text(n)),
+        with_degrees(r.sw_w, {n}),
         r.sw_text,
     };
 }

@@ -326,8 +326,11 @@ std::string fixed_text(double value, int decimals) {
     // "Half away from zero" rounds up exactly when the true next digit is 5 or more.
     ExactDigitsBuffer buffer;
     const std::string_view digits = truncated_fixed_digits(std::fabs(value), decimals + 1, buffer);
-    // Room in front for a sign and a carry into a new leading digit.
-    std::string text(digits.size() + 2, ' ');
+    // Room in front for a sign and a carry into a new leading digit; the text is put together
+    // here and copied into the string once.
+    std::array<char, std::tuple_size_v<ExactDigitsBuffer> + 2> text;
+    text[0] = ' ';
+    text[1] = ' ';
     char* const begin = text.data() + 2;
     digits.copy(begin, digits.size());
     char* end = begin + digits.size() - 1;
@@ -356,9 +359,7 @@ std::string fixed_text(double value, int decimals) {
     const bool is_zero = std::all_of(first, end, [](char c) { return c == '0' || c == '.'; });
     if (value < 0 && !is_zero)
         *--first = '-';
-    text.resize(static_cast<std::size_t>(end - text.data()));
-    text.erase(0, static_cast<std::size_t>(first - text.data()));
-    return text;
+    return std::string(first, end);
 }
 
 std::string whole_text(long long value) {

@@ -24,6 +24,9 @@ constexpr int kParts = 32;
 constexpr int kMaxNu = 200;
 constexpr double kQuantileSlack = 1e-9;
 constexpr double kTermSlack = 1e-14;
+// erfc is correct to a few units in the last place, so computed terms may fall short of
+// increasing with the argument by that much; this covers it many times over.
+constexpr double kMonotoneSlack = 1e-12;
 // Beyond these arguments Phi is 1 or below 1e-16 (Phi(-8.5) = 9.5e-18): no erfc is needed.
 constexpr double kSaturated = 8.5;
 constexpr double kBelowSaturated = 1e-16;
@@ -72,6 +75,13 @@ bool noncentral_t_cdf_proven_below(int nu, double delta, double q, double level)
         sum += term;
         if (!(sum < limit)) {
             return false;
+        }
+        // The terms still to come belong to smaller w, hence to smaller arguments, and Phi
+        // increases: none exceeds this term beyond the rounding of erfc and the step at the
+        // saturation, so their sum is at most i - 1 copies of it.
+        const double each_later = term * (1 + kMonotoneSlack) + kTermSlack;
+        if (sum + (i - 1) * each_later < limit) {
+            return true;
         }
     }
     return true;
