@@ -11,10 +11,6 @@ namespace dalcor {
 
 namespace {
 
-// Places printed beyond the ones asked for. The conversion rounds at the last of them, and a
-// carry can only reach the places asked for through a run of nines there.
-constexpr int kGuardPlaces = 20;
-
 // Every finite double has a terminating expansion of at most 1074 decimals, so this many print
 // it exactly.
 constexpr int kAllPlaces = 1100;
@@ -28,7 +24,9 @@ std::string_view fixed(double magnitude, int precision, ExactDigitsBuffer& buffe
 // Whether the expansion of `magnitude` ends within `places` decimals: a double is a whole
 // multiple of 2^-places exactly when it has at most that many binary, and so decimal, places.
 bool ends_within(double magnitude, int places) {
-    const double scaled = std::ldexp(magnitude, places);  // exact, or infinite for whole numbers
+    // Exact, or infinite: a magnitude of 2^(1024 - places) or more has an ulp of 2^(972 - places)
+    // or more, so its expansion ends within the places anyway.
+    const double scaled = std::ldexp(magnitude, places);
     return std::isinf(scaled) || scaled == std::floor(scaled);
 }
 
@@ -112,16 +110,12 @@ std::string_view truncated_fixed_digits(double magnitude, int places, ExactDigit
     if (const auto text = integer_path(magnitude, places, buffer)) {
         return *text;
     }
-    if (places + kGuardPlaces < kAllPlaces) {
-        const std::string_view text = fixed(magnitude, places + kGuardPlaces, buffer);
-        const std::string_view guard = text.substr(text.size() - kGuardPlaces);
-        // Guard places that are not all zero took no carry from the rounding into the places
-        // before them; all zero, they are either the exact end of the expansion or the trace of
-        // a carry, which only the full expansion tells apart.
-        if (guard.find_first_not_of('0') != std::string_view::npos ||
-            ends_within(magnitude, places + kGuardPlaces)) {
-            return text.substr(0, text.size() - kGuardPlaces);
-        }
+    // An expansion that ends within the places prints exactly with one place more, a zero cut
+    // off again so that the point stays even with no places; any other, beyond the integer path,
+    // is rare enough to print whole and cut.
+    if (ends_within(magnitude, places)) {
+        const std::string_view text = fixed(magnitude, places + 1, buffer);
+        return text.substr(0, text.size() - 1);
     }
     const std::string_view text = fixed(magnitude, kAllPlaces, buffer);
     return text.substr(0, text.size() - static_cast<size_t>(kAllPlaces - places));

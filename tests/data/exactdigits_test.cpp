@@ -62,7 +62,10 @@ TEST(TruncatedFixedDigits, CarriesEndsAndExtremes) {
         for (int places = 0; places <= 21; ++places) {
             expect_exact(value, places);
         }
-        expect_exact(value, 1080);  // beyond the guarded conversion
+        // Beyond the integer path: the expansions cut, or printed where they end.
+        expect_exact(value, 30);
+        expect_exact(value, 500);
+        expect_exact(value, 1080);
     }
 }
 
