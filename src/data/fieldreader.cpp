@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "data/plaindecimal.h"
+#include "data/numberscan.h"
 
 namespace dalcor {
 
@@ -146,42 +146,11 @@ void FieldReader::finish_number_field(const char* p) {
 }
 
 std::optional<FieldReader::ScannedField> FieldReader::scanned_number_field() {
-    const char* const begin = text_.data();
-    const char* const end = begin + text_.size();
-    const char* p = begin + pos_;
-    if (p == end) {
+    const auto field = number_field();
+    if (!field) {
         return std::nullopt;
     }
-    while (p != end && is_blank(*p)) {
-        ++p;
-    }
-    if (p != end && *p == '"') {
-        pos_ = static_cast<std::size_t>(p - begin);
-        const auto field = quoted();
-        if (!field) {
-            return std::nullopt;
-        }
-        return ScannedField{*field, scan_number(*field)};
-    }
-    // The number is scanned before the end of its field is known: no character of a plain
-    // decimal ends a field, so the field goes on from where the number ends.
-    const char* const start = p;
-    std::optional<NumberScan> scan;
-    if (p != end && !ends_number(*p)) {
-        scan = read_plain_decimal<true>(start, end);
-        p = start + (scan ? scan->end : 0);
-    } else {
-        scan = NumberScan{};  // an empty field holds no number
-    }
-    while (p != end && !ends_number(*p)) {
-        ++p;
-    }
-    const std::string_view field(start, static_cast<std::size_t>(p - start));
-    if (!scan) {
-        scan = scan_number_stepwise(field);
-    }
-    finish_number_field(p);
-    return ScannedField{field, *scan};
+    return ScannedField{*field, scan_number(*field)};
 }
 
 }  // namespace dalcor

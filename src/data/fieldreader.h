@@ -78,7 +78,6 @@ class FieldReader {
 };
 
 inline bool FieldReader::plain_number_field(double& value, std::string_view* text) {
-    using plain_decimal::digit_at;
     const char* const begin = text_.data();
     const char* p = begin + pos_;
     if (p >= last_field_end_) {
@@ -92,29 +91,14 @@ inline bool FieldReader::plain_number_field(double& value, std::string_view* tex
     if (negative || *p == '+') {
         ++p;
     }
-    // As in read_plain_decimal: every digit into `whole`, the fraction's digits as the scale.
-    const char* const first = p;
-    std::uint64_t whole = 0;
-    unsigned digit = 0;
-    while ((digit = digit_at(p)) < 10) {
-        whole = 10 * whole + digit;
-        ++p;
-    }
-    std::ptrdiff_t digits = p - first;
-    std::ptrdiff_t fraction_digits = 0;
-    if (*p == '.') {
-        const char* const fraction = ++p;
-        while ((digit = digit_at(p)) < 10) {
-            whole = 10 * whole + digit;
-            ++p;
-        }
-        fraction_digits = p - fraction;
-        digits += fraction_digits;
-    }
-    if (digits == 0 || digits > plain_decimal::kMaxDigits ||
-        whole >= plain_decimal::kExactWholeLimit) {
+    // The last field end lies ahead, so the run needs no check for the end of the text.
+    const plain_decimal::DigitRun run =
+        plain_decimal::read_digit_run(p, [](const char*) { return true; });
+    if (run.digits == 0 || run.digits > plain_decimal::kMaxDigits ||
+        run.whole >= plain_decimal::kExactWholeLimit) {
         return false;
     }
+    p = run.end;
     // What ends the number must end the field too; blanks may come between.
     const char* q = p;
     while (*q == ' ' || *q == '\t') {
@@ -130,7 +114,8 @@ inline bool FieldReader::plain_number_field(double& value, std::string_view* tex
     } else {
         return false;  // an exponent, or text after the number
     }
-    const double magnitude = static_cast<double>(whole) / plain_decimal::kPowers[fraction_digits];
+    const double magnitude =
+        static_cast<double>(run.whole) / plain_decimal::kPowers[run.fraction_digits];
     value = negative ? -magnitude : magnitude;
     if (text != nullptr) {
         *text = std::string_view(start, static_cast<std::size_t>(p - start));
