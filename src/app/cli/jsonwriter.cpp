@@ -375,9 +375,9 @@ char* JsonWriter::start_value(std::size_t size) {
     return indented_ ? put_indent(out, indent) : out;
 }
 
-void JsonWriter::begin_object() {
+void JsonWriter::begin_container(char bracket) {
     char* out = start_value(2);
-    *out++ = '{';
+    *out++ = bracket;
     if (indented_) {
         *out++ = '\n';
     }
@@ -386,15 +386,12 @@ void JsonWriter::begin_object() {
     filled_ = false;
 }
 
+void JsonWriter::begin_object() {
+    begin_container('{');
+}
+
 void JsonWriter::begin_array() {
-    char* out = start_value(2);
-    *out++ = '[';
-    if (indented_) {
-        *out++ = '\n';
-    }
-    cursor_ = out;
-    ++depth_;
-    filled_ = false;
+    begin_container('[');
 }
 
 void JsonWriter::end_container(char bracket) {
@@ -432,11 +429,15 @@ void JsonWriter::key(std::string_view name) {
     after_key_ = true;
 }
 
-void JsonWriter::number(double value) {
-    cursor_ = memo_.put(start_value(kValueRoom), value);
+void JsonWriter::end_value(char* end) {
+    cursor_ = end;
     if (depth_ == 0) {
         settle();
     }
+}
+
+void JsonWriter::number(double value) {
+    end_value(memo_.put(start_value(kValueRoom), value));
 }
 
 void JsonWriter::number_array(std::span<const double> values) {
@@ -472,17 +473,11 @@ void JsonWriter::number_array(std::span<const double> values) {
 
 void JsonWriter::integer(long long value) {
     char* const out = start_value(kValueRoom);
-    cursor_ = std::to_chars(out, out + kValueRoom, value).ptr;
-    if (depth_ == 0) {
-        settle();
-    }
+    end_value(std::to_chars(out, out + kValueRoom, value).ptr);
 }
 
 void JsonWriter::boolean(bool value) {
-    cursor_ = put_literal(start_value(kValueRoom), value ? "true" : "false");
-    if (depth_ == 0) {
-        settle();
-    }
+    end_value(put_literal(start_value(kValueRoom), value ? "true" : "false"));
 }
 
 void JsonWriter::string(std::string_view utf8) {
@@ -490,17 +485,11 @@ void JsonWriter::string(std::string_view utf8) {
     *out++ = '"';
     out = put_escaped(out, utf8);
     *out++ = '"';
-    cursor_ = out;
-    if (depth_ == 0) {
-        settle();
-    }
+    end_value(out);
 }
 
 void JsonWriter::null() {
-    cursor_ = put_literal(start_value(kValueRoom), "null");
-    if (depth_ == 0) {
-        settle();
-    }
+    end_value(put_literal(start_value(kValueRoom), "null"));
 }
 
 void JsonWriter::finish() {

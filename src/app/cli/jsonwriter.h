@@ -59,7 +59,11 @@ class JsonWriter {
     // The separator and indent a value needs here, and the cursor after them with `size` bytes
     // of room.
     char* start_value(std::size_t size);
+    void begin_container(char bracket);
     void end_container(char bracket);
+    // A scalar value written up to `end`: the cursor moves there, and a value standing alone
+    // settles the text.
+    void end_value(char* end);
     // `out` exactly the text, once no container is open.
     void settle();
 
