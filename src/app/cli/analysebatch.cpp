@@ -97,8 +97,13 @@ class OrderedResults {
     bool stopped_ = false;
 };
 
-int finish(BatchStatus& status) {
-    if (!flush_out()) {
+// Into a file or a pipe, the output goes in blocks of this size rather than a system call a
+// study.
+constexpr size_t kOutputBlock = 1 << 20;
+
+// The worst status, a failed write of standard output counted.
+int finish(BatchStatus& status, bool written) {
+    if (!written) {
         complain(kPrefix, "standard output cannot be written");
         status.add(kExitFile);
     }
@@ -111,10 +116,9 @@ int finish(BatchStatus& status) {
 // after the lines before it.
 int analyse_in_this_thread(const std::vector<std::string>& files, const AnalyseRequest& request,
                            BatchStatus& status) {
-    constexpr size_t kBlock = 1 << 20;
-    const size_t block = isatty(fileno(stdout)) == 0 && files.size() > 1 ? kBlock : 1;
+    const size_t block = isatty(fileno(stdout)) == 0 && files.size() > 1 ? kOutputBlock : 1;
     StudyOutput output;
-    output.out.reserve(kBlock + kBlock / 4);
+    output.out.reserve(kOutputBlock + kOutputBlock / 4);
     bool written = true;
     for (const std::string& file : files) {
         status.add(analyse_study_into(file, request, output));
@@ -127,12 +131,7 @@ int analyse_in_this_thread(const std::vector<std::string>& files, const AnalyseR
             output.err.clear();
         }
     }
-    written = write_out(output.out) && written;
-    if (!written) {
-        complain(kPrefix, "standard output cannot be written");
-        status.add(kExitFile);
-    }
-    return status.value();
+    return finish(status, write_out(output.out) && written);
 }
 
 }  // namespace
@@ -143,9 +142,8 @@ int analyse_batch(const std::vector<std::string>& files, const AnalyseRequest& r
     if (threads <= 1) {
         return analyse_in_this_thread(files, request, status);
     }
-    // A batch into a file or a pipe is written in large blocks rather than one system call a
-    // study; a terminal keeps its usual buffer, so that each result shows as it is done.
-    static std::array<char, 1 << 20> block;
+    // A terminal keeps its usual buffer, so that each result shows as it is done.
+    static std::array<char, kOutputBlock> block;
     if (isatty(fileno(stdout)) == 0) {
         std::setvbuf(stdout, block.data(), _IOFBF, block.size());
     }
@@ -165,7 +163,7 @@ int analyse_batch(const std::vector<std::string>& files, const AnalyseRequest& r
     }
     results.stop();
     workers.clear();
-    return finish(status);
+    return finish(status, flush_out());
 }
 
 }  // namespace dalcor::cli
