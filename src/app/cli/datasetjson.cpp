@@ -10,21 +10,37 @@
 
 namespace dalcor::cli {
 
-void write_dataset_json(JsonWriter& out, const DataSet& data) {
-    const int gtot = std::clamp(data.gtot, 0, kMaxGroups);
-    // The members in byte order of their names, the order scripts have always seen.
-    out.begin_object();
-    out.key("conc");
+namespace {
+
+int groups_of(const DataSet& data) {
+    return std::clamp(data.gtot, 0, kMaxGroups);
+}
+
+}  // namespace
+
+void write_per_group(JsonWriter& out, const DataSet& data, const GroupArray<double>& values) {
+    out.number_array(std::span(values).subspan(1, static_cast<size_t>(groups_of(data))));
+}
+
+void write_per_animal(JsonWriter& out, const DataSet& data, const CellArray<double>& values) {
     out.begin_array();
-    for (int g = 1; g <= gtot; ++g) {
+    for (int g = 1; g <= groups_of(data); ++g) {
         std::array<double, kMaxAnimals> group;
         const int size = std::clamp(data.group_size[g], 0, kMaxAnimals);
         for (int a = 1; a <= size; ++a) {
-            group[a - 1] = data.conc[a][g];
+            group[a - 1] = values[a][g];
         }
         out.number_array(std::span(group).first(static_cast<size_t>(size)));
     }
     out.end_array();
+}
+
+void write_dataset_json(JsonWriter& out, const DataSet& data) {
+    const int gtot = groups_of(data);
+    // The members in byte order of their names, the order scripts have always seen.
+    out.begin_object();
+    out.key("conc");
+    write_per_animal(out, data, data.conc);
     out.key("exp_date");
     out.string(data.exp_date);
     out.key("exp_no");
@@ -36,7 +52,7 @@ void write_dataset_json(JsonWriter& out, const DataSet& data) {
     }
     out.end_array();
     out.key("group_time");
-    out.number_array(std::span(data.group_time).subspan(1, static_cast<size_t>(gtot)));
+    write_per_group(out, data, data.group_time);
     out.key("gtot");
     out.integer(data.gtot);
     out.key("ntot");

@@ -15,6 +15,11 @@ namespace dalcor::cli {
 // read.
 void write_dataset_json(JsonWriter& out, const DataSet& data);
 
+// A value for each group 1..gtot, and one for each animal as one array a group; clipped to the
+// storage as the data set is.
+void write_per_group(JsonWriter& out, const DataSet& data, const GroupArray<double>& values);
+void write_per_animal(JsonWriter& out, const DataSet& data, const CellArray<double>& values);
+
 // An optional statistic: null when undefined.
 void write_number(JsonWriter& out, const std::optional<double>& value);
 

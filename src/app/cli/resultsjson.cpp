@@ -16,33 +16,8 @@ namespace dalcor::cli {
 
 namespace {
 
-int groups_of(const DataSet& data) {
-    return std::clamp(data.gtot, 0, kMaxGroups);
-}
-
-int size_of(const DataSet& data, int g) {
-    return std::clamp(data.group_size[g], 0, kMaxAnimals);
-}
-
 int observations_of(const DataSet& data) {
     return std::clamp(data.ntot, 0, kMaxObservations);
-}
-
-void per_group(JsonWriter& out, const DataSet& data, const GroupArray<double>& values) {
-    out.number_array(std::span(values).subspan(1, static_cast<size_t>(groups_of(data))));
-}
-
-void per_animal(JsonWriter& out, const DataSet& data, const CellArray<double>& values) {
-    out.begin_array();
-    for (int g = 1; g <= groups_of(data); ++g) {
-        std::array<double, kMaxAnimals> group;
-        const int size = size_of(data, g);
-        for (int a = 1; a <= size; ++a) {
-            group[a - 1] = values[a][g];
-        }
-        out.number_array(std::span(group).first(static_cast<size_t>(size)));
-    }
-    out.end_array();
 }
 
 void per_observation(JsonWriter& out, const DataSet& data, const ObservationArray<double>& values) {
@@ -81,11 +56,11 @@ void write_results_json(JsonWriter& out, const AppState& state) {
     };
     const auto groups = [&](std::string_view name, const GroupArray<double>& values) {
         out.key(name);
-        per_group(out, data, values);
+        write_per_group(out, data, values);
     };
     const auto animals = [&](std::string_view name, const CellArray<double>& values) {
         out.key(name);
-        per_animal(out, data, values);
+        write_per_animal(out, data, values);
     };
 
     // The members in byte order of their names, the order scripts have always seen.
@@ -134,7 +109,7 @@ void write_results_json(JsonWriter& out, const AppState& state) {
     number("sstot", r.sstot);
     out.key("std_resid");
     if (r.residuals_defined) {
-        per_animal(out, data, r.std_resid);
+        write_per_animal(out, data, r.std_resid);
     } else {
         out.null();
     }
