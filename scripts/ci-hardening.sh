@@ -63,7 +63,7 @@ if [ "${SKIP_FUZZ:-0}" != 1 ]; then
     cmake --build "$fuzz_dir" -j "$jobs"
 
     failed=()
-    for target in numbertext datafile csv analysis; do
+    for target in numbertext datafile csv analysis study; do
         # New inputs go to the build folder; the seeds in the tree are only read.
         corpus="$fuzz_dir/corpus/$target"
         mkdir -p "$corpus" "$fuzz_dir/artifacts"
@@ -75,6 +75,10 @@ if [ "${SKIP_FUZZ:-0}" != 1 ]; then
         if [ "$target" = csv ]; then
             for f in tests/fixtures/csv/*; do
                 cp "$f" "$seeds/$(echo "$f" | tr / _)"
+            done
+        elif [ "$target" = study ]; then
+            for f in examples/*.dalcor tests/fixtures/study/*; do
+                if [ -f "$f" ]; then cp "$f" "$seeds/$(echo "$f" | tr / _)"; fi
             done
         elif [ "$target" != numbertext ]; then
             for f in examples/*.qv tests/fixtures/*.qv tests/fixtures/hostile/*; do
