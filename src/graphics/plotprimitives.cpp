@@ -16,7 +16,7 @@ constexpr int kCurveSteps = 400;
 
 void put_text(Canvas& canvas, double x, double y, const QString& text,
               std::optional<QColor> point_colour) {
-    canvas.point(x, y, point_colour);
+    canvas.text_anchor(x, y, point_colour);
     canvas.print_text(text);
 }
 
