@@ -124,14 +124,6 @@ struct AnalysisResults {
     bool run_done = false;
 };
 
-// The drawing frame of a graph, filled afresh by each graph before it draws.
-struct PlotFrame {
-    double width = 0, height = 0, left = 0, top = 0;
-    double x_min = 0, x_per_unit = 0, y_per_decade = 0;
-    double cur_x = 0, cur_y = 0;
-    int marker_pending = 0;
-};
-
 // Three free texts written on the total curve plot and the preview graph; never stored in files.
 struct PlotTexts {
     std::string x_text;
@@ -145,7 +137,6 @@ struct AppState {
     AnalysisSettings settings;
     StateFlags flags;
     AnalysisResults results;
-    PlotFrame frame;
     PlotTexts texts;
 };
 

@@ -80,12 +80,26 @@ void Canvas::clear() {
 }
 
 void Canvas::point(double x, double y, std::optional<QColor> colour) {
+    add_point(x, y, colour, false);
+}
+
+void Canvas::text_anchor(double x, double y, std::optional<QColor> colour) {
+    add_point(x, y, colour, true);
+}
+
+void Canvas::add_point(double x, double y, std::optional<QColor> colour, bool text_anchor) {
     if (!finite(x, y)) {
         return;
     }
     current_ = {x, y};
-    ops_.push_back(
-        {DrawOp::Kind::Point, current_, current_, 0, colour.value_or(foreground_), false, {}});
+    ops_.push_back({DrawOp::Kind::Point,
+                    current_,
+                    current_,
+                    0,
+                    colour.value_or(foreground_),
+                    false,
+                    {},
+                    text_anchor});
     changed();
 }
 

@@ -30,6 +30,7 @@ struct DrawOp {
     QColor colour;
     bool dotted = false;
     QString text;
+    bool text_anchor = false;  // a point set only as the place a text is put from
 };
 
 class Canvas {
@@ -65,6 +66,9 @@ class Canvas {
 
     // Sets one point (and the current point) in the given colour, or the foreground colour.
     void point(double x, double y, std::optional<QColor> colour = std::nullopt);
+    // The same point, set as the place the next text is put from: the display list marks it, so
+    // that a replay may leave it out (graphics/replay.h).
+    void text_anchor(double x, double y, std::optional<QColor> colour = std::nullopt);
     // A line between two points; the current point becomes the end.
     void line(double x1, double y1, double x2, double y2,
               std::optional<QColor> colour = std::nullopt);
@@ -93,6 +97,7 @@ class Canvas {
         std::function<void()> call;
     };
 
+    void add_point(double x, double y, std::optional<QColor> colour, bool text_anchor);
     void changed() const;
     double line_height_units() const;
 

@@ -39,11 +39,9 @@ Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
     canvas.set_foreground(Qt::black);
     canvas.set_text_font(sans_serif_font(8.25, true));
     switch (kind) {
-        case PlotPicture::TotalCurve: {
-            AppState drawn = state;
-            draw_total_curve(canvas, drawn);
+        case PlotPicture::TotalCurve:
+            draw_total_curve(canvas, state);
             break;
-        }
         case PlotPicture::Probability:
             fit_probability_scale(canvas);
             draw_probability_plot(canvas, state, beyond_scale);

@@ -19,7 +19,6 @@ QString plot_picture_name(PlotPicture kind);
 std::optional<PlotPicture> plot_picture_named(const QString& name);
 
 // The plot for the run in `state`, which the caller has checked to match the data and settings.
-// The total curve fills a PlotFrame of its own; `state` is not changed.
 Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
                          const BeyondScaleReport& beyond_scale = {});
 

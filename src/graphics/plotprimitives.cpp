@@ -16,7 +16,7 @@ constexpr int kCurveSteps = 400;
 
 void put_text(Canvas& canvas, double x, double y, const QString& text,
               std::optional<QColor> point_colour) {
-    canvas.point(x, y, point_colour);
+    canvas.text_anchor(x, y, point_colour);
     canvas.print_text(text);
 }
 
@@ -87,18 +87,18 @@ void decades(Canvas& canvas, const LogTimeAxes& axes, int last, const DecadeStyl
 }
 
 void draw_marker(Canvas& canvas, PlotFrame& frame) {
-    if (frame.marker_pending == 1) {
+    if (frame.marker_pending) {
         canvas.set_dotted(true);
         canvas.line(frame.cur_x, frame.cur_y, frame.cur_x, frame.top + frame.height,
                     palette_colour(4));
-        frame.marker_pending = 0;
+        frame.marker_pending = false;
     }
     canvas.set_dotted(false);
 }
 
 void draw_curve(Canvas& canvas, PlotFrame& frame, const LogTimeAxes& axes, double tmax, double mrl,
                 const CurveRules& rules, const std::function<double(double)>& concentration) {
-    frame.marker_pending = 1;
+    frame.marker_pending = true;
     const double step = tmax / kCurveSteps;
     if (!(step > 0) || !std::isfinite(step)) {
         return;

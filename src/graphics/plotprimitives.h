@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/records.h"
+#include "graphics/plotframe.h"
 
 // The drawing steps the four plots share: texts and numbers put at a point, ticks, data marks,
 // a frame's axes, the time labels, the MRL line, the decades of a logarithmic concentration
@@ -103,7 +104,8 @@ struct CurveRules {
 
 // Sets the curve's points for t = 0, step, 2 step, ... (repeated addition of tmax / 400) while
 // t <= tmax, until the curve passes the bottom of the axis; calls draw_marker before the first
-// point at or below the MRL. Fills frame.cur_x, cur_y and marker_pending as it goes.
+// point at or below the MRL. Fills frame.cur_x, cur_y and marker_pending (the drawing's own
+// frame) as it goes.
 void draw_curve(Canvas& canvas, PlotFrame& frame, const LogTimeAxes& axes, double tmax, double mrl,
                 const CurveRules& rules, const std::function<double(double)>& concentration);
 

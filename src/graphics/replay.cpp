@@ -58,7 +58,8 @@ QFont device_font(const Canvas& canvas, const QPaintDevice* device, double pixel
     return font;
 }
 
-void paint(const Canvas& canvas, QPainter& painter, QPointF origin, double pixels_per_twip) {
+void paint(const Canvas& canvas, QPainter& painter, QPointF origin, double pixels_per_twip,
+           const ReplayOptions& options = {}) {
     const DeviceMapping to_device(canvas, origin, pixels_per_twip);
     const QSizeF area = canvas.size() * pixels_per_twip;
     painter.fillRect(QRectF(origin, area), canvas.background());
@@ -70,7 +71,7 @@ void paint(const Canvas& canvas, QPainter& painter, QPointF origin, double pixel
         std::max(1.0, std::round(pixels_per_twip * kTwipsPerInch / kReferenceDpi));
     for (const DrawOp& op : canvas.display_list()) {
         const QPointF a = to_device(op.from);
-        if (!paintable(a)) {
+        if (!paintable(a) || (op.text_anchor && !options.text_anchors)) {
             continue;
         }
         QPen pen(op.colour);
@@ -121,14 +122,15 @@ void replay(const Canvas& canvas, QPainter& painter, double dpi) {
     paint(canvas, painter, QPointF(0, 0), pixels_per_twip(dpi));
 }
 
-QRectF render_to_painter(const Canvas& canvas, QPainter& painter, const QRectF& target) {
+QRectF render_to_painter(const Canvas& canvas, QPainter& painter, const QRectF& target,
+                         const ReplayOptions& options) {
     const QSizeF twips = canvas.size();
     if (!usable(twips.width()) || !usable(twips.height()) || !usable(target.width()) ||
         !usable(target.height())) {
         return {};
     }
     const double scale = std::min(target.width() / twips.width(), target.height() / twips.height());
-    paint(canvas, painter, target.topLeft(), scale);
+    paint(canvas, painter, target.topLeft(), scale, options);
     return QRectF(target.topLeft(), twips * scale);
 }
 
@@ -149,13 +151,13 @@ QImage render_to_image(const Canvas& canvas, double dpi) {
     return image;
 }
 
-QImage render_to_image(const Canvas& canvas, QSize pixels) {
+QImage render_to_image(const Canvas& canvas, QSize pixels, const ReplayOptions& options) {
     QImage image = blank_image(pixels, kReferenceDpi, canvas.background());
     if (image.isNull()) {
         return image;
     }
     QPainter painter(&image);
-    render_to_painter(canvas, painter, QRectF(image.rect()));
+    render_to_painter(canvas, painter, QRectF(image.rect()), options);
     return image;
 }
 

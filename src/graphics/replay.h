@@ -23,6 +23,17 @@ namespace dalcor {
 
 class Canvas;
 
+struct ReplayOptions {
+    // The point each text is put from, and so the lone dot an empty text leaves. A window and its
+    // printed page show it as drawn; the program's own pictures leave it out (kPictureReplay).
+    bool text_anchors = true;
+};
+
+// How the program's own pictures of a plot are replayed (the assessment report, "save
+// picture...", dalcor-cli plot): a text stands without the point it was put from, and an empty
+// text leaves nothing.
+inline constexpr ReplayOptions kPictureReplay{.text_anchors = false};
+
 // Paints the canvas's area with its top-left corner at the painter's origin, one twip being
 // dpi / 1440 device pixels: the background, then every primitive in the order it was drawn.
 void replay(const Canvas& canvas, QPainter& painter, double dpi);
@@ -30,7 +41,8 @@ void replay(const Canvas& canvas, QPainter& painter, double dpi);
 // Paints the whole canvas as large as it fits into `target` (device pixels of the painter),
 // proportions kept, from the target's top-left corner; returns the rectangle painted (empty for
 // a canvas of no size or an empty target).
-QRectF render_to_painter(const Canvas& canvas, QPainter& painter, const QRectF& target);
+QRectF render_to_painter(const Canvas& canvas, QPainter& painter, const QRectF& target,
+                         const ReplayOptions& options = {});
 
 // The canvas as an image at `dpi`: its size in twips times dpi / 1440 pixels (at least 1 x 1),
 // tagged with that resolution.
@@ -38,6 +50,6 @@ QImage render_to_image(const Canvas& canvas, double dpi);
 
 // The canvas fitted into an image of `pixels` (proportions kept, from the top-left corner, the
 // rest in the background colour).
-QImage render_to_image(const Canvas& canvas, QSize pixels);
+QImage render_to_image(const Canvas& canvas, QSize pixels, const ReplayOptions& options = {});
 
 }  // namespace dalcor

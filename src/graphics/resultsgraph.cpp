@@ -33,14 +33,14 @@ plot::CurveRules curve_rules(bool marker_at_start) {
     return {kMaxCurvePoints, marker_at_start, plot::UnusableConcentration::EndsCurve, &common_log};
 }
 
-plot::LogTimeAxes axes_of(const AppState& state) {
+plot::LogTimeAxes axes_of(const PlotFrame& frame, const AnalysisSettings& settings) {
     return {kLeft,
             kTop,
             kWidth,
             kHeight,
-            state.frame.x_per_unit,
-            state.frame.y_per_decade,
-            static_cast<double>(state.settings.log_cmax) - kDecades};
+            frame.x_per_unit,
+            frame.y_per_decade,
+            static_cast<double>(settings.log_cmax) - kDecades};
 }
 
 }  // namespace
@@ -52,7 +52,8 @@ QString decade_label(long long exponent) {
 }
 
 void ResultsGraph::draw_results_graph() {
-    PlotFrame& frame = state_.frame;
+    PlotFrame& frame = frame_;
+    frame = PlotFrame{};
     frame.width = kWidth;
     frame.height = kHeight;
     frame.left = kLeft;
@@ -63,7 +64,7 @@ void ResultsGraph::draw_results_graph() {
     frame.x_min = 0;
     frame.x_per_unit = kWidth / settings.tmax;
     frame.y_per_decade = kHeight / kDecades;
-    const plot::LogTimeAxes axes = axes_of(state_);
+    const plot::LogTimeAxes axes = axes_of(frame_, state_.settings);
 
     plot::axes(canvas_, kLeft, kTop, axes.bottom(), kWidth, kDarkBlue);
     if (settings.mrl > 0) {
@@ -92,12 +93,12 @@ void ResultsGraph::draw_results_graph() {
 }
 
 void ResultsGraph::draw_marker() {
-    plot::draw_marker(canvas_, state_.frame);
+    plot::draw_marker(canvas_, frame_);
 }
 
 void ResultsGraph::draw_regression_curve() {
     const AnalysisResults& r = state_.results;
-    plot::draw_curve(canvas_, state_.frame, axes_of(state_), state_.settings.tmax,
+    plot::draw_curve(canvas_, frame_, axes_of(frame_, state_.settings), state_.settings.tmax,
                      state_.settings.mrl, curve_rules(false),
                      [&r](double t) { return plot::regression_concentration(r, t); });
 }
@@ -108,7 +109,7 @@ void ResultsGraph::draw_tolerance_curve() {
     const double z = state_.settings.z_value;
     // Already at or below the MRL at t = 0, the curve's marker stands at its own first point
     // rather than at the end of the regression curve.
-    plot::draw_curve(canvas_, state_.frame, axes_of(state_), state_.settings.tmax,
+    plot::draw_curve(canvas_, frame_, axes_of(frame_, state_.settings), state_.settings.tmax,
                      state_.settings.mrl, curve_rules(true),
                      [&](double t) { return drawn_tolerance_limit(r, n, z, t); });
 }
@@ -116,7 +117,7 @@ void ResultsGraph::draw_tolerance_curve() {
 void ResultsGraph::draw_data_points() {
     const DataSet& data = state_.data;
     const double factor = state_.settings.factor;
-    const plot::LogTimeAxes axes = axes_of(state_);
+    const plot::LogTimeAxes axes = axes_of(frame_, state_.settings);
     for (int g = 1; g <= data.gtot && g <= kMaxGroups; ++g) {
         for (int a = 1; a <= data.group_size[g] && a <= kMaxAnimals; ++a) {
             const double c = data.conc[a][g] * factor;

@@ -38,11 +38,10 @@ plot::CurveRules curve_rules(bool marker_at_start) {
 
 class TotalCurve {
   public:
-    TotalCurve(Canvas& canvas, AppState& state) : c_(canvas), state_(state), frame_(state.frame) {}
+    TotalCurve(Canvas& canvas, const AppState& state) : c_(canvas), state_(state) {}
 
     void draw() {
         const AnalysisSettings& settings = state_.settings;
-        frame_ = PlotFrame{};
         frame_.width = kWidth;
         frame_.height = kHeight;
         frame_.left = kLeft;
@@ -124,14 +123,14 @@ class TotalCurve {
     }
 
     Canvas& c_;
-    AppState& state_;
-    PlotFrame& frame_;
+    const AppState& state_;
+    PlotFrame frame_;
     plot::LogTimeAxes axes_;
 };
 
 }  // namespace
 
-void draw_total_curve(Canvas& canvas, AppState& state) {
+void draw_total_curve(Canvas& canvas, const AppState& state) {
     TotalCurve(canvas, state).draw();
 }
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "graphics/canvas.h"
+#include "graphics/plotprimitives.h"
 #include "graphics/replay.h"
 #include "graphics/totalcurvedrawing.h"
 
@@ -147,6 +148,36 @@ TEST(Replay, TextKeepsItsSizeInTwipsAtEveryResolution) {
     // An image of 288 dpi, and one of 96 dpi three times as large as the canvas at 96 dpi.
     EXPECT_NEAR(inked_width(render_to_image(canvas, 288.0)), 3 * at96, 0.1 * 3 * at96);
     EXPECT_NEAR(inked_width(render_to_image(canvas, QSize(600, 300))), 3 * at96, 0.1 * 3 * at96);
+}
+
+// The program's own pictures leave out the point each text is put from, and nothing else: the
+// curves' single points and the texts themselves stay.
+TEST(Replay, PicturesLeaveOutTheTextAnchorsOnly) {
+    Canvas canvas = square_canvas();
+    canvas.set_foreground(kInk);
+    plot::put_text(canvas, 150, 150, QString());              // pixel (10, 10), an empty text
+    plot::put_text(canvas, 150, 900, QStringLiteral(" MM"));  // pixel (10, 60)
+    canvas.point(1200, 1200);                                 // pixel (80, 80), a curve point
+    auto text_ink = [](const QImage& image) {
+        int count = 0;
+        for (int y = 55; y < 80; ++y) {
+            for (int x = 13; x < 60; ++x) {
+                count += image.pixelColor(x, y) == kInk ? 1 : 0;
+            }
+        }
+        return count;
+    };
+
+    const QImage shown = render_to_image(canvas, QSize(100, 100));
+    EXPECT_TRUE(inked(shown, 10, 10));
+    EXPECT_TRUE(inked(shown, 10, 60));
+
+    const QImage picture = render_to_image(canvas, QSize(100, 100), kPictureReplay);
+    EXPECT_FALSE(inked(picture, 10, 10)) << "an empty text leaves nothing";
+    EXPECT_FALSE(inked(picture, 10, 60));
+    EXPECT_TRUE(inked(picture, 80, 80));
+    EXPECT_GT(text_ink(picture), 10);
+    EXPECT_EQ(text_ink(picture), text_ink(shown));
 }
 
 TEST(Replay, PlotWithoutAWindowGoesToAnImageAndAPdfPage) {

@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "graphics/plotpictures.h"
+#include "graphics/replay.h"
 #include "print/assessmentfixtures.h"
 #include "print/qt/pictureexport.h"
 
@@ -70,6 +72,55 @@ TEST(PictureExportTest, EveryPlotInEveryFormatForEveryExample) {
             EXPECT_TRUE(poppler("pdftotext", {stem + ".pdf", "-"}).contains(text_of(kind)));
             EXPECT_TRUE(poppler("pdfinfo", {stem + ".pdf"}).contains("768 x 480 pts"));
         }
+    }
+}
+
+// Where a point of the drawing lands in an image of `pixels` that the canvas is fitted into.
+QPoint pixel_of(const Canvas& canvas, QPointF units, QSize pixels) {
+    const QRectF view = canvas.units_rect();
+    const QSizeF twips = canvas.size();
+    const double scale = std::min(pixels.width() / twips.width(), pixels.height() / twips.height());
+    return QPointF((units.x() - view.left()) * twips.width() / view.width() * scale,
+                   (units.y() - view.top()) * twips.height() / view.height() * scale)
+        .toPoint();
+}
+
+bool inked_around(const QImage& image, QPoint centre) {
+    for (int y = centre.y() - 2; y <= centre.y() + 2; ++y) {
+        for (int x = centre.x() - 2; x <= centre.x() + 2; ++x) {
+            if (image.pixelColor(x, y) != QColor(Qt::white)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// On the screen each text stands at a point set first, and an empty free text leaves that point
+// alone; the saved picture has neither. Each point below is alone on the plot: the anchor of an
+// empty free text, or of a label that begins with a blank.
+TEST(PictureExportTest, TextsStandWithoutTheirAnchorPoints) {
+    const struct {
+        PlotPicture kind;
+        QPointF anchor;
+    } cases[] = {
+        {PlotPicture::TotalCurve, {5500, 1400}},                      // the empty centre text
+        {PlotPicture::Deviation, {1000 - 7500.0 / 45, 5100 + 300}},   // the time label " 0"
+        {PlotPicture::Probability, {1000 - 525, 4830 - 240 * 7.83}},  // the grid label " 50"
+    };
+    QTemporaryDir folder;
+    const AppState state = testing::analysed_example("worked-example.qv");
+    ASSERT_TRUE(state.texts.centre_text.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(plot_picture_name(c.kind).toStdString());
+        const Canvas canvas = draw_plot_picture(c.kind, state);
+        const QPoint anchor = pixel_of(canvas, c.anchor, kDefaultPictureSize);
+        ASSERT_TRUE(inked_around(render_to_image(canvas, kDefaultPictureSize), anchor))
+            << "as the window shows it";
+
+        const QString path = folder.filePath(plot_picture_name(c.kind) + ".png");
+        ASSERT_EQ(export_picture(canvas, path), "");
+        EXPECT_FALSE(inked_around(QImage(path).convertToFormat(QImage::Format_RGB32), anchor));
     }
 }
 

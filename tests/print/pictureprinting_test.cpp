@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "graphics/canvas.h"
 #include "print/qt/printsetup.h"
 #include "support/toolrun.h"
 
@@ -33,11 +34,11 @@ TEST(PictureScaledTest, FillsTheWidthOrTheHeightAtTheTopLeft) {
     }
 }
 
-TEST(PictureScaledTest, DrawsAWidePictureAcrossTheTopOfATallPage) {
+TEST(PictureScaledTest, DrawsAWideCanvasAcrossTheTopOfATallPage) {
     QImage page(200, 400, QImage::Format_RGB32);
     page.fill(Qt::white);
-    QImage picture(120, 60, QImage::Format_RGB32);
-    picture.fill(Qt::red);
+    Canvas picture(QSizeF(1800, 900));
+    picture.set_background(Qt::red);
     QPainter painter(&page);
     EXPECT_EQ(print_picture_scaled(painter, picture), QRectF(0, 0, 200, 100));
     painter.end();
@@ -52,8 +53,9 @@ TEST(PictureScaledTest, EachPictureIsOnePortraitPageOfItsOwnDocument) {
     setup.set_pdf_folder(dir.path());
     setup.printer().setOutputFormat(QPrinter::PdfFormat);  // as "Print to File" without a name
     setup.printer().setPageOrientation(QPageLayout::Landscape);
-    QImage picture(640, 480, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
+    Canvas picture(QSizeF(9600, 7200));
+    picture.point(100, 100);
+    picture.print_text(QStringLiteral("replayed"));
 
     const PrintOutcome first = print_picture(setup, picture, "plot");
     const PrintOutcome second = print_picture(setup, picture, "plot");
@@ -66,12 +68,13 @@ TEST(PictureScaledTest, EachPictureIsOnePortraitPageOfItsOwnDocument) {
     const auto size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(text);
     ASSERT_TRUE(size.hasMatch());
     EXPECT_LT(size.captured(1).toDouble(), size.captured(2).toDouble()) << "portrait";
+    EXPECT_TRUE(test::pdf_text(first.pdf_path).contains("replayed")) << "the text stays text";
 }
 
 TEST(PictureScaledTest, AnEmptyPictureIsRefusedWithAReason) {
     PrintSetup setup;
     setup.force_pdf_output(true);
-    const PrintOutcome outcome = print_picture(setup, QImage(), "plot");
+    const PrintOutcome outcome = print_picture(setup, Canvas(), "plot");
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, "there is no picture to print");
 }

@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -31,7 +30,7 @@ class DeviationPlotTest : public PlotsFixture {
     }
 };
 
-TEST_F(DeviationPlotTest, WindowHasItsCaptionMenusAndHiddenPicture) {
+TEST_F(DeviationPlotTest, WindowHasItsCaptionAndMenus) {
     make_run();
     DeviationPlotWindow* window = open_plot();
     EXPECT_EQ(window->windowTitle(), "Deviations plot ");
@@ -40,7 +39,6 @@ TEST_F(DeviationPlotTest, WindowHasItsCaptionMenusAndHiddenPicture) {
     EXPECT_EQ(window->findChild<QAction*>(names::kPrintPlot)->text(), "print plot");
     EXPECT_EQ(window->findChild<QMenu*>(names::kDeviationScaleMenu)->title(), "Scales");
     EXPECT_EQ(window->findChild<QAction*>(names::kDeviationXAxis)->text(), "x-axis");
-    EXPECT_TRUE(window->findChild<QLabel*>(names::kPicture1)->isHidden());
     auto* back = window->findChild<QAction*>(names::kBackForm2);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(window->menuBar()->actions().contains(back));

@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -138,7 +137,6 @@ TEST_F(ProbabilityPlotTest, DrawnOnceAndClosedWhenItsRunNoLongerMatches) {
     ASSERT_NE(window->findChild<QMenu*>(names::kProbabilityPrintMenu), nullptr);
     EXPECT_EQ(window->findChild<QMenu*>(names::kProbabilityPrintMenu)->title(), "Print");
     EXPECT_EQ(window->findChild<QAction*>(names::kProbabilityPrintPlot)->text(), "Print plot");
-    EXPECT_TRUE(window->findChild<QLabel*>(names::kPicture1)->isHidden());
 
     // A later activation leaves the picture as it was drawn.
     const std::vector<DrawOp> drawn = ops_of(*window->drawing_surface(), DrawOp::Kind::Circle);

@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -77,12 +76,9 @@ TEST_F(TotalCurveTest, WindowHasItsCaptionMenusAndHiddenControls) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->text(), "Back");
     EXPECT_TRUE(window->menuBar()->actions().contains(back));
-    for (const char* hidden : {names::kPicture1, names::kCMDialog1}) {
-        auto* control = window->findChild<QWidget*>(hidden);
-        ASSERT_NE(control, nullptr) << hidden;
-        EXPECT_TRUE(control->isHidden()) << hidden;
-    }
-    EXPECT_EQ(window->picture(), window->findChild<QLabel*>(names::kPicture1));
+    auto* dialog = window->findChild<QWidget*>(names::kCMDialog1);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isHidden());
 
     back->trigger();
     flush_deletes();

@@ -2,7 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMainWindow>
+#include <QRegularExpression>
 #include <functional>
 
 #include "data/objectnames.h"
@@ -65,32 +65,35 @@ TEST_F(PrintCommandsTest, ReportOfResultsThatNoLongerMatchIsRefused) {
     EXPECT_EQ(prompts.messages(), QStringList({"analyse the data file!!!"}));
 }
 
-TEST_F(PrintCommandsTest, EachPlotPrintsItsCapturedImage) {
+// The page holds the window's drawing replayed as vector drawing: its texts read back as text
+// and the PDF carries no image (a screen grab would be one image and no text).
+TEST_F(PrintCommandsTest, EachPlotPrintsItsDrawingNotAScreenGrab) {
     const struct {
         const char* window;
         const char* show;
         const char* print;
-    } plots[] = {
-        {names::kTotalCurvePlot, names::kShowTotalPlot, names::kPrintPlot},
-        {names::kProbabilityPlot, names::kShowProbabilityPlot, names::kProbabilityPrintPlot},
-        {names::kDeviationPlot, names::kShowDeviationPlot, names::kPrintPlot}};
+        const char* text;  // a text of the plot
+    } plots[] = {{names::kTotalCurvePlot, names::kShowTotalPlot, names::kPrintPlot, "1000"},
+                 {names::kProbabilityPlot, names::kShowProbabilityPlot,
+                  names::kProbabilityPrintPlot, "CUM.FREQ. DISTR. (PROBABILITY SCALE)"},
+                 {names::kDeviationPlot, names::kShowDeviationPlot, names::kPrintPlot,
+                  "x standard-deviation"}};
     analyse_example_by_menu();
     for (const auto& plot : plots) {
         SCOPED_TRACE(plot.window);
         trigger(names::kResultsWindow, plot.show);
-        ASSERT_NE(windows.find(plot.window), nullptr);
-        trigger(plot.window, plot.print);
-        reported_pdf();
-        auto* picture = windows.find(plot.window)->findChild<QLabel*>(names::kPicture1);
-        ASSERT_NE(picture, nullptr);
-        EXPECT_FALSE(picture->pixmap().isNull());
-        // The inner drawing area only, at its pixel size: no menu bar, no frame.
-        auto* window = qobject_cast<QMainWindow*>(windows.find(plot.window));
+        QWidget* window = windows.find(plot.window);
         ASSERT_NE(window, nullptr);
-        const QWidget* inner = window->centralWidget();
-        EXPECT_EQ(picture->pixmap().deviceIndependentSize().toSize(), inner->size());
-        EXPECT_LT(inner->height(), window->height());
-        EXPECT_FALSE(picture->isVisible());
+        trigger(plot.window, plot.print);
+        const QString pdf = reported_pdf();
+        EXPECT_TRUE(pdf_text(pdf).contains(plot.text)) << pdf_text(pdf).toStdString();
+        EXPECT_TRUE(pdf_info(pdf).contains(QRegularExpression("Pages:\\s+1\\n")));
+        const ToolRun images = run_program("pdfimages", {"-list", pdf});
+        ASSERT_EQ(images.status, 0) << images.err_text().toStdString();
+        // A header of two lines and no image below it.
+        EXPECT_EQ(images.out_text().trimmed().split('\n').size(), 2)
+            << images.out_text().toStdString();
+        EXPECT_EQ(window->findChild<QLabel*>(), nullptr) << "no hidden picture holds a grab";
         prompts.clear_records();
     }
 }

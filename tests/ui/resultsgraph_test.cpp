@@ -22,7 +22,12 @@ class ResultsGraphTest : public ::testing::Test {
         state.settings.z_value = kZ95;
     }
 
-    void draw() { ResultsGraph(state, surface).draw_results_graph(); }
+    // The frame the drawing used (its own: the records hold none).
+    PlotFrame draw() {
+        ResultsGraph graph(state, surface);
+        graph.draw_results_graph();
+        return graph.frame();
+    }
 
     std::vector<DrawOp> ops_of(DrawOp::Kind kind) const {
         std::vector<DrawOp> found;
@@ -69,7 +74,7 @@ class ResultsGraphTest : public ::testing::Test {
 };
 
 TEST_F(ResultsGraphTest, AxesTicksAndFrame) {
-    draw();
+    const PlotFrame frame = draw();
     const auto lines = ops_of(DrawOp::Kind::Line);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].from, QPointF(kLeft, kTop));
@@ -83,10 +88,10 @@ TEST_F(ResultsGraphTest, AxesTicksAndFrame) {
         EXPECT_EQ(tick.from, QPointF(kLeft + 450 * k, kBottom)) << k;
         EXPECT_EQ(tick.to, QPointF(kLeft + 450 * k, kBottom + 45)) << k;
     }
-    EXPECT_EQ(state.frame.width, kWidth);
-    EXPECT_EQ(state.frame.height, kHeight);
-    EXPECT_EQ(state.frame.x_per_unit, kWidth / 50);
-    EXPECT_EQ(state.frame.y_per_decade, kHeight / 5);
+    EXPECT_EQ(frame.width, kWidth);
+    EXPECT_EQ(frame.height, kHeight);
+    EXPECT_EQ(frame.x_per_unit, kWidth / 50);
+    EXPECT_EQ(frame.y_per_decade, kHeight / 5);
 }
 
 TEST_F(ResultsGraphTest, DecadeLabelsWithTheirTicks) {

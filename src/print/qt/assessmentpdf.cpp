@@ -283,7 +283,7 @@ void lay_plot(PageFlow& flow, const Fonts& fonts, const Block& block, const AppS
     flow.add([canvas, target](QPainter& p) {
         p.save();
         p.setClipRect(target);
-        render_to_painter(*canvas, p, target);
+        render_to_painter(*canvas, p, target, kPictureReplay);
         p.restore();
         p.save();
         p.setPen(QPen(QColor(120, 120, 120), 0));

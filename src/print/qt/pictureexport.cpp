@@ -17,15 +17,17 @@ namespace {
 
 constexpr double kMetresPerInch = 0.0254;
 
-bool write_png(const Canvas& canvas, QSize pixels, QIODevice& device) {
-    QImage image = render_to_image(canvas, pixels);
+bool write_png(const Canvas& canvas, QSize pixels, const ReplayOptions& options,
+               QIODevice& device) {
+    QImage image = render_to_image(canvas, pixels, options);
     const int dots_per_metre = int(std::lround(kPictureDpi / kMetresPerInch));
     image.setDotsPerMeterX(dots_per_metre);
     image.setDotsPerMeterY(dots_per_metre);
     return image.save(&device, "PNG");
 }
 
-bool write_svg(const Canvas& canvas, QSize pixels, QIODevice& device) {
+bool write_svg(const Canvas& canvas, QSize pixels, const ReplayOptions& options,
+               QIODevice& device) {
     QSvgGenerator svg;
     svg.setOutputDevice(&device);
     svg.setSize(pixels);
@@ -37,11 +39,12 @@ bool write_svg(const Canvas& canvas, QSize pixels, QIODevice& device) {
         return false;
     }
     painter.fillRect(QRect(QPoint(0, 0), pixels), canvas.background());
-    render_to_painter(canvas, painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    render_to_painter(canvas, painter, QRectF(QPointF(0, 0), QSizeF(pixels)), options);
     return painter.end();
 }
 
-bool write_pdf(const Canvas& canvas, QSize pixels, QIODevice& device) {
+bool write_pdf(const Canvas& canvas, QSize pixels, const ReplayOptions& options,
+               QIODevice& device) {
     QPdfWriter pdf(&device);
     pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
     pdf.setTitle(QStringLiteral("dalcor plot"));
@@ -56,7 +59,7 @@ bool write_pdf(const Canvas& canvas, QSize pixels, QIODevice& device) {
     }
     const QRectF page(0, 0, pdf.width(), pdf.height());
     painter.fillRect(page, canvas.background());
-    render_to_painter(canvas, painter, page);
+    render_to_painter(canvas, painter, page, options);
     return painter.end();
 }
 
@@ -84,7 +87,8 @@ std::optional<QString> picture_size_refusal(QSize pixels) {
     return std::nullopt;
 }
 
-QString export_picture(const Canvas& canvas, const QString& path, QSize pixels) {
+QString export_picture(const Canvas& canvas, const QString& path, QSize pixels,
+                       const ReplayOptions& options) {
     const auto format = picture_format_for(path);
     if (!format) {
         return QStringLiteral("the picture's file name must end in .png, .svg or .pdf: %1")
@@ -96,11 +100,11 @@ QString export_picture(const Canvas& canvas, const QString& path, QSize pixels) 
     return write_file_atomically(path, [&](QIODevice& device, QString&) {
         switch (*format) {
             case PictureFormat::Png:
-                return write_png(canvas, pixels, device);
+                return write_png(canvas, pixels, options, device);
             case PictureFormat::Svg:
-                return write_svg(canvas, pixels, device);
+                return write_svg(canvas, pixels, options, device);
             case PictureFormat::Pdf:
-                return write_pdf(canvas, pixels, device);
+                return write_pdf(canvas, pixels, options, device);
         }
         return false;
     });

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "graphics/replay.h"
+
 // A plot saved as a picture file, replayed from its canvas at the file's own resolution: PNG
 // (pixels, with the resolution in its metadata), SVG and PDF (both vector). Never a screen grab.
 namespace dalcor {
@@ -23,8 +25,11 @@ std::optional<PictureFormat> picture_format_for(const QString& path);
 std::optional<QString> picture_size_refusal(QSize pixels);
 
 // Writes the canvas, fitted into `pixels` with its proportions kept, to `path` (atomically, see
-// print/qt/atomicfile.h). Returns the reason when nothing was written, else an empty text.
+// print/qt/atomicfile.h), replayed as the program's pictures are: without the texts' anchor
+// points unless `options` say otherwise. Returns the reason when nothing was written, else an
+// empty text.
 QString export_picture(const Canvas& canvas, const QString& path,
-                       QSize pixels = kDefaultPictureSize);
+                       QSize pixels = kDefaultPictureSize,
+                       const ReplayOptions& options = kPictureReplay);
 
 }  // namespace dalcor

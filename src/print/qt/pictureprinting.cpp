@@ -1,11 +1,12 @@
 #include "print/qt/pictureprinting.h"
 
-#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 
 #include "data/messages.h"
+#include "graphics/canvas.h"
+#include "graphics/replay.h"
 #include "print/qt/printjob.h"
 #include "print/qt/printsetup.h"
 
@@ -23,21 +24,21 @@ QRectF picture_scaled_rect(QSizeF picture, QSizeF page) {
     return QRectF(0, 0, page.height() * pic_ratio, page.height());
 }
 
-QRectF print_picture_scaled(QPainter& painter, const QImage& picture) {
+QRectF print_picture_scaled(QPainter& painter, const Canvas& picture) {
     const QPaintDevice* device = painter.device();
-    if (device == nullptr || picture.isNull()) {
+    if (device == nullptr) {
         return {};
     }
     const QRectF target =
-        picture_scaled_rect(QSizeF(picture.size()), QSizeF(device->width(), device->height()));
-    if (!target.isEmpty()) {
-        painter.drawImage(target, picture);
+        picture_scaled_rect(picture.size(), QSizeF(device->width(), device->height()));
+    if (target.isEmpty()) {
+        return {};
     }
-    return target;
+    return render_to_painter(picture, painter, target);
 }
 
-PrintOutcome print_picture(PrintSetup& setup, const QImage& picture, const QString& document_name) {
-    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+PrintOutcome print_picture(PrintSetup& setup, const Canvas& picture, const QString& document_name) {
+    if (picture.size().isEmpty()) {
         return PrintOutcome::failure(QString(messages::kNoPictureToPrint));
     }
     setup.printer().setPageOrientation(QPageLayout::Portrait);

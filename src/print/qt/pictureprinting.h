@@ -6,11 +6,11 @@
 
 #include "print/qt/printoutcome.h"
 
-class QImage;
 class QPainter;
 
 namespace dalcor {
 
+class Canvas;
 class PrintSetup;
 
 // Where a picture goes on a page of `page` size: at the top-left corner, as large as it can be
@@ -18,12 +18,13 @@ class PrintSetup;
 // width, any other the height; the empty strip is at the right or at the bottom.
 QRectF picture_scaled_rect(QSizeF picture, QSizeF page);
 
-// Draws the picture on the painter's device by that rule, the device's full paint area being the
-// page; returns the rectangle drawn into (empty for an empty picture). Does not end the page.
-QRectF print_picture_scaled(QPainter& painter, const QImage& picture);
+// Replays the canvas (the whole area a plot window shows) on the painter's device by that rule,
+// the device's full paint area being the page: lines and texts stay vector drawing. Returns the
+// rectangle drawn into (empty for a canvas of no size). Does not end the page.
+QRectF print_picture_scaled(QPainter& painter, const Canvas& picture);
 
-// One document of one portrait page holding the picture, on the program's printer or as a PDF
+// One document of one portrait page holding the canvas, on the program's printer or as a PDF
 // file. The printer is left set to portrait, as the picture printing sets it.
-PrintOutcome print_picture(PrintSetup& setup, const QImage& picture, const QString& document_name);
+PrintOutcome print_picture(PrintSetup& setup, const Canvas& picture, const QString& document_name);
 
 }  // namespace dalcor

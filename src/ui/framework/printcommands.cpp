@@ -2,10 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QLabel>
 #include <QPainter>
-#include <QPixmap>
 #include <QPrinter>
 #include <QWidget>
 
@@ -92,16 +89,10 @@ void PrintCommands::print_report() {
     }
 }
 
-void PrintCommands::print_plot(QWidget* drawing_area, QLabel* hidden_picture,
-                               const QString& document_name) {
-    if (!drawing_area || !may_print_to_file()) {
-        return;
+void PrintCommands::print_plot(const Canvas& drawing, const QString& document_name) {
+    if (may_print_to_file()) {
+        show_outcome(print_picture(setup(), drawing, document_name));
     }
-    const QPixmap captured = drawing_area->grab();
-    if (hidden_picture) {
-        hidden_picture->setPixmap(captured);
-    }
-    show_outcome(print_picture(setup(), captured.toImage(), document_name));
 }
 
 void PrintCommands::print_assessment() {

@@ -8,13 +8,13 @@
 #include "graphics/plotpictures.h"
 #include "ui/framework/appcontext.h"
 
-class QLabel;
 class QWidget;
 
 // The print commands of the Results window and the plot windows: refusals and outcomes are
 // shown through the prompts layer, the documents go to the program's printer or to a PDF file.
 namespace dalcor {
 
+class Canvas;
 struct PrintOutcome;
 class PrintLayout;
 
@@ -29,9 +29,9 @@ class PrintCommands {
     void print_file();
     // "print report": the two-part analysis report.
     void print_report();
-    // "print plot": captures the window's inner drawing area at its pixel size, keeps the picture
-    // in the window's hidden picture box and prints it on one portrait page.
-    void print_plot(QWidget* drawing_area, QLabel* hidden_picture, const QString& document_name);
+    // "print plot": replays the drawing the window shows (its whole inner area) on one portrait
+    // page, as large as it fits with its proportions kept: vector drawing, never a screen grab.
+    void print_plot(const Canvas& drawing, const QString& document_name);
     // "print assessment report": the report with the plots, refused as "print report" is; on
     // the printer, or as a PDF/A file.
     void print_assessment();

@@ -1,7 +1,6 @@
 #include "ui/plots/plotwindow.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,11 +49,6 @@ PlotWindow::PlotWindow(AppContext& context, const QString& name, const QString& 
     surface_->setObjectName(QString(names::kPlotClient));
     surface_->canvas().set_text_font(sans_serif_font(8.25, true));
     setCentralWidget(surface_);
-
-    // Only the printing of the window's image uses it.
-    picture_ = new QLabel(this);
-    picture_->setObjectName(QString(names::kPicture1));
-    picture_->hide();
 }
 
 void PlotWindow::redraw() {
@@ -89,7 +83,7 @@ QAction* PlotWindow::add_entry(QMenu* menu, const char* name, const QString& cap
 void PlotWindow::add_print_entry(QMenu* menu, const char* name, const QString& caption,
                                  const QString& document_name) {
     connect(add_entry(menu, name, caption), &QAction::triggered, this, [this, document_name] {
-        PrintCommands(context_).print_plot(surface_, picture_, document_name);
+        PrintCommands(context_).print_plot(surface_->canvas(), document_name);
     });
 }
 

@@ -10,13 +10,12 @@
 #include "ui/framework/numberentry.h"
 
 class QAction;
-class QLabel;
 class QMenu;
 
 // What the three plot windows share: a grey window whose client area is a drawing surface in the
-// bold window font, a hidden picture that holds the image captured for printing, the print and
-// "Back" entries, and what happens when the window becomes the active window: a plot whose run
-// no longer belongs to the data in memory closes itself, any other reacts to its new focus.
+// bold window font, the print and "Back" entries, and what happens when the window becomes the
+// active window: a plot whose run no longer belongs to the data in memory closes itself, any other
+// reacts to its new focus.
 namespace dalcor {
 
 struct AppContext;
@@ -25,10 +24,8 @@ class DrawingSurface;
 class PlotWindow : public QMainWindow {
     Q_OBJECT
   public:
-    // The client area the plot is drawn on (and captured from for printing).
+    // The client area the plot is drawn on; printing replays its canvas.
     DrawingSurface* drawing_surface() const { return surface_; }
-    // The hidden picture that holds a captured image for printing.
-    QLabel* picture() const { return picture_; }
 
     // Clears the client area and draws the plot.
     void redraw();
@@ -51,7 +48,7 @@ class PlotWindow : public QMainWindow {
     // A menu on the menu bar and an entry of a menu, each carrying its name as object name.
     QMenu* add_menu(const char* name, const QString& title);
     static QAction* add_entry(QMenu* menu, const char* name, const QString& caption);
-    // An entry that prints the client area as the document `document_name`.
+    // An entry that prints the drawing of the client area as the document `document_name`.
     void add_print_entry(QMenu* menu, const char* name, const QString& caption,
                          const QString& document_name);
     // "save picture...": saves the plot, drawn afresh, as a PNG, SVG or PDF file.
@@ -76,7 +73,6 @@ class PlotWindow : public QMainWindow {
   private:
     AppContext& context_;
     DrawingSurface* surface_ = nullptr;
-    QLabel* picture_ = nullptr;
     bool in_command_ = false;
 };
 
