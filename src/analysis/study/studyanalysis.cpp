@@ -1,0 +1,90 @@
+#include "analysis/study/studyanalysis.h"
+
+#include "analysis/run.h"
+#include "data/study/studyqv.h"
+
+namespace dalcor::study {
+
+namespace {
+
+std::string missing_reason(const Study& study, const Tissue& tissue, const TissueAnalysis& a) {
+    if (!a.computed()) {
+        return a.refusal;
+    }
+    if (!a.figures.withdrawal_period_days && !a.figures.exact_withdrawal_period_days) {
+        return "no time up to tmax " + time_point_text(tissue.tmax, study.time_unit) +
+               ": raise tmax";
+    }
+    if (!a.figures.exact_withdrawal_period_days) {
+        return a.figures.exact_note;
+    }
+    if (!a.figures.withdrawal_period_days) {
+        return "no time up to tmax " + time_point_text(tissue.tmax, study.time_unit) +
+               " by the program's formula: raise tmax";
+    }
+    return {};
+}
+
+}  // namespace
+
+double z_value_of(int percentile) {
+    return percentile == 99 ? kZ99 : kZ95;
+}
+
+TissueAnalysis analyse_tissue(const Study& study, std::size_t index,
+                              const PrepareOptions& options) {
+    const Tissue& tissue = study.tissues.at(index);
+    TissueAnalysis analysis;
+    analysis.index = index;
+    analysis.prepared = prepare_tissue(tissue, study.time_unit, options);
+    auto data = tissue_data_set(study, tissue, analysis.prepared);
+    analysis.fits_window = data.has_value();
+    if (!data) {
+        analysis.refusal = "the tissue holds " + data.error();
+        analysis.reason = analysis.refusal;
+        return analysis;
+    }
+    AppState& state = analysis.state;
+    apply_start_values(state);
+    reset_for_new_file(state);
+    state.data = *data;
+    state.settings.factor = tissue.factor;
+    state.settings.mrl = tissue.mrl;
+    state.settings.tmax = tissue.tmax;
+    state.settings.z_value = z_value_of(study.percentile);
+    const RunOutcome run = run_analysis(state);
+    if (run.kind == RunOutcome::Kind::Refused || run.kind == RunOutcome::Kind::Aborted) {
+        analysis.refusal = run.message ? run.message->text : "the data cannot be analysed";
+    } else {
+        analysis.figures = regulatory::compute_regulatory_figures(state);
+    }
+    analysis.reason = missing_reason(study, tissue, analysis);
+    return analysis;
+}
+
+StudyAnalysis analyse_study(const Study& study) {
+    StudyAnalysis analysis;
+    for (std::size_t i = 0; i < study.tissues.size(); ++i) {
+        analysis.tissues.push_back(analyse_tissue(study, i));
+    }
+    if (analysis.tissues.empty()) {
+        return analysis;
+    }
+    // A tissue without a period leaves the product without one, and is what decides it.
+    std::optional<int> longest = 0, longest_exact = 0;
+    for (const TissueAnalysis& tissue : analysis.tissues) {
+        const auto& period = tissue.figures.withdrawal_period_days;
+        const auto& exact = tissue.figures.exact_withdrawal_period_days;
+        if (longest && (!period || !analysis.deciding_tissue || *period > *longest)) {
+            analysis.deciding_tissue = tissue.index;
+        }
+        longest = period && longest ? std::optional(std::max(*period, *longest)) : std::nullopt;
+        longest_exact =
+            exact && longest_exact ? std::optional(std::max(*exact, *longest_exact)) : std::nullopt;
+    }
+    analysis.withdrawal_period = longest;
+    analysis.exact_withdrawal_period = longest_exact;
+    return analysis;
+}
+
+}  // namespace dalcor::study

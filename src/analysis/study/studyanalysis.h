@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/regulatory/regulatoryfigures.h"
+#include "data/records.h"
+#include "data/study/datarules.h"
+#include "data/study/study.h"
+
+// Every tissue of a study analysed as one data set is, and the product's withdrawal period:
+// the longest of the tissues' periods, with the tissue that decides it.
+namespace dalcor::study {
+
+struct TissueAnalysis {
+    std::size_t index = 0;  // of the tissue in the study
+    PreparedTissue prepared;
+    // The records of the run, for the plots, the JSON and the Results window; the data set is
+    // the prepared tissue's.
+    AppState state;
+    // Why the run stopped before its results ("positive slope detected.....run aborted!!!"),
+    // empty when it computed.
+    std::string refusal;
+    // The figures of the run; the whole-unit periods are in the study's time unit.
+    regulatory::RegulatoryFigures figures;
+    // Why a period is missing, in words for the table: empty when both are there.
+    std::string reason;
+    // The tissue fits the Results window (3 to 7 time points, 2 to 15 animals at each).
+    bool fits_window = false;
+
+    bool computed() const { return refusal.empty(); }
+};
+
+struct StudyAnalysis {
+    std::vector<TissueAnalysis> tissues;
+    // The product's periods: the longest of the tissues', empty when any tissue gives none.
+    std::optional<int> withdrawal_period;
+    std::optional<int> exact_withdrawal_period;
+    // The tissue whose period (by the program's formula, else by the exact limit) is the longest;
+    // the first such in the study's order.
+    std::optional<std::size_t> deciding_tissue;
+};
+
+// The percentile's z value as the Results window's "95%" and "99%" set it.
+double z_value_of(int percentile);
+
+TissueAnalysis analyse_tissue(const Study& study, std::size_t index,
+                              const PrepareOptions& options = {});
+StudyAnalysis analyse_study(const Study& study);
+
+}  // namespace dalcor::study

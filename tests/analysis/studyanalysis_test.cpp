@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "analysis/regulatory/regulatoryfigures.h"
+#include "analysis/run.h"
+#include "analysis/study/studyanalysis.h"
+#include "data/datafile.h"
+#include "data/study/studyqv.h"
+
+namespace dalcor::study {
+namespace {
+
+DataSet example(const char* name) {
+    DataSet data;
+    const auto read = read_data_file(std::string(DALCOR_EXAMPLES) + "/" + name, data);
+    EXPECT_TRUE(read) << name << ": " << read.error;
+    return data;
+}
+
+// The three examples joined into one study as three tissues: each tissue's figures are those of
+// its ".qv" file analysed on its own.
+TEST(StudyAnalysisTest, EachTissueAsItsDataSetAnalysedAlone) {
+    const char* files[] = {"worked-example.qv", "five-groups.qv", "seven-groups-of-fifteen.qv"};
+    const double mrls[] = {0.5, 0.3, 1.0};
+    Study study;
+    for (int i = 0; i < 3; ++i) {
+        DataSet data = example(files[i]);
+        data.tissue = "tissue " + std::to_string(i + 1);
+        auto tissue = data_set_tissue(data, mrls[i]);
+        ASSERT_TRUE(tissue) << tissue.error();
+        study.tissues.push_back(*tissue);
+    }
+    const StudyAnalysis analysis = analyse_study(study);
+    ASSERT_EQ(analysis.tissues.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        AppState alone;
+        apply_start_values(alone);
+        reset_for_new_file(alone);
+        alone.data = example(files[i]);
+        alone.settings.mrl = mrls[i];
+        alone.settings.z_value = kZ95;
+        run_analysis(alone);
+        const auto expected = regulatory::compute_regulatory_figures(alone);
+        const TissueAnalysis& tissue = analysis.tissues[i];
+        ASSERT_TRUE(tissue.computed()) << tissue.refusal;
+        EXPECT_EQ(tissue.state.results.slope, alone.results.slope) << files[i];
+        EXPECT_EQ(tissue.state.results.icpt, alone.results.icpt) << files[i];
+        EXPECT_EQ(tissue.state.results.withdrawal_time, alone.results.withdrawal_time);
+        EXPECT_EQ(tissue.figures.withdrawal_period_days, expected.withdrawal_period_days);
+        EXPECT_EQ(tissue.figures.exact_withdrawal_time, expected.exact_withdrawal_time);
+        EXPECT_EQ(tissue.figures.lack_of_fit.p, expected.lack_of_fit.p);
+        EXPECT_EQ(tissue.figures.bartlett.p, expected.bartlett.p);
+        EXPECT_EQ(tissue.figures.cochran.p, expected.cochran.p);
+        EXPECT_EQ(tissue.figures.shapiro_wilk_p, expected.shapiro_wilk_p);
+    }
+    // The worked example at MRL 0.5 needs 7 days; the product takes the longest tissue.
+    EXPECT_EQ(analysis.tissues[0].figures.withdrawal_period_days, 7);
+    int longest = 0;
+    for (const auto& t : analysis.tissues) {
+        longest = std::max(longest, t.figures.withdrawal_period_days.value_or(-1));
+    }
+    EXPECT_EQ(analysis.withdrawal_period, longest);
+    ASSERT_TRUE(analysis.deciding_tissue);
+    EXPECT_EQ(analysis.tissues[*analysis.deciding_tissue].figures.withdrawal_period_days, longest);
+}
+
+TEST(StudyAnalysisTest, ATissueWithoutAPeriodLeavesTheProductWithoutOneAndSaysWhy) {
+    Study study;
+    study.time_unit = TimeUnit::Hours;
+    DataSet data = example("worked-example.qv");
+    for (double tmax : {50.0, 2.0}) {
+        auto tissue = data_set_tissue(data, 0.5);
+        ASSERT_TRUE(tissue);
+        tissue->name = "t" + std::to_string(static_cast<int>(tmax));
+        tissue->tmax = tmax;
+        study.tissues.push_back(*tissue);
+    }
+    const StudyAnalysis analysis = analyse_study(study);
+    EXPECT_FALSE(analysis.withdrawal_period);
+    EXPECT_EQ(analysis.deciding_tissue, 1u);
+    EXPECT_EQ(analysis.tissues[1].reason, "no time up to tmax 2 hours: raise tmax");
+}
+
+}  // namespace
+}  // namespace dalcor::study
