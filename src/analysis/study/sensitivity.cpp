@@ -1,0 +1,169 @@
+#include "analysis/study/sensitivity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "analysis/study/studyanalysis.h"
+
+namespace dalcor::study {
+
+namespace {
+
+Periods periods_of(const Study& study, std::size_t tissue, const PrepareOptions& options) {
+    const TissueAnalysis a = analyse_tissue(study, tissue, options);
+    return Periods{a.figures.withdrawal_period_days, a.figures.exact_withdrawal_period_days,
+                   a.reason};
+}
+
+int shift_of(const Periods& base, const Periods& other) {
+    const auto move = [](const std::optional<int>& from, const std::optional<int>& to) {
+        if (from.has_value() != to.has_value()) {
+            return 1 << 20;  // a period that appears or vanishes moves it most
+        }
+        return from ? std::abs(*to - *from) : 0;
+    };
+    return std::max(move(base.withdrawal_period, other.withdrawal_period),
+                    move(base.exact_withdrawal_period, other.exact_withdrawal_period));
+}
+
+std::vector<RulePeriods> below_limit(const Study& study, std::size_t index) {
+    const Tissue& tissue = study.tissues[index];
+    std::vector<RulePeriods> rows;
+    const TimePointRule own_points =
+        tissue.drop_censored_time_points ? TimePointRule::AllCensored : TimePointRule::Keep;
+    for (BelowLimitRule rule :
+         {BelowLimitRule::Half, BelowLimitRule::Limit, BelowLimitRule::Drop}) {
+        PrepareOptions options;
+        options.rule = rule;
+        options.time_points = own_points;
+        rows.push_back(
+            {rule_name(rule), periods_of(study, index, options), rule == tissue.below_limit});
+    }
+    PrepareOptions points;
+    points.time_points = TimePointRule::MostCensored;
+    rows.push_back({"drop_time_points", periods_of(study, index, points), false});
+    return rows;
+}
+
+double corrected_log(double factor, double value) {
+    return std::log(factor * value);
+}
+
+LineWithTime least_squares(const std::vector<CensoredPoint>& points, double z, double mrl) {
+    const double n = static_cast<double>(points.size());
+    double st = 0, sy = 0;
+    for (const auto& p : points) {
+        st += p.time;
+        sy += p.y;
+    }
+    double sxx = 0, sxy = 0;
+    for (const auto& p : points) {
+        sxx += (p.time - st / n) * (p.time - st / n);
+        sxy += (p.time - st / n) * (p.y - sy / n);
+    }
+    LineWithTime line;
+    if (!(sxx > 0) || n < 3) {
+        return line;
+    }
+    line.slope = sxy / sxx;
+    line.intercept = sy / n - line.slope * st / n;
+    double sse = 0;
+    for (const auto& p : points) {
+        const double r = p.y - line.intercept - line.slope * p.time;
+        sse += r * r;
+    }
+    line.sigma = std::sqrt(sse / (n - 2));
+    line.percentile_time = percentile_line_time(line.intercept, line.slope, line.sigma, z, mrl);
+    return line;
+}
+
+std::optional<CensoredComparison> censored_comparison(const Study& study, std::size_t index) {
+    const Tissue& tissue = study.tissues[index];
+    // Censored animals kept (at half their limit, which the fit does not use) so that each
+    // enters the likelihood at its limit.
+    PrepareOptions keep;
+    keep.rule = BelowLimitRule::Half;
+    keep.time_points = TimePointRule::Keep;
+    std::vector<CensoredPoint> censored;
+    for (const auto& group : prepare_tissue(tissue, study.time_unit, keep).groups) {
+        for (const auto& a : group.animals) {
+            censored.push_back({group.time,
+                                corrected_log(tissue.factor, a.censored ? a.limit : a.value),
+                                a.censored});
+        }
+    }
+    auto fit = fit_censored_line(censored);
+    if (!fit) {
+        return std::nullopt;
+    }
+    const double z = z_value_of(study.percentile);
+    std::vector<CensoredPoint> substituted;
+    for (const auto& group : prepare_tissue(tissue, study.time_unit).groups) {
+        for (const auto& a : group.animals) {
+            substituted.push_back({group.time, corrected_log(tissue.factor, a.value), false});
+        }
+    }
+    CensoredComparison comparison;
+    comparison.maximum_likelihood = *fit;
+    if (fit->fit) {
+        comparison.ml_percentile_time = percentile_line_time(fit->fit->intercept, fit->fit->slope,
+                                                             fit->fit->sigma, z, tissue.mrl);
+    }
+    comparison.substituted = least_squares(substituted, z, tissue.mrl);
+    return comparison;
+}
+
+}  // namespace
+
+Sensitivity analyse_sensitivity(const Study& study, std::size_t index) {
+    const Tissue& tissue = study.tissues.at(index);
+    Sensitivity s;
+    const TissueAnalysis base = analyse_tissue(study, index);
+    s.periods = Periods{base.figures.withdrawal_period_days,
+                        base.figures.exact_withdrawal_period_days, base.reason};
+    s.below_limit = below_limit(study, index);
+
+    std::vector<OutlierPoint> points;
+    for (const auto& group : base.prepared.groups) {
+        for (const auto& animal : group.animals) {
+            PrepareOptions options;
+            options.leave_out_animal = animal.animal;
+            LeftOut row{animal.animal, std::nullopt, periods_of(study, index, options)};
+            s.influence.push_back(row);
+            points.push_back({group.time, corrected_log(tissue.factor, animal.value)});
+        }
+    }
+    for (const auto& group : base.prepared.groups) {
+        PrepareOptions options;
+        options.leave_out_time = group.time;
+        s.influence.push_back({std::nullopt, group.time, periods_of(study, index, options)});
+    }
+    for (LeftOut& row : s.influence) {
+        row.shift = shift_of(s.periods, row.periods);
+        if (row.shift >= 1) {
+            s.deciding.push_back(row);
+        }
+    }
+    std::stable_sort(s.deciding.begin(), s.deciding.end(),
+                     [](const LeftOut& a, const LeftOut& b) { return a.shift > b.shift; });
+
+    const auto figures = outlier_figures(points);
+    std::size_t k = 0;
+    for (const auto& group : base.prepared.groups) {
+        for (const auto& animal : group.animals) {
+            if (k < figures.size()) {
+                s.outliers.push_back({animal.animal, group.time, figures[k]});
+            }
+            ++k;
+        }
+    }
+    s.censored_fit = censored_comparison(study, index);
+    s.exclusions = tissue.exclusions;
+    PrepareOptions all;
+    all.apply_exclusions = false;
+    s.without_exclusions = periods_of(study, index, all);
+    return s;
+}
+
+}  // namespace dalcor::study
