@@ -83,7 +83,7 @@ int output_document(const CommandLine& line, const PrintOptions& options,
         return kExitFile;
     }
     if (const std::string error = line.pdf(*options.pdf, build); !error.empty()) {
-        complain(kPrefix, error);
+        complain(kPrefix, *options.pdf + ": " + error);
         return kExitFile;
     }
     return kExitOk;
