@@ -26,7 +26,8 @@ constexpr CommandHelp kHelp{
     "goes on. The text output puts a line \"==> FILE <==\" before each file's results.",
     "      --mrl X        maximum residue limit (above 0); required\n"
     "      --factor F     correction factor (default 1)\n"
-    "      --tmax T       end of the withdrawal-time search (default 50)\n"
+    "      --tmax T       end of the withdrawal-time search (default 50, at most\n"
+    "                     100000)\n"
     "      --percentile P percentile the tolerance limit covers: 95 (default) or 99\n"
     "      --json         print JSON: one object, or one a line for several files\n"
     "      --jobs N       analyse N files at once (default 1); the output keeps the order\n"};

@@ -25,7 +25,8 @@ void add_study_options(CLI::App& app, StudyOptions& options);
 inline constexpr const char* kStudyOptionsHelp =
     "      --mrl X        maximum residue limit (above 0); required\n"
     "      --factor F     correction factor (default 1)\n"
-    "      --tmax T       end of the withdrawal-time search (default 50)\n"
+    "      --tmax T       end of the withdrawal-time search (default 50, at most\n"
+    "                     100000)\n"
     "      --percentile P percentile the tolerance limit covers: 95 (default) or 99\n";
 
 // Reads the file into `state`, applies the options and runs the analysis. Returns kExitOk when

@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::string_view kOptions =
     "      --mrl X        maximum residue limit (above 0); required\n"
-    "      --tmax T       end of the withdrawal-time search (default 50)\n"
+    "      --tmax T       end of the withdrawal-time search (default 50, at most\n"
+    "                     100000)\n"
     "      --percentile P percentile the tolerance limit covers: 95 (default) or 99\n";
 
 const std::string kOptionsHelp = std::string(kOptions) + std::string(kPrintOptionsHelp);
