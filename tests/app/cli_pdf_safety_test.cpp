@@ -6,33 +6,18 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <functional>
+
+#include "limitedrun.h"
 
 // A PDF that cannot be written whole leaves the file it would replace as it was and says so.
 namespace {
 
+using dalcor::test::LimitedRun;
+using dalcor::test::run_cli_limited;
+
 const QString kExample = QStringLiteral(DALCOR_EXAMPLES "/worked-example.qv");
 const QByteArray kOldPdf = "%PDF-1.4\nthe previous document\n%%EOF\n";
-
-struct LimitedRun {
-    int status = -1;
-    QString err;
-};
-
-// dalcor-cli with `limit` applied in the child just before it starts.
-LimitedRun run_cli_limited(const QStringList& args, const std::function<void()>& limit) {
-    QProcess process;
-    process.setChildProcessModifier(limit);
-    process.start(DALCOR_CLI, args);
-    LimitedRun run;
-    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit) {
-        run.status = process.exitCode();
-    }
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QByteArray bytes_of(const QString& path) {
     QFile file(path);
