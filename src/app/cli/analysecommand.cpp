@@ -1,4 +1,3 @@
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -113,16 +112,15 @@ std::optional<std::string> read_request(const Texts& texts, AnalyseRequest& requ
 }  // namespace
 
 int analyse_command(const CommandLine& line) {
-    CLI::App app;
     Texts texts;
-    app.add_option("FILE.qv", texts.files);
-    app.add_option("--mrl", texts.mrl);
-    app.add_option("--factor", texts.factor);
-    app.add_option("--tmax", texts.tmax);
-    app.add_option("--percentile", texts.percentile);
-    app.add_option("--jobs", texts.jobs);
-    app.add_flag("--json", texts.json);
-    if (const auto status = parse_arguments(app, line, kHelp, kError)) {
+    const Option options[] = {{"FILE.qv", &texts.files},
+                              {"--mrl", &texts.mrl},
+                              {"--factor", &texts.factor},
+                              {"--tmax", &texts.tmax},
+                              {"--percentile", &texts.percentile},
+                              {"--jobs", &texts.jobs},
+                              {"--json", &texts.json}};
+    if (const auto status = parse_arguments(options, line, kHelp, kError)) {
         return *status;
     }
     AnalyseRequest request;

@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "data/records.h"
-
-namespace CLI {
-class App;
-}
 
 // What the report, assess and plot commands share: one data file, analysed with the settings
 // given on the command line.
@@ -20,7 +17,7 @@ struct StudyOptions {
 };
 
 // FILE.qv, --mrl, --factor, --tmax and --percentile.
-void add_study_options(CLI::App& app, StudyOptions& options);
+std::vector<Option> study_options(StudyOptions& options);
 
 inline constexpr const char* kStudyOptionsHelp =
     "      --mrl X        maximum residue limit (above 0); required\n"
