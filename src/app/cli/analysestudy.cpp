@@ -78,12 +78,12 @@ StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request
 int analyse_study_into(const std::string& file, const AnalyseRequest& request,
                        StudyOutput& result) {
     if (request.batch && !request.json) {
-        result.out.append("==> ").append(file).append(" <==\n");
+        result.out.append("==> ").append(visible(file)).append(" <==\n");
     }
     AppState state;
     const std::string error = load_as_opened(file, state);
     if (!error.empty()) {
-        result.err.append(kPrefix).append(file).append(": ").append(error).append("\n");
+        result.err.append(kPrefix).append(visible(file + ": " + error)).append("\n");
         if (request.batch && request.json) {
             write_error_line(result.out, file, error);
         }
@@ -118,11 +118,9 @@ int analyse_study_into(const std::string& file, const AnalyseRequest& request,
     }
     if (outcome.message) {
         if (request.batch) {
-            result.err.append(kPrefix).append(file).append(": ");
+            result.err.append(kPrefix).append(visible(file)).append(": ");
         }
-        result.err.append(outcome.message->title)
-            .append(": ")
-            .append(outcome.message->text)
+        result.err.append(visible(outcome.message->title + ": " + outcome.message->text))
             .append("\n");
     }
     return status;
