@@ -228,8 +228,8 @@ int analyse_in_threads(const std::vector<std::string>& files, const AnalyseReque
         }
     };
     std::vector<std::jthread> workers;
-    workers.reserve(threads);
     try {
+        workers.reserve(threads);
         while (workers.size() < threads) {
             workers.emplace_back(work);
         }
@@ -262,6 +262,9 @@ int analyse_in_threads(const std::vector<std::string>& files, const AnalyseReque
             break;
         }
         emit(*output, status);
+        if (stop.caught()) {
+            break;  // the chunks after this one may have been cut short: a gap, not an end
+        }
     }
     results.stop();
     workers.clear();
