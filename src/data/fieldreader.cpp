@@ -119,13 +119,12 @@ std::optional<std::string_view> FieldReader::number_field() {
 }
 
 std::string_view FieldReader::decimal_comma_after(std::string_view field) const {
-    const char* const begin = text_.data();
-    const char* const end = begin + text_.size();
-    const char* const after = field.data() + field.size();
     // A quoted field lies in the reader's own copy, and no comma joins it to the next.
-    if (field.empty() || field.data() < begin || after > end || !is_digit(field.back())) {
+    if (field.empty() || field.data() == quoted_.data() || !is_digit(field.back())) {
         return {};
     }
+    const char* const end = text_.data() + text_.size();
+    const char* const after = field.data() + field.size();
     if (end - after < 2 || after[0] != ',' || !is_digit(after[1])) {
         return {};
     }
