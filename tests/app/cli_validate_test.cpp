@@ -129,6 +129,26 @@ TEST_F(CliValidateTest, AWrongExpectedFigureFailsAndSaysWhere) {
     EXPECT_EQ(run.record["cases"][1]["pass"], true) << "the other cases still pass";
 }
 
+TEST_F(CliValidateTest, WritesTheRecordAsAPdf) {
+    const fs::path pdf = root_ / "record.pdf";
+    const Validation run = validate(DALCOR_CLI, {"--pdf", QString::fromStdString(pdf.string())});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.record["pass"], true) << "--json still writes the record";
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(pdf.string())});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(info.readAllStandardOutput().contains("PDF/A-1b"));
+    QProcess text;
+    text.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* part :
+         {"Manifest SHA-256", "Operating system", "Installation", "results.slope", "Performed by",
+          "Reviewed by", "validation passed: "}) {
+        EXPECT_TRUE(out.contains(part)) << part;
+    }
+}
+
 // The comparison: whole numbers in the output equal the same value written with a fraction,
 // relative bounds are inclusive, and null, texts and true/false match only exactly.
 TEST(ValidateFigureTest, ComparesByKindAndTolerance) {

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/options.h"
+#include "cli/version.h"
 
 namespace dalcor::cli {
 
@@ -49,7 +50,11 @@ int validate_command(const CommandLine& line) {
     if (const auto status = parse_validate_options(line, options)) {
         return *status;
     }
-    return report_validation(make_validation_record(running_layout()), options);
+    // Qt is loaded only by the PDF part (which names the Qt it loaded); here, the one it links.
+    return report_validation(
+        make_validation_record(running_layout(),
+                               {{"Qt", std::string(kQtVersion) + " (linked by the PDF part)"}}),
+        options);
 }
 
 }  // namespace dalcor::cli

@@ -100,11 +100,22 @@ void write_case(JsonWriter& out, const CaseCheck& check) {
 
 }  // namespace
 
+namespace {
+
+// `folder`/`relative` without "." or "..", and without a separator at its end ("/usr", not
+// "/usr/").
+std::filesystem::path folder_at(const std::filesystem::path& folder, const char* relative) {
+    const std::filesystem::path path = (folder / relative).lexically_normal();
+    return path.has_filename() ? path : path.parent_path();
+}
+
+}  // namespace
+
 InstallationLayout layout_of(const std::filesystem::path& bin) {
     InstallationLayout layout;
     layout.bin = bin;
-    layout.prefix = (bin / kBinToPrefix).lexically_normal();
-    layout.data = (bin / kBinToData).lexically_normal();
+    layout.prefix = folder_at(bin, kBinToPrefix);
+    layout.data = folder_at(bin, kBinToData);
     return layout;
 }
 
@@ -117,8 +128,7 @@ InstallationLayout running_layout() {
     // The PDF part lives in libexec; the layout is the one of the dalcor-cli beside it.
     const std::filesystem::path part_name = std::filesystem::path(kPdfPartPath).filename();
     const std::filesystem::path folder = self.parent_path();
-    return layout_of(self.filename() == part_name ? (folder / kPdfPartToBin).lexically_normal()
-                                                  : folder);
+    return layout_of(self.filename() == part_name ? folder_at(folder, kPdfPartToBin) : folder);
 }
 
 ValidationRecord make_validation_record(const InstallationLayout& layout,
