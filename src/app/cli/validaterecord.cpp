@@ -46,51 +46,45 @@ void write_value(JsonWriter& out, const json& value) {
     }
 }
 
+// One member: its name and its value as write_value writes it.
+void member(JsonWriter& out, const char* name, const json& value) {
+    out.key(name);
+    write_value(out, value);
+}
+
+json text_or_null(const std::string& text) {
+    return text.empty() ? json() : json(text);
+}
+
 void write_case(JsonWriter& out, const CaseCheck& check) {
     const ReferenceCase& reference = *check.reference;
+    const ReferenceSettings& settings = reference.settings;
     out.begin_object();
-    out.key("name");
-    out.string(reference.name);
-    out.key("file");
-    out.string(reference.file.string());
+    member(out, "name", reference.name);
+    member(out, "file", reference.file.string());
     out.key("settings");
     out.begin_object();
-    out.key("mrl");
-    out.number(reference.settings.mrl);
-    out.key("factor");
-    out.number(reference.settings.factor);
-    out.key("tmax");
-    out.number(reference.settings.tmax);
-    out.key("percentile");
-    out.integer(reference.settings.percentile);
+    member(out, "mrl", settings.mrl);
+    member(out, "factor", settings.factor);
+    member(out, "tmax", settings.tmax);
+    member(out, "percentile", settings.percentile);
     out.end_object();
-    out.key("source");
-    out.string(reference.source);
-    out.key("pass");
-    out.boolean(check.pass);
-    out.key("error");
-    check.error.empty() ? out.null() : out.string(check.error);
+    member(out, "source", reference.source);
+    member(out, "pass", check.pass);
+    member(out, "error", text_or_null(check.error));
     out.key("figures");
     out.begin_array();
     for (const FigureCheck& figure : check.figures) {
         out.begin_object();
-        out.key("name");
-        out.string(figure.path);
-        out.key("expected");
-        write_value(out, figure.expected);
-        out.key("obtained");
-        write_value(out, figure.obtained);
-        out.key("difference");
-        figure.difference ? out.number(*figure.difference) : out.null();
-        out.key("tolerance");
-        out.string(figure.tolerance);
-        out.key("source");
-        out.string(figure.source);
-        out.key("pass");
-        out.boolean(figure.pass);
+        member(out, "name", figure.path);
+        member(out, "expected", figure.expected);
+        member(out, "obtained", figure.obtained);
+        member(out, "difference", figure.difference ? json(*figure.difference) : json());
+        member(out, "tolerance", figure.tolerance);
+        member(out, "source", figure.source);
+        member(out, "pass", figure.pass);
         if (!figure.note.empty()) {
-            out.key("note");
-            out.string(figure.note);
+            member(out, "note", figure.note);
         }
         out.end_object();
     }
@@ -161,12 +155,9 @@ std::string validation_json(const ValidationRecord& record) {
     out.begin_array();
     for (const InstallationItem& item : record.installation) {
         out.begin_object();
-        out.key("name");
-        out.string(item.name);
-        out.key("value");
-        out.string(item.value);
-        out.key("pass");
-        out.boolean(item.pass);
+        member(out, "name", item.name);
+        member(out, "value", item.value);
+        member(out, "pass", item.pass);
         out.end_object();
     }
     out.end_array();
@@ -176,10 +167,8 @@ std::string validation_json(const ValidationRecord& record) {
         write_case(out, check);
     }
     out.end_array();
-    out.key("summary");
-    out.string(validation_summary(record));
-    out.key("pass");
-    out.boolean(record.pass);
+    member(out, "summary", validation_summary(record));
+    member(out, "pass", record.pass);
     out.end_object();
     out.finish();
     return text;
