@@ -32,11 +32,13 @@
 #include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/recordchanges.h"
+#include "ui/framework/stalelook.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/plots/plotwindow.h"
 #include "ui/shell/helpmenu.h"
+#include "ui/summary/summarywindow.h"
 
 namespace dalcor {
 
@@ -50,7 +52,6 @@ constexpr double kLeftBox = 960, kMiddleBox = 3120, kColumnWidth = 1320;
 constexpr double kFirstRow = 4440, kRowStep = 240;
 
 const QString kStaleTip = QString(messages::kStaleResultsTip);
-const QColor kStaleText(128, 128, 128);
 
 QString text_of(const std::string& text) {
     return QString::fromStdString(text);
@@ -373,6 +374,7 @@ void ResultsWindow::show_staleness() {
         field->setPalette(colours);
         field->setToolTip(stale && !field->text().isEmpty() ? kStaleTip : QString());
     }
+    show_summary_staleness(context_);
 }
 
 void ResultsWindow::rebuild() {
