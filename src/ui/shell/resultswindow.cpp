@@ -1,6 +1,7 @@
 #include "ui/shell/resultswindow.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -288,6 +289,12 @@ void ResultsWindow::showEvent(QShowEvent* event) {
         centred_ = true;
         centre_on_screen(this);
     }
+}
+
+void ResultsWindow::closeEvent(QCloseEvent* event) {
+    // The plots and the summary show this window's run, and their "Back" leads here.
+    close_run_windows(context_);
+    QMainWindow::closeEvent(event);
 }
 
 bool ResultsWindow::eventFilter(QObject* object, QEvent* event) {
