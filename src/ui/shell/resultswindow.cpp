@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <cmath>
+#include <limits>
 
 #include "analysis/run.h"
 #include "data/commands/settingcommands.h"
@@ -53,6 +54,8 @@ constexpr double kLeftBox = 960, kMiddleBox = 3120, kColumnWidth = 1320;
 constexpr double kFirstRow = 4440, kRowStep = 240;
 
 const QString kStaleTip = QString(messages::kStaleResultsTip);
+// What a number beyond the double range stands for in a check: above every bound.
+constexpr double kBeyondRange = std::numeric_limits<double>::infinity();
 
 QString text_of(const std::string& text) {
     return QString::fromStdString(text);
@@ -463,7 +466,8 @@ void ResultsWindow::set_tmax() {
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
         {messages::kEnterTmax, program_title(), plain_number_text(context_.state.settings.tmax),
-         entry_number, [](std::optional<double> t) { return tmax_entry_refusal(*t); }});
+         entry_number,
+         [](std::optional<double> t) { return tmax_entry_refusal(t.value_or(kBeyondRange)); }});
     if (v) {
         show_record_change(context_, dalcor::set_tmax(context_.state, *v).change);
     }
@@ -474,7 +478,7 @@ void ResultsWindow::set_mrl() {
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
         {messages::kEnterMrl, program_title(), text_of(number_text(context_.state.settings.mrl)),
-         entry_number, [](std::optional<double> mrl) { return mrl_refusal(*mrl); }});
+         entry_number, [](std::optional<double> mrl) { return mrl_refusal(mrl.value_or(0)); }});
     if (!v) {
         return;
     }
@@ -487,7 +491,8 @@ void ResultsWindow::set_factor() {
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
         {messages::kEnterFactor, program_title(), plain_number_text(context_.state.settings.factor),
-         entry_number, [](std::optional<double> factor) { return factor_refusal(*factor); }});
+         entry_number,
+         [](std::optional<double> factor) { return factor_refusal(factor.value_or(0)); }});
     if (!v) {
         return;
     }
