@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "data/objectnames.h"
+#include "ui/framework/mnemonics.h"
 #include "ui/shell/helpmenu.h"
 #include "ui/shell/resultswindow.h"
 #include "uifixture.h"
@@ -43,7 +44,7 @@ TEST_F(HelpMenuTest, HelpIsTheLastMenuWithAboutAndUserGuide) {
     QMenu* help = bar.back()->menu();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->objectName(), "help");
-    EXPECT_EQ(help->title(), "Help");
+    EXPECT_EQ(shown_caption(help->title()), "Help");
     const QList<QAction*> entries = help->actions();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0]->objectName(), "about");

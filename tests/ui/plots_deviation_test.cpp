@@ -6,6 +6,7 @@
 
 #include "data/objectnames.h"
 #include "plotsfixture.h"
+#include "ui/framework/mnemonics.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/deviationplotwindow.h"
 
@@ -36,9 +37,11 @@ TEST_F(DeviationPlotTest, WindowHasItsCaptionMenusAndHiddenPicture) {
     DeviationPlotWindow* window = open_plot();
     EXPECT_EQ(window->windowTitle(), "Deviations plot ");
     EXPECT_EQ(window->drawing_surface()->size(), twips_size(9420, 5835));
-    EXPECT_EQ(window->findChild<QMenu*>(names::kDeviationPrintMenu)->title(), "Print");
+    EXPECT_EQ(shown_caption(window->findChild<QMenu*>(names::kDeviationPrintMenu)->title()),
+              "Print");
     EXPECT_EQ(window->findChild<QAction*>(names::kPrintPlot)->text(), "print plot");
-    EXPECT_EQ(window->findChild<QMenu*>(names::kDeviationScaleMenu)->title(), "Scales");
+    EXPECT_EQ(shown_caption(window->findChild<QMenu*>(names::kDeviationScaleMenu)->title()),
+              "Scales");
     EXPECT_EQ(window->findChild<QAction*>(names::kDeviationXAxis)->text(), "x-axis");
     EXPECT_TRUE(window->findChild<QLabel*>(names::kPicture1)->isHidden());
     auto* back = window->findChild<QAction*>(names::kBackForm2);

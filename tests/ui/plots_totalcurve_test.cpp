@@ -8,6 +8,7 @@
 
 #include "data/objectnames.h"
 #include "plotsfixture.h"
+#include "ui/framework/mnemonics.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/totalcurvewindow.h"
 
@@ -66,7 +67,7 @@ TEST_F(TotalCurveTest, WindowHasItsCaptionMenusAndHiddenControls) {
     for (const auto& m : menus) {
         auto* menu = window->findChild<QMenu*>(m.menu);
         ASSERT_NE(menu, nullptr) << m.menu;
-        EXPECT_EQ(menu->title(), m.title);
+        EXPECT_EQ(shown_caption(menu->title()), m.title);
         ASSERT_EQ(menu->actions().size(), static_cast<qsizetype>(m.entries.size()));
         for (std::size_t i = 0; i < m.entries.size(); ++i) {
             EXPECT_EQ(menu->actions()[i]->objectName(), m.entries[i].first);
@@ -75,7 +76,7 @@ TEST_F(TotalCurveTest, WindowHasItsCaptionMenusAndHiddenControls) {
     }
     auto* back = window->findChild<QAction*>(names::kBackForm2);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->text(), "Back");
+    EXPECT_EQ(shown_caption(back->text()), "Back");
     EXPECT_TRUE(window->menuBar()->actions().contains(back));
     for (const char* hidden : {names::kPicture1, names::kCMDialog1}) {
         auto* control = window->findChild<QWidget*>(hidden);
