@@ -59,22 +59,59 @@ TEST_F(KeyboardTest, EveryMenuBarEntryHasItsOwnLetterAndKeepsItsCaption) {
     }
 }
 
-// Alt + F opens "File"; Alt + O (the letter "Show" has, as "Set" took S) opens "Show", whose
-// entries the arrow keys and Enter reach.
-TEST_F(KeyboardTest, AltAndALetterOpenAMenuAndEnterChoosesAnEntry) {
+TEST_F(KeyboardTest, EachMenuOpensWithAltAndItsLetter) {
+    const struct {
+        const char* window;
+        Qt::Key key;
+        const char* menu;
+    } cases[] = {
+        {names::kResultsWindow, Qt::Key_F, names::kFileMenu},
+        {names::kResultsWindow, Qt::Key_P, names::kPrintMenu},
+        {names::kResultsWindow, Qt::Key_S, names::kSetMenu},
+        {names::kResultsWindow, Qt::Key_O, names::kShowMenu},
+        {names::kResultsWindow, Qt::Key_H, names::kHelpMenu},
+        {names::kTotalCurvePlot, Qt::Key_T, names::kTotalTextMenu},
+        {names::kTotalCurvePlot, Qt::Key_P, names::kTotalPrintMenu},
+        {names::kTotalCurvePlot, Qt::Key_S, names::kTotalScaleMenu},
+        {names::kProbabilityPlot, Qt::Key_P, names::kProbabilityPrintMenu},
+        {names::kDeviationPlot, Qt::Key_P, names::kDeviationPrintMenu},
+        {names::kDeviationPlot, Qt::Key_S, names::kDeviationScaleMenu},
+        {names::kRawDataWindow, Qt::Key_D, names::kDeleteData},
+        {names::kRawDataWindow, Qt::Key_A, names::kAddData},
+    };
+    analyse_example_by_menu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.menu);
+        QWidget* window = windows.open(c.window);
+        make_active(window);
+        auto* menu = window->findChild<QMenu*>(c.menu);
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(window, c.key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+        menu->close();
+        QTest::keyClick(bar_of(window), Qt::Key_Escape);
+    }
+    // "Back" is a command of the plots' bars: Alt + B closes the plot.
+    for (const char* plot :
+         {names::kTotalCurvePlot, names::kProbabilityPlot, names::kDeviationPlot}) {
+        SCOPED_TRACE(plot);
+        QWidget* window = windows.open(plot);
+        make_active(window);
+        QTest::keyClick(window, Qt::Key_B, Qt::AltModifier);
+        flush_deletes();
+        EXPECT_FALSE(windows.is_open(plot));
+    }
+}
+
+// A menu opened by its key starts on its first entry; the arrow keys and Enter choose another.
+TEST_F(KeyboardTest, ArrowKeysAndEnterChooseAnEntry) {
     analyse_example_by_menu();
     QWidget* results = windows.find(names::kResultsWindow);
     make_active(results);
-    auto* file = results->findChild<QMenu*>(names::kFileMenu);
-    QTest::keyClick(results, Qt::Key_F, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }, 2000));
-    QTest::keyClick(file, Qt::Key_Escape);
-    QTest::keyClick(bar_of(results), Qt::Key_Escape);
-
     auto* show = results->findChild<QMenu*>(names::kShowMenu);
     QTest::keyClick(results, Qt::Key_O, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return show->isVisible(); }, 2000));
-    // A menu opened by its key starts on its first entry; Down moves on to "deviation plot".
+    // From "probability plot" on to "deviation plot".
     QTest::keyClick(show, Qt::Key_Down);
     QTest::keyClick(show, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return windows.is_open(names::kDeviationPlot); }, 2000));
