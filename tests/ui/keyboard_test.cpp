@@ -1,13 +1,16 @@
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QSet>
 #include <QTest>
 
 #include "plotsfixture.h"
 #include "ui/framework/mnemonics.h"
+#include "ui/shell/filebrowser.h"
 
 // The program with the keyboard alone: Alt + letter opens each menu of every window's menu bar.
 namespace dalcor::test {
@@ -116,6 +119,28 @@ TEST_F(KeyboardTest, ArrowKeysAndEnterChooseAnEntry) {
     QTest::keyClick(show, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return windows.is_open(names::kDeviationPlot); }, 2000));
     EXPECT_FALSE(windows.is_open(names::kProbabilityPlot));
+}
+
+// "open file" by keyboard: Enter on the focused file list opens the file, and the focus that
+// leaves the hidden list is no choice of "95%".
+TEST_F(KeyboardTest, AFileIsOpenedFromTheListWithEnter) {
+    QWidget* results = windows.open(names::kResultsWindow);
+    make_active(results);
+    trigger(names::kResultsWindow, names::kOpenFile);
+    // "open file" selects "95%" again; "99%" is chosen while the lists show.
+    results->findChild<QRadioButton*>(names::kOption2)->click();
+    ASSERT_EQ(state.settings.z_value, kZ99);
+    auto* files = results->findChild<QListWidget*>(names::kFile1);
+    ASSERT_TRUE(files->isVisible());
+    FileBrowser::attach(results)->set_folder(DALCOR_EXAMPLES);
+    files->setFocus(Qt::TabFocusReason);
+    const auto found = files->findItems("worked-example.qv", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    files->setCurrentItem(found.front());
+    QTest::keyClick(files, Qt::Key_Return);
+    EXPECT_EQ(state.data.exp_no, "EXAMPLE 1");
+    EXPECT_FALSE(files->isVisible());
+    EXPECT_EQ(state.settings.z_value, kZ99);
 }
 
 // The start window's two commands are entries of the bar itself: Alt + letter chooses them.

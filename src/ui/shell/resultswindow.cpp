@@ -415,6 +415,14 @@ void ResultsWindow::show_file_lists() {
 }
 
 void ResultsWindow::hide_file_lists() {
+    // A hidden list would hand its focus on to the next control, "95%", which takes a focus as
+    // the user's choice: the graph takes it instead.
+    for (QWidget* list : {static_cast<QWidget*>(drive_list_), static_cast<QWidget*>(folder_list_),
+                          static_cast<QWidget*>(file_list_)}) {
+        if (list->hasFocus()) {
+            picture_->setFocus(Qt::OtherFocusReason);
+        }
+    }
     drive_list_->hide();
     folder_list_->hide();
     file_list_->hide();
