@@ -237,8 +237,8 @@ void SummaryWindow::show_content() {
 }
 
 void SummaryWindow::copy_to_clipboard() {
-    show_staleness();
-    if (looks_stale()) {
+    if (!results_match(context_.state, ResultBasis::Everything)) {
+        show_staleness();
         context_.prompts.message(QString(messages::kAnalyseTheDataFile),
                                  QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return;
@@ -265,10 +265,6 @@ void SummaryWindow::show_staleness() {
     // An empty palette lets the figures take the window's colours again.
     figures_->setPalette(colours);
     stale_note_->setVisible(stale);
-}
-
-bool SummaryWindow::looks_stale() const {
-    return !stale_note_->isHidden();
 }
 
 bool SummaryWindow::event(QEvent* event) {

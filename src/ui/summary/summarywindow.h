@@ -35,7 +35,6 @@ class SummaryWindow : public QWidget {
 
     // Shows the run afresh when it matches everything in memory, else greys its figures.
     void show_staleness();
-    bool looks_stale() const;
 
   protected:
     bool event(QEvent* event) override;
