@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // "user guide" must never start the system's browser from a test; a test that needs the
     // opener sets its own.
-    dalcor::set_url_opener([](const QUrl&) { return false; });
+    dalcor::set_url_opener([](const QUrl&, const std::function<void()>& failed) { failed(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

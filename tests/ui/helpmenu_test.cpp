@@ -6,9 +6,11 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include "data/objectnames.h"
+#include "ui/framework/mnemonics.h"
 #include "ui/shell/helpmenu.h"
 #include "ui/shell/resultswindow.h"
 #include "uifixture.h"
@@ -19,10 +21,13 @@ namespace {
 class HelpMenuTest : public UiFixture {
   protected:
     HelpMenuTest() {
-        previous_opener_ = set_url_opener([this](const QUrl& url) {
-            opened.append(url);
-            return browser_answers;
-        });
+        previous_opener_ =
+            set_url_opener([this](const QUrl& url, const std::function<void()>& failed) {
+                opened.append(url);
+                if (!browser_answers) {
+                    failed();
+                }
+            });
         results = open_as<ResultsWindow>(names::kResultsWindow);
     }
     ~HelpMenuTest() override { set_url_opener(std::move(previous_opener_)); }
@@ -43,7 +48,7 @@ TEST_F(HelpMenuTest, HelpIsTheLastMenuWithAboutAndUserGuide) {
     QMenu* help = bar.back()->menu();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->objectName(), "help");
-    EXPECT_EQ(help->title(), "Help");
+    EXPECT_EQ(shown_caption(help->title()), "Help");
     const QList<QAction*> entries = help->actions();
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[0]->objectName(), "about");
@@ -113,6 +118,61 @@ TEST_F(HelpMenuTest, MissingGuideOrNoBrowserIsSaid) {
     EXPECT_TRUE(prompts.messages()[0].startsWith(
         "the user guide cannot be shown: no browser opened it!!!\n"));
     EXPECT_EQ(prompts.last_message()->title, "program-message");
+}
+
+// xdg-open starts, then finds no browser: its exit status is the only sign, and it is said; a
+// missing xdg-open leaves QDesktopServices, which finds no browser on an empty PATH either.
+TEST_F(HelpMenuTest, AnXdgOpenThatFailsOrIsMissingIsSaid) {
+    set_url_opener(open_in_browser);
+    QTemporaryDir bin;
+    const auto fake_xdg_open = [&bin](const QByteArray& script) {
+        QFile file(bin.filePath("xdg-open"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("#!/bin/sh\n" + script);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    qunsetenv("BROWSER");
+    const QString ran = bin.filePath("ran");
+    const struct {
+        const char* name;
+        QByteArray script;  // empty: no xdg-open
+        bool said;
+    } cases[] = {
+        {"no browser behind xdg-open", "echo >\"" + QFile::encodeName(ran) + "\"; exit 3\n", true},
+        {"a browser opened it", "echo >\"" + QFile::encodeName(ran) + "\"; exit 0\n", false},
+        {"no xdg-open", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ran);
+        QFile::remove(bin.filePath("xdg-open"));
+        if (!c.script.isEmpty()) {
+            fake_xdg_open(c.script);
+        }
+        prompts.clear_records();
+        trigger(names::kUserGuide);
+        if (!c.script.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ran); }, 5000));
+        }
+        // The exit status comes through the event loop shortly after the script ran.
+        const bool said =
+            QTest::qWaitFor([this] { return !prompts.messages().isEmpty(); }, c.said ? 5000 : 300);
+        EXPECT_EQ(said, c.said);
+        if (said) {
+            ASSERT_EQ(prompts.messages().size(), 1);
+            EXPECT_TRUE(prompts.messages()[0].startsWith(
+                "the user guide cannot be shown: no browser opened it!!!\n"));
+            EXPECT_TRUE(prompts.messages()[0].endsWith("user-guide.html"));
+        }
+    }
+    qputenv("PATH", path);
+    if (!browser.isEmpty()) {
+        qputenv("BROWSER", browser);
+    }
 }
 
 }  // namespace

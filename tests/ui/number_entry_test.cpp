@@ -1,5 +1,6 @@
 #include <QAction>
 #include <functional>
+#include <limits>
 
 #include "data/objectnames.h"
 #include "uifixture.h"
@@ -43,6 +44,20 @@ TEST_F(NumberEntryTest, EverySetAndScaleCommandAsksUntilValid) {
          {"MRL must be >0!!!", "MRL must be >0!!!"},
          mrl,
          0.25},
+        // A number beyond the double range has no value; the largest double itself has one.
+        {names::kResultsWindow,
+         names::kSetMrl,
+         {"1e999", "-1D999", "1.79769313486232E+308", "1,7976931348623157e308"},
+         {"MRL must be >0!!!", "MRL must be >0!!!", "MRL must be >0!!!"},
+         mrl,
+         std::numeric_limits<double>::max()},
+        {names::kResultsWindow,
+         names::kSetFactor,
+         {"2e400", "3"},
+         {"Factor must be >0!!!"},
+         factor,
+         3},
+        {names::kResultsWindow, names::kSetTmax, {" 1 e 999", "9"}, {bound}, tmax, 9},
         {names::kResultsWindow,
          names::kSetFactor,
          {"-2", "2"},

@@ -5,6 +5,7 @@
 
 #include "data/objectnames.h"
 #include "plotsfixture.h"
+#include "ui/framework/mnemonics.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/deviationplotwindow.h"
 
@@ -35,9 +36,11 @@ TEST_F(DeviationPlotTest, WindowHasItsCaptionAndMenus) {
     DeviationPlotWindow* window = open_plot();
     EXPECT_EQ(window->windowTitle(), "Deviations plot ");
     EXPECT_EQ(window->drawing_surface()->size(), twips_size(9420, 5835));
-    EXPECT_EQ(window->findChild<QMenu*>(names::kDeviationPrintMenu)->title(), "Print");
+    EXPECT_EQ(shown_caption(window->findChild<QMenu*>(names::kDeviationPrintMenu)->title()),
+              "Print");
     EXPECT_EQ(window->findChild<QAction*>(names::kPrintPlot)->text(), "print plot");
-    EXPECT_EQ(window->findChild<QMenu*>(names::kDeviationScaleMenu)->title(), "Scales");
+    EXPECT_EQ(shown_caption(window->findChild<QMenu*>(names::kDeviationScaleMenu)->title()),
+              "Scales");
     EXPECT_EQ(window->findChild<QAction*>(names::kDeviationXAxis)->text(), "x-axis");
     auto* back = window->findChild<QAction*>(names::kBackForm2);
     ASSERT_NE(back, nullptr);

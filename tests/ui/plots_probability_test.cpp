@@ -4,6 +4,7 @@
 
 #include "data/objectnames.h"
 #include "plotsfixture.h"
+#include "ui/framework/mnemonics.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/probabilityplotwindow.h"
 #include "ui/plots/probabilityprompts.h"
@@ -135,7 +136,8 @@ TEST_F(ProbabilityPlotTest, DrawnOnceAndClosedWhenItsRunNoLongerMatches) {
     make_run();
     ProbabilityPlotWindow* window = open_plot();
     ASSERT_NE(window->findChild<QMenu*>(names::kProbabilityPrintMenu), nullptr);
-    EXPECT_EQ(window->findChild<QMenu*>(names::kProbabilityPrintMenu)->title(), "Print");
+    EXPECT_EQ(shown_caption(window->findChild<QMenu*>(names::kProbabilityPrintMenu)->title()),
+              "Print");
     EXPECT_EQ(window->findChild<QAction*>(names::kProbabilityPrintPlot)->text(), "Print plot");
 
     // A later activation leaves the picture as it was drawn.
@@ -157,7 +159,7 @@ TEST_F(ProbabilityPlotTest, DrawnOnceAndClosedWhenItsRunNoLongerMatches) {
     window = open_plot();
     auto* back = window->findChild<QAction*>(names::kProbabilityBack);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->text(), "Back");
+    EXPECT_EQ(shown_caption(back->text()), "Back");
     back->trigger();
     flush_deletes();
     EXPECT_FALSE(windows.is_open(names::kProbabilityPlot));

@@ -7,6 +7,7 @@
 
 #include "data/objectnames.h"
 #include "plotsfixture.h"
+#include "ui/framework/mnemonics.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/totalcurvewindow.h"
 
@@ -65,7 +66,7 @@ TEST_F(TotalCurveTest, WindowHasItsCaptionMenusAndHiddenControls) {
     for (const auto& m : menus) {
         auto* menu = window->findChild<QMenu*>(m.menu);
         ASSERT_NE(menu, nullptr) << m.menu;
-        EXPECT_EQ(menu->title(), m.title);
+        EXPECT_EQ(shown_caption(menu->title()), m.title);
         ASSERT_EQ(menu->actions().size(), static_cast<qsizetype>(m.entries.size()));
         for (std::size_t i = 0; i < m.entries.size(); ++i) {
             EXPECT_EQ(menu->actions()[i]->objectName(), m.entries[i].first);
@@ -74,7 +75,7 @@ TEST_F(TotalCurveTest, WindowHasItsCaptionMenusAndHiddenControls) {
     }
     auto* back = window->findChild<QAction*>(names::kBackForm2);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->text(), "Back");
+    EXPECT_EQ(shown_caption(back->text()), "Back");
     EXPECT_TRUE(window->menuBar()->actions().contains(back));
     auto* dialog = window->findChild<QWidget*>(names::kCMDialog1);
     ASSERT_NE(dialog, nullptr);

@@ -58,6 +58,31 @@ TEST_F(PlotWindowsTest, MenuBarsHoldTheirMenusInOrder) {
     }
 }
 
+// A plot's "Back" leads to the Results window: without it, the plots and the summary close too,
+// and the program ends with its last window.
+TEST_F(PlotWindowsTest, ClosingTheResultsWindowClosesThePlotsAndTheSummary) {
+    analyse_example_by_menu();
+    const char* shown[] = {names::kShowTotalPlot, names::kShowProbabilityPlot,
+                           names::kShowDeviationPlot, names::kShowSummary};
+    for (const char* entry : shown) {
+        trigger(names::kResultsWindow, entry);
+    }
+    ASSERT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(", ").toStdString();
+    const char* opened[] = {names::kTotalCurvePlot, names::kProbabilityPlot, names::kDeviationPlot,
+                            names::kSummaryWindow};
+    for (const char* name : opened) {
+        ASSERT_TRUE(windows.is_open(name)) << name;
+    }
+    windows.open(names::kDisclaimerWindow);
+
+    windows.find(names::kResultsWindow)->close();
+    flush_deletes();
+    for (const char* name : opened) {
+        EXPECT_FALSE(windows.is_open(name)) << name;
+    }
+    EXPECT_TRUE(windows.is_open(names::kDisclaimerWindow)) << "no window of the run";
+}
+
 TEST_F(PlotWindowsTest, EachPlotBeginsWithItsAxesAndTicks) {
     const struct {
         const char* window;

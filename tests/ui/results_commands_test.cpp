@@ -12,6 +12,7 @@
 #include "data/numbertext.h"
 #include "data/objectnames.h"
 #include "ui/framework/activationwatcher.h"
+#include "ui/framework/mnemonics.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/resultswindow.h"
@@ -136,10 +137,10 @@ TEST_F(ResultsCommandsTest, MenuBarNamesAndCaptions) {
     }
     QStringList bar;
     for (QAction* action : results->menuBar()->actions()) {
-        bar << action->text();
+        bar << shown_caption(action->text());
     }
     EXPECT_EQ(bar, QStringList({"File", "Print", "Set", "Analyse", "Show", "Help"}));
-    EXPECT_EQ(results->findChild<QAction*>(names::kAnalyse)->text(), "Analyse");
+    EXPECT_EQ(shown_caption(results->findChild<QAction*>(names::kAnalyse)->text()), "Analyse");
 }
 
 TEST_F(ResultsCommandsTest, TmaxAnswers) {

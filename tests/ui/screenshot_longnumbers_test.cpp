@@ -29,7 +29,7 @@ TEST_F(LongNumberScreenshots, EveryKindOfBox) {
     results->show_data_fields();
     results->refresh_dataset_field();
     results->set_field(names::kText9, " .333333333333333");
-    prompts.answer("1.79769313486232E+308");
+    prompts.answer("1.7976931348623157E+308");  // the largest double
     trigger(results, names::kSetMrl);
     trigger(results, names::kAnalyse);
     save(results, "long-numbers-Results.png");

@@ -114,9 +114,11 @@ TEST_F(StartFileTest, RefusedFileGivesTheOpenFileMessageAndAnEmptyWindow) {
         QString file;
         QString message;
     };
-    const Case cases[] = {{folder.filePath("missing.qv"), "file does not exist"},
-                          {folder.filePath("bad.qv"), "file is not a valid data file!!!"},
-                          {folder.path(), "file"}};
+    const Case cases[] = {
+        {folder.filePath("missing.qv"),
+         "file does not exist\n" + QDir::toNativeSeparators(folder.filePath("missing.qv"))},
+        {folder.filePath("bad.qv"), "file is not a valid data file!!!"},
+        {folder.path(), "file"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         prompts.clear_records();

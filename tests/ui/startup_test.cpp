@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "data/objectnames.h"
+#include "ui/framework/mnemonics.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/disclaimerwindow.h"
@@ -53,10 +54,10 @@ TEST_F(StartupTest, StartWindowSetsTheStartValuesAndLooksAsDescribed) {
     const auto entries = static_cast<QMainWindow*>(form1)->menuBar()->actions();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0]->objectName(), "discl");
-    EXPECT_EQ(entries[0]->text(), "Disclaimer");
+    EXPECT_EQ(shown_caption(entries[0]->text()), "Disclaimer");
     EXPECT_EQ(entries[0]->menu(), nullptr);
     EXPECT_EQ(entries[1]->objectName(), "cont");
-    EXPECT_EQ(entries[1]->text(), "Continue");
+    EXPECT_EQ(shown_caption(entries[1]->text()), "Continue");
 }
 
 TEST_F(StartupTest, DisclaimerTogglesShownHiddenShown) {

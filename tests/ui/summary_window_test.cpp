@@ -167,15 +167,77 @@ TEST_F(SummaryWindowTest, ClosesWhenTheDataOrFactorChange) {
     analyse_and_show();
     change_a_grid_cell();
     EXPECT_FALSE(windows.is_open("Summary"));
+}
 
-    // A new MRL leaves the data alone: the summary goes when it next comes to the front.
-    windows.close_all();
-    flush_deletes();
+// A new MRL or percentile leaves the data alone: the summary stays, greyed, says why, and
+// "copy" refuses the old figures; the next "Analyse" makes it current again.
+TEST_F(SummaryWindowTest, OtherSettingsGreyTheSummaryAndCopyRefusesUntilTheNextRun) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"MRL changed",
+         [this] {
+             prompts.answer("0.4");
+             trigger("mrel");
+         }},
+        {"99% chosen", [this] { results()->findChild<QRadioButton*>("Option2")->click(); }},
+    };
+    const auto value_colour = [this] {
+        return summary()->findChild<QLabel*>("program_time")->palette().color(QPalette::WindowText);
+    };
+    const auto note = [this] { return summary()->findChild<QLabel*>("stale_note"); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        analyse_and_show();
+        const QColor current = value_colour();
+        ASSERT_TRUE(note()->isHidden());
+        QApplication::clipboard()->setText("older copy");
+
+        c.change();
+        activate(summary());
+        flush_deletes();
+        ASSERT_TRUE(windows.is_open("Summary"));
+        EXPECT_EQ(label("program_time"), "6.27") << "the old figures stay, greyed";
+        EXPECT_NE(value_colour(), current);
+        EXPECT_FALSE(note()->isHidden());
+        EXPECT_EQ(note()->text(),
+                  "from the previous analysis; the data or settings have changed: press Analyse");
+
+        prompts.clear_records();
+        summary()->findChild<QPushButton*>("copy")->click();
+        flush_deletes();
+        ASSERT_TRUE(windows.is_open("Summary"));
+        EXPECT_EQ(prompts.messages(), QStringList{"analyse the data file!!!"});
+        EXPECT_EQ(QApplication::clipboard()->text(), "older copy");
+
+        trigger("ana");
+        EXPECT_TRUE(note()->isHidden());
+        EXPECT_EQ(value_colour(), current);
+        EXPECT_NE(label("program_time"), "6.27");
+        summary()->findChild<QPushButton*>("copy")->click();
+        EXPECT_TRUE(QApplication::clipboard()->text().contains(label("program_time")));
+        windows.close_all();
+        flush_deletes();
+    }
+}
+
+TEST_F(SummaryWindowTest, EnterPressesTheFocusedButtonAndEscapeCloses) {
     analyse_and_show();
-    prompts.answer("0.4");
-    trigger("mrel");
+    QApplication::clipboard()->setText("older copy");
+    auto* copy = summary()->findChild<QPushButton*>("copy");
+    copy->setFocus();
+    QTest::keyClick(copy, Qt::Key_Return);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("6.27"));
     ASSERT_TRUE(windows.is_open("Summary"));
-    activate(summary());
+    QTest::keyClick(copy, Qt::Key_Escape);
+    flush_deletes();
+    EXPECT_FALSE(windows.is_open("Summary"));
+
+    analyse_and_show();
+    auto* close = summary()->findChild<QPushButton*>("close");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Enter);
     flush_deletes();
     EXPECT_FALSE(windows.is_open("Summary"));
 }

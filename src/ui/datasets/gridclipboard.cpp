@@ -85,8 +85,7 @@ QString GridClipboard::paste(GridCell start, const QString& text) {
             }
             if (!csv::scan_cell_number(cells[c], true).number) {
                 return QString(messages::kPastedCellNoNumber) + '\n' + block_place(r, c) +
-                       QStringLiteral(": \"") + QString::fromStdString(csv::shown(cells[c])) +
-                       QStringLiteral("\"");
+                       QStringLiteral(": ") + QString::fromStdString(csv::shown(cells[c]));
             }
             placed.push_back({box, QString::fromStdString(cells[c])});
         }

@@ -34,9 +34,10 @@ BelowLimitDialog::BelowLimitDialog(const BelowLimitQuestion& question, QWidget* 
 
     auto* layout = new QVBoxLayout(this);
     const QString what =
-        values_text(question.cells) +
-        (question.needs_limit ? QStringLiteral(" below the limit of quantification give no limit.")
-                              : QStringLiteral(" below the limit of quantification."));
+        values_text(question.cells) + QStringLiteral(" below the limit of quantification") +
+        (question.needs_limit ? (question.cells == 1 ? QStringLiteral(" gives no limit.")
+                                                     : QStringLiteral(" give no limit."))
+                              : QStringLiteral("."));
     auto* heading = new QLabel(what, this);
     heading->setObjectName(QString(names::kBelowLimitText));
     layout->addWidget(heading);

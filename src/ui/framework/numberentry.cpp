@@ -1,15 +1,51 @@
 #include "ui/framework/numberentry.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 
+#include "data/numberscan.h"
 #include "data/numbertext.h"
 #include "ui/framework/prompts.h"
 
 namespace dalcor {
 
+namespace {
+
+// The reading keeps every number finite by clamping one beyond the double range to the largest
+// double; true when `value` is such a clamp and not a number that rounds to the largest double.
+bool clamped_beyond_range(const std::string& text, double value) {
+    if (std::fabs(value) != std::numeric_limits<double>::max()) {
+        return false;
+    }
+    std::string number;
+    const std::size_t end = scan_number(text).end;
+    for (std::size_t i = 0; i < end && i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n' || (c == '+' && number.empty())) {
+            continue;
+        }
+        number.push_back(c == 'D' || c == 'd' ? 'e' : c);
+    }
+    double exact = 0;
+    const auto read = std::from_chars(number.data(), number.data() + number.size(), exact);
+    return read.ec != std::errc() || std::fabs(exact) != std::fabs(value);
+}
+
+}  // namespace
+
 std::optional<double> entry_number(const QString& text) {
-    return parse_number(text.toStdString());
+    std::string changed = text.toStdString();
+    if (const std::size_t comma = changed.find(','); comma != std::string::npos) {
+        changed[comma] = '.';
+    }
+    const double value = leading_number(changed);
+    if (clamped_beyond_range(changed, value)) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::optional<double> locale_number(const QString& text) {

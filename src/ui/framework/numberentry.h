@@ -26,7 +26,8 @@ struct NumberEntry {
     bool ask_again = true;
 };
 
-// The number entry rule of the input boxes: parse_number of the answer (never fails).
+// The number entry rule of the input boxes: parse_number of the answer; nothing for a number
+// beyond the range of a double ("1e999"), which has no value to keep.
 std::optional<double> entry_number(const QString& text);
 
 // The number in the user's regional format, or nothing when the text is no number: the

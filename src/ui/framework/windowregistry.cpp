@@ -1,6 +1,7 @@
 #include "ui/framework/windowregistry.h"
 
 #include "data/objectnames.h"
+#include "ui/framework/mnemonics.h"
 #include "ui/shell/resultsview.h"
 
 namespace dalcor {
@@ -38,6 +39,7 @@ QWidget* WindowRegistry::open(const QString& name) {
     }
     window->setObjectName(name);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    give_window_mnemonics(window);
     open_.insert(name, window);
     window->show();
     window->raise();

@@ -8,8 +8,8 @@
 
 // The windows of the program by object name ("Results", "invoer1", "Plot2", ...). A window is
 // opened through its factory, closed with the window (WA_DeleteOnClose), and opening a window
-// that is open only brings it to the front. Windows reach each other through the registry, so
-// that no window needs another's header.
+// that is open only brings it to the front; its menu bar gets its Alt + letter keys. Windows reach
+// each other through the registry, so that no window needs another's header.
 namespace dalcor {
 
 class ResultsView;

@@ -129,9 +129,12 @@ void PlotWindow::ask_time_axis_end(double current, AxisCommand command) {
 }
 
 void close_stale_plots(AppContext& context) {
-    if (results_match_data(context.state)) {
-        return;
+    if (!results_match_data(context.state)) {
+        close_run_windows(context);
     }
+}
+
+void close_run_windows(AppContext& context) {
     for (const char* name : {names::kTotalCurvePlot, names::kProbabilityPlot, names::kDeviationPlot,
                              names::kSummaryWindow}) {
         context.windows.close(QString::fromLatin1(name));

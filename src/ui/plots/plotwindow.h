@@ -79,5 +79,7 @@ class PlotWindow : public QMainWindow {
 // Closes the plot windows and the summary when the last run no longer belongs to the data set and
 // factor in memory, so that no window on the screen pairs one data set with another's results.
 void close_stale_plots(AppContext& context);
+// Closes the plots and the summary, whatever their run.
+void close_run_windows(AppContext& context);
 
 }  // namespace dalcor

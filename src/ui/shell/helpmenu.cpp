@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -20,10 +21,41 @@
 
 namespace dalcor {
 
+// QDesktopServices hands a URL to xdg-open where there is one and reports success as soon as it
+// has started it; xdg-open fails only afterwards when no browser is set up. Started here, its
+// exit status tells. The process has no parent: a browser that xdg-open runs in its place may
+// stay open after the program ends.
+void open_in_browser(const QUrl& url, const std::function<void()>& failed) {
+    const QString xdg_open = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdg_open.isEmpty()) {
+        if (!QDesktopServices::openUrl(url)) {
+            failed();
+        }
+        return;
+    }
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, failed](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) {
+                             failed();
+                             process->deleteLater();
+                         }
+                     });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0) {
+                             failed();
+                         }
+                         process->deleteLater();
+                     });
+    process->start(xdg_open, {url.toString(QUrl::FullyEncoded)});
+}
+
 namespace {
 
 UrlOpener& url_opener() {
-    static UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    static UrlOpener opener = open_in_browser;
     return opener;
 }
 
@@ -140,10 +172,11 @@ void open_user_guide(AppContext& context, const QStringList& places) {
         if (!guide.isFile()) {
             continue;
         }
-        if (!url_opener()(QUrl::fromLocalFile(guide.absoluteFilePath()))) {
-            context.prompts.message(QString(messages::kGuideNotShown).arg(guide.absoluteFilePath()),
+        const QString path = QDir::toNativeSeparators(guide.absoluteFilePath());
+        url_opener()(QUrl::fromLocalFile(guide.absoluteFilePath()), [&context, path] {
+            context.prompts.message(QString(messages::kGuideNotShown).arg(path),
                                     QString(messages::kProgramMessageTitle), MessageIcon::Question);
-        }
+        });
         return;
     }
     context.prompts.message(QString(messages::kGuideNotInstalled).arg(places.join('\n')),

@@ -26,10 +26,13 @@ QStringList user_guide_places();
 // Opens the first of `places` that exists; says so when none does or it cannot be shown.
 void open_user_guide(AppContext& context, const QStringList& places);
 
-// What opens a URL: QDesktopServices::openUrl unless replaced, so that tests open no browser.
-// Returns the opener it replaces.
-using UrlOpener = std::function<bool(const QUrl&)>;
+// What opens a URL in the browser and calls its second argument, at once or once it knows, when
+// no browser showed it: xdg-open where there is one, else QDesktopServices::openUrl, unless
+// replaced, so that tests open no browser. Returns the opener it replaces.
+using UrlOpener = std::function<void(const QUrl&, const std::function<void()>&)>;
 UrlOpener set_url_opener(UrlOpener opener);
+// The program's own opener.
+void open_in_browser(const QUrl& url, const std::function<void()>& failed);
 
 // "validation record...": asks for the PDF's name (with the replace question), runs
 // `dalcor-cli validate --pdf NAME --json` (`cli` is the dalcor-cli beside the program unless a

@@ -1,6 +1,7 @@
 #include "ui/shell/resultswindow.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <cmath>
+#include <limits>
 
 #include "analysis/run.h"
 #include "data/commands/settingcommands.h"
@@ -32,11 +34,13 @@
 #include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/recordchanges.h"
+#include "ui/framework/stalelook.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/plots/plotwindow.h"
 #include "ui/shell/helpmenu.h"
+#include "ui/summary/summarywindow.h"
 
 namespace dalcor {
 
@@ -50,7 +54,8 @@ constexpr double kLeftBox = 960, kMiddleBox = 3120, kColumnWidth = 1320;
 constexpr double kFirstRow = 4440, kRowStep = 240;
 
 const QString kStaleTip = QString(messages::kStaleResultsTip);
-const QColor kStaleText(128, 128, 128);
+// What a number beyond the double range stands for in a check: above every bound.
+constexpr double kBeyondRange = std::numeric_limits<double>::infinity();
 
 QString text_of(const std::string& text) {
     return QString::fromStdString(text);
@@ -289,6 +294,12 @@ void ResultsWindow::showEvent(QShowEvent* event) {
     }
 }
 
+void ResultsWindow::closeEvent(QCloseEvent* event) {
+    // The plots and the summary show this window's run, and their "Back" leads here.
+    close_run_windows(context_);
+    QMainWindow::closeEvent(event);
+}
+
 bool ResultsWindow::eventFilter(QObject* object, QEvent* event) {
     // "95%" takes effect when it receives the focus, by click or by keyboard. Focus that only
     // comes back with the window (after a message or input box, a menu or another window) is no
@@ -373,6 +384,7 @@ void ResultsWindow::show_staleness() {
         field->setPalette(colours);
         field->setToolTip(stale && !field->text().isEmpty() ? kStaleTip : QString());
     }
+    show_summary_staleness(context_);
 }
 
 void ResultsWindow::rebuild() {
@@ -403,6 +415,14 @@ void ResultsWindow::show_file_lists() {
 }
 
 void ResultsWindow::hide_file_lists() {
+    // A hidden list would hand its focus on to the next control, "95%", which takes a focus as
+    // the user's choice: the graph takes it instead.
+    for (QWidget* list : {static_cast<QWidget*>(drive_list_), static_cast<QWidget*>(folder_list_),
+                          static_cast<QWidget*>(file_list_)}) {
+        if (list->hasFocus()) {
+            picture_->setFocus(Qt::OtherFocusReason);
+        }
+    }
     drive_list_->hide();
     folder_list_->hide();
     file_list_->hide();
@@ -454,7 +474,8 @@ void ResultsWindow::set_tmax() {
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
         {messages::kEnterTmax, program_title(), plain_number_text(context_.state.settings.tmax),
-         entry_number, [](std::optional<double> t) { return tmax_entry_refusal(*t); }});
+         entry_number,
+         [](std::optional<double> t) { return tmax_entry_refusal(t.value_or(kBeyondRange)); }});
     if (v) {
         show_record_change(context_, dalcor::set_tmax(context_.state, *v).change);
     }
@@ -465,7 +486,7 @@ void ResultsWindow::set_mrl() {
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
         {messages::kEnterMrl, program_title(), text_of(number_text(context_.state.settings.mrl)),
-         entry_number, [](std::optional<double> mrl) { return mrl_refusal(*mrl); }});
+         entry_number, [](std::optional<double> mrl) { return mrl_refusal(mrl.value_or(0)); }});
     if (!v) {
         return;
     }
@@ -478,7 +499,8 @@ void ResultsWindow::set_factor() {
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
         {messages::kEnterFactor, program_title(), plain_number_text(context_.state.settings.factor),
-         entry_number, [](std::optional<double> factor) { return factor_refusal(*factor); }});
+         entry_number,
+         [](std::optional<double> factor) { return factor_refusal(factor.value_or(0)); }});
     if (!v) {
         return;
     }

@@ -45,6 +45,7 @@ class ResultsWindow : public QMainWindow, public ResultsView {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* object, QEvent* event) override;
 
   private:

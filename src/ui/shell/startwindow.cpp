@@ -2,14 +2,18 @@
 #include "data/commands/sessioncommands.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QShowEvent>
 
+#include "data/messages.h"
 #include "data/objectnames.h"
 #include "graphics/colours.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/prompts.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/startbackground.h"
@@ -81,11 +85,20 @@ void StartWindow::continue_to_results() {
     // refused file shows its message over the Results window.
     const std::optional<StartFile> file = start_file_;
     context_.windows.close(names::kStartWindow);
-    if (file) {
-        FileCommands files(context_);
-        files.open_file();
-        files.open_chosen_file(file->folder, file->name);
+    if (!file) {
+        return;
     }
+    FileCommands files(context_);
+    files.open_file();
+    // Named on the command line, the file may be one the user mistyped: say which was missing.
+    const QString path = QDir::toNativeSeparators(QDir(file->folder).filePath(file->name));
+    if (!QFileInfo::exists(path)) {
+        context_.prompts.message(QString(messages::kFileDoesNotExist) + '\n' + path,
+                                 QString(messages::kProgramMessageBlankTitle),
+                                 MessageIcon::Question);
+        return;
+    }
+    files.open_chosen_file(file->folder, file->name);
 }
 
 }  // namespace dalcor

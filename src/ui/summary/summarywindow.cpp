@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -14,9 +15,14 @@
 #include <QVBoxLayout>
 
 #include "analysis/regulatory/regulatoryfigures.h"
+#include "data/messages.h"
 #include "data/objectnames.h"
+#include "data/records.h"
 #include "ui/framework/appcontext.h"
+#include "ui/framework/prompts.h"
+#include "ui/framework/stalelook.h"
 #include "ui/framework/twips.h"
+#include "ui/framework/windowregistry.h"
 
 namespace dalcor {
 
@@ -65,21 +71,33 @@ SummaryWindow::SummaryWindow(AppContext& context, QWidget* parent)
     heading_->setFont(scaled_font(font(), 1.4, true));
     layout->addWidget(heading_);
 
+    stale_note_ = new QLabel(QString(messages::kStaleResultsTip), this);
+    stale_note_->setObjectName(kSummaryStaleNote);
+    stale_note_->setWordWrap(true);
+    stale_note_->hide();
+    layout->addWidget(stale_note_);
+
+    // Everything the run gave, so that a stale run greys as one.
+    figures_ = new QWidget(this);
+    auto* figures = new QVBoxLayout(figures_);
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(12);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
     top->addWidget(field_box("Study", kStudyRows, study_labels_, study_values_), 3);
     top->addWidget(field_box("Settings", kSettingsRows, settings_labels_, settings_values_), 2);
-    layout->addLayout(top);
-    layout->addWidget(withdrawal_box());
-    layout->addWidget(tests_box());
+    figures->addLayout(top);
+    figures->addWidget(withdrawal_box());
+    figures->addWidget(tests_box());
 
-    notes_box_ = new QGroupBox("Notes", this);
+    notes_box_ = new QGroupBox("Notes", figures_);
     auto* notes_layout = new QVBoxLayout(notes_box_);
     notes_ = selectable_label(notes_box_);
     notes_->setObjectName(names::kSummaryNotes);
     notes_->setWordWrap(true);
     notes_layout->addWidget(notes_);
-    layout->addWidget(notes_box_);
+    figures->addWidget(notes_box_);
+    layout->addWidget(figures_);
     layout->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
@@ -88,21 +106,25 @@ SummaryWindow::SummaryWindow(AppContext& context, QWidget* parent)
     copy->setObjectName(names::kSummaryCopy);
     copy->setToolTip("Put the summary on the clipboard as text and as a table for reports");
     connect(copy, &QPushButton::clicked, this, &SummaryWindow::copy_to_clipboard);
+    // Enter presses the button that has the focus, as in the program's dialogs.
+    copy->setAutoDefault(true);
     auto* close_button = new QPushButton("close", this);
     close_button->setObjectName(names::kSummaryClose);
     connect(close_button, &QPushButton::clicked, this, &QWidget::close);
+    close_button->setAutoDefault(true);
     buttons->addWidget(copy);
     buttons->addWidget(close_button);
     layout->addLayout(buttons);
 
     show_content();
+    show_staleness();
     resize(sizeHint());
     centre_on_screen(this);
 }
 
 QGroupBox* SummaryWindow::field_box(const QString& title, int rows, QList<QLabel*>& labels,
                                     QList<QLabel*>& values) {
-    auto* box = new QGroupBox(title, this);
+    auto* box = new QGroupBox(title, figures_);
     auto* grid = new QGridLayout(box);
     grid->setHorizontalSpacing(14);
     grid->setColumnStretch(1, 1);
@@ -116,7 +138,7 @@ QGroupBox* SummaryWindow::field_box(const QString& title, int rows, QList<QLabel
 }
 
 QGroupBox* SummaryWindow::withdrawal_box() {
-    auto* box = new QGroupBox("Withdrawal time and period", this);
+    auto* box = new QGroupBox("Withdrawal time and period", figures_);
     auto* grid = new QGridLayout(box);
     grid->setHorizontalSpacing(24);
     const char* headers[] = {"program's formula", "exact tolerance limit"};
@@ -143,7 +165,7 @@ QGroupBox* SummaryWindow::withdrawal_box() {
 }
 
 QGroupBox* SummaryWindow::tests_box() {
-    auto* box = new QGroupBox("Tests of the regression at the 5 % level", this);
+    auto* box = new QGroupBox("Tests of the regression at the 5 % level", figures_);
     auto* layout = new QVBoxLayout(box);
     tests_ = new QTableWidget(0, kTestColumns, box);
     tests_->setObjectName(names::kSummaryTests);
@@ -214,23 +236,61 @@ void SummaryWindow::show_content() {
     notes_box_->setVisible(!c.notes.isEmpty());
 }
 
-void SummaryWindow::copy_to_clipboard() const {
+void SummaryWindow::copy_to_clipboard() {
+    if (!results_match(context_.state, ResultBasis::Everything)) {
+        show_staleness();
+        context_.prompts.message(QString(messages::kAnalyseTheDataFile),
+                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
+        return;
+    }
     auto* mime = new QMimeData;
     mime->setText(summary_plain_text(content_));
     mime->setHtml(summary_html(content_));
     QApplication::clipboard()->setMimeData(mime);
 }
 
+void SummaryWindow::show_staleness() {
+    const bool stale = !results_match(context_.state, ResultBasis::Everything);
+    if (!stale) {
+        show_content();
+    }
+    QPalette colours;
+    if (stale) {
+        colours = figures_->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            colours.setColor(group, QPalette::WindowText, kStaleText);
+            colours.setColor(group, QPalette::Text, kStaleText);
+        }
+    }
+    // An empty palette lets the figures take the window's colours again.
+    figures_->setPalette(colours);
+    stale_note_->setVisible(stale);
+}
+
 bool SummaryWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        // The summary states the MRL and percentile, so a run on other settings is stale too.
-        if (!results_match_data(context_.state, true)) {
+        // Like the plots, the summary never outlives the data its run analysed.
+        if (!results_match_data(context_.state)) {
             close();
         } else {
-            show_content();
+            show_staleness();
         }
     }
     return QWidget::event(event);
+}
+
+void SummaryWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void show_summary_staleness(AppContext& context) {
+    if (auto* summary = context.windows.find_as<SummaryWindow>(names::kSummaryWindow)) {
+        summary->show_staleness();
+    }
 }
 
 }  // namespace dalcor

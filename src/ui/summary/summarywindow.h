@@ -6,18 +6,22 @@
 #include "ui/summary/summarycontent.h"
 
 class QGridLayout;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QTableWidget;
 
 // The window "summary": the regulatory answer of the last run in one place (study, settings,
 // withdrawal time and period by the program's formula and by the exact tolerance limit, the four
-// tests with exact p-values and verdicts, the notes), with "copy" for pasting into a report. It
-// shows only a run that matches the data and settings in memory: on becoming the active window
-// it closes itself when the run went stale and shows the run afresh otherwise.
+// tests with exact p-values and verdicts, the notes), with "copy" for pasting into a report. A
+// run on other data closes it; a run on other settings (MRL, percentile, tmax) leaves its figures
+// greyed, with the reason above them, and "copy" refuses them until the next "Analyse".
 namespace dalcor {
 
 struct AppContext;
+
+// The object name of the line that says why the figures are grey.
+inline constexpr const char* kSummaryStaleNote = "stale_note";
 
 class SummaryWindow : public QWidget {
     Q_OBJECT
@@ -26,11 +30,15 @@ class SummaryWindow : public QWidget {
 
     const SummaryContent& content() const { return content_; }
 
-    // Puts the summary on the clipboard as plain text and as HTML.
-    void copy_to_clipboard() const;
+    // Puts the summary on the clipboard as plain text and as HTML; refused while stale.
+    void copy_to_clipboard();
+
+    // Shows the run afresh when it matches everything in memory, else greys its figures.
+    void show_staleness();
 
   protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QGroupBox* field_box(const QString& title, int rows, QList<QLabel*>& labels,
@@ -42,6 +50,8 @@ class SummaryWindow : public QWidget {
     AppContext& context_;
     SummaryContent content_;
     QLabel* heading_ = nullptr;
+    QLabel* stale_note_ = nullptr;
+    QWidget* figures_ = nullptr;
     QList<QLabel*> study_labels_, study_values_;
     QList<QLabel*> settings_labels_, settings_values_;
     QList<QLabel*> withdrawal_cells_;  // by row: label, program's, exact
@@ -49,5 +59,8 @@ class SummaryWindow : public QWidget {
     QGroupBox* notes_box_ = nullptr;
     QLabel* notes_ = nullptr;
 };
+
+// Brings the open summary window, if any, up to date with the records: after a run or a change.
+void show_summary_staleness(AppContext& context);
 
 }  // namespace dalcor
