@@ -20,6 +20,7 @@
 #include "data/limits.h"
 #include "data/numberscan.h"
 #include "data/numbertext.h"
+#include "data/sha256.h"
 #include "data/textencoding.h"
 
 namespace dalcor {
@@ -495,7 +496,11 @@ ReadResult read_data_file(const fs::path& path, DataSet& data) {
             case ReadBytes::Done:
                 break;
         }
-        return parse_data_file_text(bytes, data);
+        ReadResult parsed = parse_data_file_text(bytes, data);
+        if (parsed.ok) {
+            parsed.sha256 = sha256_hex(bytes);
+        }
+        return parsed;
     } catch (const std::exception& e) {
         return refuse(std::string("the file cannot be read: ") + e.what(), false);
     }

@@ -27,6 +27,7 @@ enum class NumberForm { Plain, TrailingBlank };
 // The reason names the problem; `missing` is set when the file does not exist or cannot be opened.
 struct ReadResult : FileResult {
     bool missing = false;
+    std::string sha256;  // of the bytes read, when a file was read whole
 };
 ReadResult read_data_file(const std::filesystem::path& path, DataSet& data);
 

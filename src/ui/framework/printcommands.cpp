@@ -110,7 +110,7 @@ void PrintCommands::print_assessment() {
         return;
     }
     const assessment::AssessmentDocument document =
-        assessment::build_assessment(state, assessment_context(state));
+        assessment::build_assessment(state, assessment_context());
     PrintSetup& printing = setup();
     if (printing.prints_to_pdf()) {
         const PrintOutcome outcome =
