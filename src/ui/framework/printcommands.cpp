@@ -1,6 +1,5 @@
 #include "ui/framework/printcommands.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -135,13 +134,8 @@ void PrintCommands::save_picture(PlotPicture kind) {
         context_.prompts.show(UserMessage{messages::kAnalyseTheDataFile});
         return;
     }
-    const QString stem =
-        state.data.path.empty()
-            ? QStringLiteral("dalcor")
-            : QFileInfo(QString::fromStdString(state.data.path)).completeBaseName();
     QString suggested =
-        QDir(setup().pdf_folder())
-            .filePath(QStringLiteral("%1-%2.png").arg(stem, plot_picture_name(kind)));
+        proposed_picture_path(QString::fromStdString(state.data.path), plot_picture_name(kind));
     QString path;
     for (;;) {
         path = context_.prompts.choose_file(
