@@ -366,6 +366,13 @@ TEST(RecordCommands, NamingTheDataFileKeepsARefusedNameForTheNextQuestion) {
     EXPECT_EQ(state.flags.path_holds_data, 0);
 }
 
+// The grid's OK with the values it shows, edited by `edit`.
+void grid_ok_with(AppState& state, const std::function<void(GridValues&)>& edit) {
+    GridValues values = grid_of(state);
+    edit(values);
+    accept_grid(state, values);
+}
+
 // The link of the data set to the bytes of its file: every change of the data set ends it, and
 // what changes nothing of the data set (settings, a name, the same values again) keeps it.
 TEST(RecordCommands, EveryChangeOfTheDataSetEndsItsLinkToTheFile) {
@@ -383,12 +390,7 @@ TEST(RecordCommands, EveryChangeOfTheDataSetEndsItsLinkToTheFile) {
          true},
         {"grid OK with the values it shows", [](AppState& s) { accept_grid(s, grid_of(s)); }, true},
         {"grid OK refused",
-         [](AppState& s) {
-             GridValues v = grid_of(s);
-             v.concs[1][1] = 0;
-             accept_grid(s, v);
-         },
-         true},
+         [](AppState& s) { grid_ok_with(s, [](GridValues& v) { v.concs[1][1] = 0; }); }, true},
         {"grid Cancel while editing", [](AppState& s) { cancel_grid(s); }, true},
         {"titles as they were",
          [](AppState& s) {
@@ -396,19 +398,9 @@ TEST(RecordCommands, EveryChangeOfTheDataSetEndsItsLinkToTheFile) {
          },
          true},
         {"grid OK with a changed concentration",
-         [](AppState& s) {
-             GridValues v = grid_of(s);
-             v.concs[2][3] = 3;
-             accept_grid(s, v);
-         },
-         false},
+         [](AppState& s) { grid_ok_with(s, [](GridValues& v) { v.concs[2][3] = 3; }); }, false},
         {"grid OK with a changed time",
-         [](AppState& s) {
-             GridValues v = grid_of(s);
-             v.times[3] = 5;
-             accept_grid(s, v);
-         },
-         false},
+         [](AppState& s) { grid_ok_with(s, [](GridValues& v) { v.times[3] = 5; }); }, false},
         {"titles",
          [](AppState& s) {
              accept_titles(s, {"EXP 1", "", "pig", ""});
@@ -416,30 +408,26 @@ TEST(RecordCommands, EveryChangeOfTheDataSetEndsItsLinkToTheFile) {
          false},
         {"a typed title", [](AppState& s) { type_title(s, &DataSet::tissue, "liver"); }, false},
         {"a typed total", [](AppState& s) { type_total(s, 7); }, false},
-        {"a typed number of groups", [](AppState& s) { type_groups(s, 4); }, false},
+        {"a typed number of groups", [](AppState& s) { type_groups(s, 5); }, false},
         {"add animal", [](AppState& s) { add_animal(s, 1); }, false},
         {"add group", [](AppState& s) { add_group(s, 2); }, false},
-        {"delete animal",
-         [](AppState& s) {
-             add_animal(s, 1);
-             s.data.source = SourceFile{s.data.path, "b"};
-             delete_animal(s, 1, 1);
-         },
-         false},
-        {"delete group",
-         [](AppState& s) {
-             add_group(s, 2);
-             s.data.source = SourceFile{s.data.path, "b"};
-             delete_group(s, 4);
-         },
-         false},
+        {"delete animal", [](AppState& s) { delete_animal(s, 1, 1); }, false},
+        {"delete group", [](AppState& s) { delete_group(s, 4); }, false},
         {"new file", [](AppState& s) { new_file(s); }, false},
         {"open file", [](AppState& s) { open_file(s); }, false},
         {"an import taken over", [](AppState& s) { take_imported_data_set(s, s.data); }, false},
     };
+    // 4 groups, the first of 3 animals, so that an animal and a group can be deleted.
+    AppState start = analysed_state();
+    add_animal(start, 1);
+    add_group(start, 2);
+    start.data.group_time[4] = 8;
+    start.data.conc[3][1] = 9;
+    start.data.conc[1][4] = start.data.conc[2][4] = 0.5;
+    start.data.source = SourceFile{start.data.path, std::string(64, 'a')};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AppState state = analysed_state();
+        AppState state = start;
         const std::optional<SourceFile> before = state.data.source;
         c.command(state);
         if (c.link_kept) {

@@ -34,16 +34,9 @@ class FileLinkJourney : public DataSetsFixture {
 
     // "new file" with NEW 1, cattle, muscle, 3 groups of 2, typed up to the grid's OK.
     QWidget* type_new_study() {
-        trigger(results, names::kNewFile);
-        QWidget* input = windows.find(names::kNewDataDialog);
-        EXPECT_NE(input, nullptr);
-        type(input, names::kText10, "NEW 1");
-        type(input, names::kText12, "cattle");
-        type(input, names::kText13, "muscle");
-        type(input, names::kText14, "6");
-        type(input, names::kText15, "3");
-        for (int g = 0; g < 3; ++g) {
-            type(input, QString("Text1_%1").arg(g), "2");
+        QWidget* input = type_new_shape({"NEW 1", "", "cattle", "muscle"}, "6", {"2", "2", "2"});
+        if (!input) {
+            return nullptr;
         }
         click(input, names::kCommand1);
         QWidget* grid = windows.find(names::kRawDataWindow);
