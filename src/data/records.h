@@ -28,7 +28,7 @@ struct SourceFile {
     std::string sha256;  // 64 lower-case hexadecimal digits
 };
 
-// What reports, the summary and the listing write for the file of data held by no file.
+// What the reports and the summary write as the file of data that no file holds.
 inline constexpr const char* kNotSaved = "not saved";
 
 // The loaded or typed-in residue depletion study.
