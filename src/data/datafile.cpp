@@ -15,6 +15,7 @@
 #include "data/messagetext.h"
 #include "data/numberscan.h"
 #include "data/numbertext.h"
+#include "data/sha256.h"
 #include "data/textencoding.h"
 
 namespace dalcor {
@@ -388,7 +389,11 @@ ReadResult read_data_file(const fs::path& path, DataSet& data) {
             result.error = file.error;
             return result;
         }
-        return parse_data_file_text(file.bytes, data);
+        ReadResult parsed = parse_data_file_text(file.bytes, data);
+        if (parsed.ok) {
+            parsed.sha256 = sha256_hex(file.bytes);
+        }
+        return parsed;
     } catch (const std::exception& e) {
         ReadResult result;
         result.ok = false;

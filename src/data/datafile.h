@@ -29,6 +29,7 @@ enum class NumberForm { Plain, TrailingBlank };
 // set when there is no file to read: no name, no such file, or a folder.
 struct ReadResult : FileResult {
     bool missing = false;
+    std::string sha256;  // of the bytes read, when a file was read whole
 };
 ReadResult read_data_file(const std::filesystem::path& path, DataSet& data);
 

@@ -20,6 +20,17 @@ using CellArray = std::array<GroupArray<T>, kMaxAnimals + 1>;  // [a][g]
 template <typename T>
 using ObservationArray = std::array<T, kMaxObservations + 1>;  // [j], j = 1..105
 
+// The file whose bytes a data set was read from or last written to, named by the SHA-256 of those
+// bytes. Reports name the data's source by it, never by DataSet.path, which after "new file" or
+// a change still names the file that "save file" would write.
+struct SourceFile {
+    std::string path;
+    std::string sha256;  // 64 lower-case hexadecimal digits
+};
+
+// What the reports and the summary write as the file of data that no file holds.
+inline constexpr const char* kNotSaved = "not saved";
+
 // The loaded or typed-in residue depletion study.
 struct DataSet {
     std::string exp_no;
@@ -33,6 +44,9 @@ struct DataSet {
     CellArray<double>
         conc{};        // conc[a][g]; never wiped, cells beyond the valid ones keep old values
     std::string path;  // full path of the data file that "save file" writes to
+    // Set by a read and a save; emptied by every change of the data set, so that no report
+    // presents a file as the source of data it does not hold.
+    std::optional<SourceFile> source;
 };
 
 // User settings that drive the analysis and the graphs. A field never given a value reads 0.
@@ -63,9 +77,10 @@ struct StateFlags {
     DrawFit draw_fit = DrawFit::AfterChange;
     FileLoaded file_loaded = FileLoaded::Never;
     int start_state = 1;
-    // 1 while the data set in memory is the one read from or last saved to DataSet.path. While
-    // it is 0 the save commands ask for a name, so that a new data set never silently
-    // overwrites the file of the previous study.
+    // 1 while the data set in memory is the study read from or last saved to DataSet.path, edited
+    // since or not (DataSet.source says whether the file still holds it). While it is 0 the save
+    // commands ask for a name, so that a new data set never silently overwrites the file of the
+    // previous study.
     int path_holds_data = 0;
 };
 

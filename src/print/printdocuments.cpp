@@ -20,7 +20,11 @@ void rule_line(PrintLayout& out) {
 }
 
 void page_line(const AppState& state, PrintLayout& out) {
-    out.page_number().zone().zone().zone().zone().text("report of : ").text(state.data.path);
+    // The file the data in memory were read from or last written to, not the path that
+    // "save file" would write after a change.
+    const std::optional<SourceFile>& source = state.data.source;
+    out.page_number().zone().zone().zone().zone().text("report of : ");
+    out.text(source ? source->path : kNotSaved);
     out.end_line();
 }
 

@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "data/commands/datasetcommands.h"
 #include "data/commands/settingcommands.h"
 #include "data/commands/shapecommands.h"
+#include "data/sha256.h"
+#include "support/filebytes.h"
 
 // Every record command against the states it meets: what it stores, which flags it sets, the
 // message of a refusal (and that a refusal changes nothing), and what the windows must do.
@@ -40,6 +43,7 @@ AppState analysed_state() {
     state.flags.file_loaded = FileLoaded::Once;
     state.flags.start_state = 0;
     state.flags.path_holds_data = 1;
+    data.source = SourceFile{data.path, std::string(64, 'a')};
     state.results.run_done = true;
     record_analysed_input(state);
     return state;
@@ -359,10 +363,113 @@ TEST(RecordCommands, NamingTheDataFileKeepsARefusedNameForTheNextQuestion) {
     EXPECT_EQ(state.flags.path_holds_data, 0);
 
     EXPECT_FALSE(name_data_file(state, "/studies/EXP2.QV").refused());
-    note_data_file_written(state, true);
-    EXPECT_EQ(state.flags.path_holds_data, 1);
-    note_data_file_written(state, false);
     EXPECT_EQ(state.flags.path_holds_data, 0);
+}
+
+// The grid's OK with the values it shows, edited by `edit`.
+void grid_ok_with(AppState& state, const std::function<void(GridValues&)>& edit) {
+    GridValues values = grid_of(state);
+    edit(values);
+    accept_grid(state, values);
+}
+
+// The link of the data set to the bytes of its file: every change of the data set ends it, and
+// what changes nothing of the data set (settings, a name, the same values again) keeps it.
+TEST(RecordCommands, EveryChangeOfTheDataSetEndsItsLinkToTheFile) {
+    const struct {
+        const char* name;
+        std::function<void(AppState&)> command;
+        bool link_kept;
+    } cases[] = {
+        {"factor", [](AppState& s) { set_factor(s, 2); }, true},
+        {"MRL", [](AppState& s) { set_mrl(s, 0.25); }, true},
+        {"percentile", [](AppState& s) { set_percentile(s, kZ99); }, true},
+        {"a name refused for its extension", [](AppState& s) { name_data_file(s, "/x/a.Qv"); },
+         true},
+        {"a file that cannot be read", [](AppState& s) { read_chosen_file(s, "/nowhere/a.qv"); },
+         true},
+        {"grid OK with the values it shows", [](AppState& s) { accept_grid(s, grid_of(s)); }, true},
+        {"grid OK refused",
+         [](AppState& s) { grid_ok_with(s, [](GridValues& v) { v.concs[1][1] = 0; }); }, true},
+        {"grid Cancel while editing", [](AppState& s) { cancel_grid(s); }, true},
+        {"titles as they were",
+         [](AppState& s) {
+             accept_titles(s, {"EXP 1", "", "", ""});
+         },
+         true},
+        {"grid OK with a changed concentration",
+         [](AppState& s) { grid_ok_with(s, [](GridValues& v) { v.concs[2][3] = 3; }); }, false},
+        {"grid OK with a changed time",
+         [](AppState& s) { grid_ok_with(s, [](GridValues& v) { v.times[3] = 5; }); }, false},
+        {"titles",
+         [](AppState& s) {
+             accept_titles(s, {"EXP 1", "", "pig", ""});
+         },
+         false},
+        {"a typed title", [](AppState& s) { type_title(s, &DataSet::tissue, "liver"); }, false},
+        {"a typed total", [](AppState& s) { type_total(s, 7); }, false},
+        {"a typed number of groups", [](AppState& s) { type_groups(s, 5); }, false},
+        {"add animal", [](AppState& s) { add_animal(s, 1); }, false},
+        {"add group", [](AppState& s) { add_group(s, 2); }, false},
+        {"delete animal", [](AppState& s) { delete_animal(s, 1, 1); }, false},
+        {"delete group", [](AppState& s) { delete_group(s, 4); }, false},
+        {"new file", [](AppState& s) { new_file(s); }, false},
+        {"open file", [](AppState& s) { open_file(s); }, false},
+        {"an import taken over", [](AppState& s) { take_imported_data_set(s, s.data); }, false},
+    };
+    // 4 groups, the first of 3 animals, so that an animal and a group can be deleted.
+    AppState start = analysed_state();
+    add_animal(start, 1);
+    add_group(start, 2);
+    start.data.group_time[4] = 8;
+    start.data.conc[3][1] = 9;
+    start.data.conc[1][4] = start.data.conc[2][4] = 0.5;
+    start.data.source = SourceFile{start.data.path, std::string(64, 'a')};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState state = start;
+        const std::optional<SourceFile> before = state.data.source;
+        c.command(state);
+        if (c.link_kept) {
+            ASSERT_TRUE(state.data.source.has_value());
+            EXPECT_EQ(state.data.source->path, before->path);
+            EXPECT_EQ(state.data.source->sha256, before->sha256);
+        } else {
+            EXPECT_FALSE(state.data.source.has_value());
+        }
+    }
+}
+
+TEST(RecordCommands, AReadAndASaveLinkTheDataSetToTheBytesOfTheFile) {
+    AppState state = empty_state();
+    open_file(state);
+    const std::string example = std::string(DALCOR_EXAMPLES) + "/worked-example.qv";
+    ASSERT_FALSE(read_chosen_file(state, example).refused());
+    ASSERT_TRUE(state.data.source.has_value());
+    EXPECT_EQ(state.data.source->path, example);
+    // sha256sum examples/worked-example.qv
+    EXPECT_EQ(state.data.source->sha256,
+              "38a9ec00677b32e6ad0bf80b21797d596867c1a26344a0a127544f096ebb02d4");
+
+    // A failed write leaves the link where it was: the example still holds the data.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("dalcor-link-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    name_data_file(state, (folder / "missing" / "a.qv").string());
+    EXPECT_FALSE(save_data_file(state, NumberForm::Plain).ok);
+    EXPECT_EQ(state.data.source->path, example);
+    EXPECT_EQ(state.flags.path_holds_data, 0);
+
+    for (const NumberForm form : {NumberForm::Plain, NumberForm::TrailingBlank}) {
+        const std::filesystem::path saved = folder / "saved.qv";
+        name_data_file(state, saved.string());
+        ASSERT_TRUE(save_data_file(state, form).ok);
+        ASSERT_TRUE(state.data.source.has_value());
+        EXPECT_EQ(state.data.source->path, saved.string());
+        EXPECT_EQ(state.data.source->sha256, sha256_hex(test::file_bytes(saved)));
+        EXPECT_EQ(state.flags.path_holds_data, 1);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(RecordCommands, ReadingAFileMarksItLoaded) {

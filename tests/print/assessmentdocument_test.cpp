@@ -76,7 +76,7 @@ std::string field(const Block& block, const std::string& label) {
 TEST(AssessmentDocumentTest, WorkedExampleHasEverySectionInOrderWithItsFigures) {
     const AppState state = testing::analysed_example("worked-example.qv");
     ASSERT_FALSE(assessment_refusal(state));
-    const AssessmentDocument doc = build_assessment(state, {"1.4.0", "abc123", "2024-05-01 14:03"});
+    const AssessmentDocument doc = build_assessment(state, {"1.4.0", "2024-05-01 14:03"});
 
     std::vector<std::string> titles;
     for (const Section& s : doc.sections) {
@@ -90,7 +90,9 @@ TEST(AssessmentDocumentTest, WorkedExampleHasEverySectionInOrderWithItsFigures) 
 
     const Block* study = first_block(*section(doc, "Study"), Block::Kind::Fields);
     EXPECT_EQ(field(*study, "Data file"), "worked-example.qv");
-    EXPECT_EQ(field(*study, "SHA-256 of the file"), "abc123");
+    // sha256sum examples/worked-example.qv
+    EXPECT_EQ(field(*study, "SHA-256 of the file"),
+              "38a9ec00677b32e6ad0bf80b21797d596867c1a26344a0a127544f096ebb02d4");
     EXPECT_EQ(field(*study, "Printed"), "2024-05-01 14:03");
 
     const Block* settings = first_block(*section(doc, "Settings and method"), Block::Kind::Fields);

@@ -29,7 +29,7 @@ Written write_example(const QTemporaryDir& folder, const std::string& study,
                       QPageSize page = QPageSize(QPageSize::A4)) {
     Written w{folder.filePath(QString::fromStdString(study) + ".pdf"),
               testing::analysed_example(study)};
-    const auto doc = assessment::build_assessment(w.state, assessment_context(w.state));
+    const auto doc = assessment::build_assessment(w.state, assessment_context());
     const PrintOutcome outcome = write_assessment_pdf(w.path, doc, w.state, page);
     EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
     return w;

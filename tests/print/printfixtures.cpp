@@ -20,6 +20,7 @@ AppState example_state(const std::string& file_name) {
     const ReadResult read = read_data_file(path, state.data);
     EXPECT_TRUE(read.ok) << read.error;
     state.data.path = path;
+    state.data.source = SourceFile{path, read.sha256};
     return state;
 }
 
@@ -34,6 +35,7 @@ AppState three_groups_of_ten() {
     data.species = "cattle";
     data.tissue = "fat";
     data.path = "/data/study.qv";
+    data.source = SourceFile{data.path, std::string(64, 'f')};
     data.gtot = 3;
     data.ntot = 30;
     const double times[] = {0, 1, 2, 4};

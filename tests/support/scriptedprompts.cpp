@@ -21,13 +21,14 @@ ScriptedPrompts::~ScriptedPrompts() {
 }
 
 MessageAnswer ScriptedPrompts::message(const QString& text, const QString& title, MessageIcon icon,
-                                       MessageButtons buttons) {
+                                       MessageButtons buttons, MessageAnswer default_button) {
     PromptRecord record;
     record.kind = PromptRecord::Kind::Message;
     record.text = text;
     record.title = title;
     record.icon = icon;
     record.buttons = buttons;
+    record.default_button = default_button;
     records_.push_back(record);
     if (buttons == MessageButtons::Ok) {
         return MessageAnswer::Ok;

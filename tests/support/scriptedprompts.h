@@ -24,6 +24,7 @@ struct PromptRecord {
     QString title;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    MessageAnswer default_button = MessageAnswer::Yes;  // of a Yes/No question
     QString default_answer;  // for a file dialog: the folder or file proposed
     std::optional<QPoint> position_twips;
     FileChoice file_choice = FileChoice::Open;
@@ -39,7 +40,8 @@ class ScriptedPrompts : public Prompts {
     ~ScriptedPrompts() override;
 
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
-                          MessageButtons buttons) override;
+                          MessageButtons buttons,
+                          MessageAnswer default_button = MessageAnswer::Yes) override;
     QString ask(const QString& prompt, const QString& title, const QString& default_answer,
                 std::optional<QPoint> position_twips) override;
     QString choose_file(FileChoice choice, const QString& title, const QString& proposed,

@@ -76,6 +76,27 @@ class DataSetsFixture : public UiFixture {
 
     QString field(const QString& name) const { return results ? results->field(name) : QString(); }
 
+    // "new file", then the new-data dialog typed in: `titles` into "Exp No:", "Date:",
+    // "Species:" and "Sample Tissue:", the total, the number of groups and each group's size.
+    // Returns the dialog, before its OK.
+    QWidget* type_new_shape(const QStringList& titles, const QString& total,
+                            const QStringList& sizes) {
+        trigger(results, names::kNewFile);
+        QWidget* input = windows.find(names::kNewDataDialog);
+        EXPECT_NE(input, nullptr);
+        const QString title_boxes[] = {names::kText10, names::kText11, names::kText12,
+                                       names::kText13};
+        for (int i = 0; i < 4 && i < titles.size(); ++i) {
+            type(input, title_boxes[i], titles[i]);
+        }
+        type(input, names::kText14, total);
+        type(input, names::kText15, QString::number(sizes.size()));
+        for (int g = 0; g < sizes.size(); ++g) {
+            type(input, QString::fromStdString(names::group_size_box(g + 1)), sizes[g]);
+        }
+        return input;
+    }
+
     // A data set of the given groups, times and concentrations, as if read from `path`.
     void make_data_set(const std::vector<std::vector<double>>& groups,
                        const std::vector<double>& times) {

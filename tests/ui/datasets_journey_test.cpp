@@ -23,18 +23,8 @@ const double kTimes[] = {1, 2.5, 4};
 const double kConcs[3][3] = {{10, 8, 9}, {5, 4.5, 4}, {1.2, 0.5, 0.5}};
 
 TEST_F(DataSetJourney, TypedDataSetIsSavedOpenedAgainAndAnalysedAsTyped) {
-    trigger(results, names::kNewFile);
-    QWidget* input = windows.find(names::kNewDataDialog);
+    QWidget* input = type_new_shape({"EXP 9", "05-2024", "pig", "liver"}, "9", {"3", "3", "3"});
     ASSERT_NE(input, nullptr);
-    type(input, names::kText10, "EXP 9");
-    type(input, names::kText11, "05-2024");
-    type(input, names::kText12, "pig");
-    type(input, names::kText13, "liver");
-    type(input, names::kText14, "9");
-    type(input, names::kText15, "3");
-    for (int g = 0; g < 3; ++g) {
-        type(input, QString("Text1_%1").arg(g), "3");
-    }
     click(input, names::kCommand1);
 
     QWidget* grid = windows.find(names::kRawDataWindow);

@@ -44,6 +44,7 @@ std::string load_as_opened(const std::string& file, AppState& state) {
         return read.error.empty() ? std::string("the file cannot be read") : read.error;
     }
     state.data.path = absolute_or_as_given(file).lexically_normal().string();
+    state.data.source = SourceFile{state.data.path, read.sha256};
     state.flags.file_loaded = FileLoaded::Once;
     state.flags.start_state = 0;
     state.flags.draw_fit = DrawFit::AfterRead;

@@ -47,7 +47,7 @@ int assess_command(const CommandLine& line) {
         complain(kPrefix, refusal->text);
         return kExitRunStopped;
     }
-    const auto document = assessment::build_assessment(state, assessment_context(state));
+    const auto document = assessment::build_assessment(state, assessment_context());
     const PrintOutcome outcome =
         write_assessment_pdf(QFile::decodeName(pdf->c_str()), document, state,
                              QPageSize(letter ? QPageSize::Letter : QPageSize::A4));

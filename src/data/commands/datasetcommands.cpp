@@ -1,7 +1,9 @@
 #include "data/commands/datasetcommands.h"
 
 #include <algorithm>
+
 #include "data/messages.h"
+#include "data/sha256.h"
 
 namespace dalcor {
 
@@ -30,12 +32,22 @@ int animals_in_grid(const DataSet& data, int g) {
     return std::clamp(data.group_size[g], 0, kMaxAnimals);
 }
 
+// Stores `value` into `field`; a different value ends the data set's link to its file.
+template <typename T>
+void change_field(DataSet& data, T& field, const T& value) {
+    if (field != value) {
+        field = value;
+        data.source.reset();
+    }
+}
+
 }  // namespace
 
 CommandOutcome new_file(AppState& state) {
     RecordChange change = invalidate(state, Touches::Data);
     reset_for_new_file(state);
     state.flags.path_holds_data = 0;
+    state.data.source.reset();
     return CommandOutcome::changed(change);
 }
 
@@ -43,6 +55,7 @@ CommandOutcome open_file(AppState& state) {
     RecordChange change = invalidate(state, Touches::Data);
     reset_for_open_file(state);
     state.flags.path_holds_data = 0;
+    state.data.source.reset();
     return CommandOutcome::changed(change);
 }
 
@@ -65,6 +78,7 @@ CommandOutcome read_chosen_file(AppState& state, const std::string& path) {
     }
     RecordChange change = invalidate(state, Touches::Data);
     state.flags.path_holds_data = 1;
+    state.data.source = SourceFile{path, read.sha256};
     state.flags.start_state = 0;
     state.flags.file_loaded = FileLoaded::Once;
     change.counts_changed = true;
@@ -76,6 +90,7 @@ CommandOutcome take_imported_data_set(AppState& state, const DataSet& imported) 
     RecordChange change = invalidate(state, Touches::Data);
     reset_for_open_file(state);
     state.data = imported;
+    state.data.source.reset();
     state.flags.path_holds_data = 0;
     state.flags.draw_fit = DrawFit::AfterRead;
     state.flags.new_data = 1;
@@ -96,22 +111,30 @@ CommandOutcome name_data_file(AppState& state, const std::string& path) {
     return CommandOutcome::changed(RecordChange{});
 }
 
-void note_data_file_written(AppState& state, bool written) {
-    state.flags.path_holds_data = written ? 1 : 0;
+FileResult save_data_file(AppState& state, NumberForm form) {
+    DataSet& data = state.data;
+    const FileResult written = write_data_file(std::filesystem::path(data.path), data, form);
+    // A failed write is atomic: whatever file the data came from still holds its bytes.
+    state.flags.path_holds_data = written.ok ? 1 : 0;
+    if (written.ok) {
+        data.source = SourceFile{data.path, sha256_hex(data_file_text(data, form))};
+    }
+    return written;
 }
 
 void type_title(AppState& state, std::string DataSet::*field, const std::string& text) {
-    state.data.*field = text;
+    change_field(state.data, state.data.*field, text);
 }
 
 void type_total(AppState& state, double typed_total) {
-    state.data.ntot =
-        static_cast<int>(std::clamp(typed_total, 0.0, static_cast<double>(kMaxObservations)));
+    change_field(
+        state.data, state.data.ntot,
+        static_cast<int>(std::clamp(typed_total, 0.0, static_cast<double>(kMaxObservations))));
 }
 
 void type_groups(AppState& state, double typed_groups) {
-    state.data.gtot =
-        static_cast<int>(std::clamp(typed_groups, 0.0, static_cast<double>(kMaxGroups)));
+    change_field(state.data, state.data.gtot,
+                 static_cast<int>(std::clamp(typed_groups, 0.0, static_cast<double>(kMaxGroups))));
 }
 
 std::optional<Refusal> group_count_refusal(double typed_groups) {
@@ -147,61 +170,71 @@ CommandOutcome accept_new_shape(AppState& state, double typed_total, double type
         return CommandOutcome::refuse(messages::kWrongNumberOfAnimals);
     }
     DataSet& data = state.data;
-    data.gtot = gtot;
-    data.ntot = static_cast<int>(sum);
-    data.group_size = sizes;
+    change_field(data, data.gtot, gtot);
+    change_field(data, data.ntot, static_cast<int>(sum));
+    change_field(data, data.group_size, sizes);
     RecordChange change;
     change.counts_changed = true;
     return CommandOutcome::changed(change);
 }
 
 CommandOutcome accept_titles(AppState& state, const Titles& titles) {
-    state.data.exp_no = titles.exp_no;
-    state.data.exp_date = titles.exp_date;
-    state.data.species = titles.species;
-    state.data.tissue = titles.tissue;
+    DataSet& data = state.data;
+    change_field(data, data.exp_no, titles.exp_no);
+    change_field(data, data.exp_date, titles.exp_date);
+    change_field(data, data.species, titles.species);
+    change_field(data, data.tissue, titles.tissue);
     RecordChange change = invalidate(state, Touches::Settings);
     state.flags.new_data = 0;
     return CommandOutcome::changed(change);
 }
 
-CommandOutcome accept_grid(AppState& state, const GridValues& values) {
-    DataSet& data = state.data;
+std::optional<Refusal> grid_refusal(const DataSet& data, const GridValues& values) {
     const int gtot = groups_in_grid(data);
     // A file's counts are taken as written, and a new data set's counts as typed, so the
     // shape may not add up; the grid never accepts such a data set.
     if (!shape_fits_grid(data)) {
-        return CommandOutcome::refuse(messages::kWrongNumberOfAnimals);
+        return Refusal{messages::kWrongNumberOfAnimals};
     }
     for (int g = 1; g <= gtot; ++g) {
         if (values.times[g] < 0) {
-            return CommandOutcome::refuse(messages::kTimeBelowZero);
+            return Refusal{messages::kTimeBelowZero};
         }
     }
     for (int i = 1; i < gtot; ++i) {
         for (int j = i + 1; j <= gtot; ++j) {
             if (values.times[i] == values.times[j]) {
-                return CommandOutcome::refuse(messages::kIdenticalTimes,
-                                              messages::kProgramMessageBlankTitle);
+                return Refusal{messages::kIdenticalTimes, messages::kProgramMessageBlankTitle};
             }
         }
     }
     for (int g = 1; g <= gtot; ++g) {
         for (int a = 1; a <= animals_in_grid(data, g); ++a) {
             if (values.concs[a][g] <= 0) {
-                return CommandOutcome::refuse(messages::kConcentrationNotPositive);
+                return Refusal{messages::kConcentrationNotPositive};
             }
         }
     }
-    for (int g = 1; g <= gtot; ++g) {
-        data.group_time[g] = values.times[g];
+    return std::nullopt;
+}
+
+void store_grid_values(DataSet& data, const GridValues& values) {
+    for (int g = 1; g <= groups_in_grid(data); ++g) {
+        change_field(data, data.group_time[g], values.times[g]);
     }
     // Boxes of groups beyond the last are stored too, as the grid shows them.
     for (int g = 1; g <= kMaxGroups; ++g) {
         for (int a = 1; a <= animals_in_grid(data, g); ++a) {
-            data.conc[a][g] = values.concs[a][g];
+            change_field(data, data.conc[a][g], values.concs[a][g]);
         }
     }
+}
+
+CommandOutcome accept_grid(AppState& state, const GridValues& values) {
+    if (auto why = grid_refusal(state.data, values)) {
+        return CommandOutcome{why, RecordChange{}};
+    }
+    store_grid_values(state.data, values);
     return CommandOutcome::changed(invalidate(state, Touches::Data));
 }
 
@@ -227,6 +260,7 @@ CommandOutcome cancel_grid(AppState& state) {
         data.tissue.clear();
         data.exp_date.clear();
         data.species.clear();
+        data.source.reset();
         change.new_data_dropped = true;
         change.counts_changed = true;
         change.close_stale_plots = true;

@@ -21,6 +21,7 @@ CommandOutcome refused_by(const std::optional<Refusal>& why) {
 }
 
 CommandOutcome shape_changed(AppState& state) {
+    state.data.source.reset();
     RecordChange change = invalidate(state, Touches::Data);
     change.counts_changed = true;
     return CommandOutcome::changed(change);

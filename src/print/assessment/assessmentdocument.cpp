@@ -68,17 +68,21 @@ std::string percentile_text(const AnalysedInput& input) {
 
 Section study_section(const AppState& state, const DocumentContext& context) {
     const DataSet& d = state.data;
-    return {"Study",
-            {fields({{"Experiment number", or_none(d.exp_no)},
-                     {"Experiment date", or_none(d.exp_date)},
-                     {"Species", or_none(d.species)},
-                     {"Tissue", or_none(d.tissue)},
-                     {"Groups, animals",
-                      std::to_string(d.gtot) + " groups, " + std::to_string(d.ntot) + " animals"},
-                     {"Data file", d.path.empty() ? "(not saved)" : file_name_of(d.path)},
-                     {"SHA-256 of the file",
-                      context.file_sha256.empty() ? "(file not readable)" : context.file_sha256},
-                     {"Printed", context.printed_at}})}};
+    std::vector<Field> list = {{"Experiment number", or_none(d.exp_no)},
+                               {"Experiment date", or_none(d.exp_date)},
+                               {"Species", or_none(d.species)},
+                               {"Tissue", or_none(d.tissue)},
+                               {"Groups, animals", std::to_string(d.gtot) + " groups, " +
+                                                       std::to_string(d.ntot) + " animals"}};
+    // Only the file the data in memory were read from or last written to names them.
+    if (d.source) {
+        list.push_back({"Data file", file_name_of(d.source->path)});
+        list.push_back({"SHA-256 of the file", d.source->sha256});
+    } else {
+        list.push_back({"Data file", kNotSaved});
+    }
+    list.push_back({"Printed", context.printed_at});
+    return {"Study", {fields(std::move(list))}};
 }
 
 Section settings_section(const AppState& state) {

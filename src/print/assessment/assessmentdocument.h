@@ -41,10 +41,10 @@ struct Section {
     std::vector<Block> blocks;
 };
 
-// What the program knows beside the records: its version, the data file's digest, the time.
+// What the program knows beside the records: its version and the time. The data file and its
+// digest come from the records (DataSet.source).
 struct DocumentContext {
     std::string program_version;  // "1.4.0"
-    std::string file_sha256;      // hex digest of the file at DataSet.path; empty when unreadable
     std::string printed_at;       // "2024-05-01 14:03"
 };
 

@@ -1,9 +1,7 @@
 #include "print/qt/assessmentpdf.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -436,16 +434,9 @@ bool with_author_and_conformance(QByteArray& pdf, const QString& creator, const 
 
 }  // namespace
 
-assessment::DocumentContext assessment_context(const AppState& state) {
+assessment::DocumentContext assessment_context() {
     assessment::DocumentContext context;
     context.program_version = DALCOR_VERSION;
-    QFile file(QString::fromStdString(state.data.path));
-    if (!state.data.path.empty() && file.open(QIODevice::ReadOnly)) {
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (hash.addData(&file)) {
-            context.file_sha256 = hash.result().toHex().toStdString();
-        }
-    }
     context.printed_at =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
     return context;

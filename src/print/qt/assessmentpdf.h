@@ -15,9 +15,8 @@ class QPagedPaintDevice;
 // with a header on every page, the plots replayed as vector graphics from the drawing library.
 namespace dalcor {
 
-// The program's version, the SHA-256 of the file at the data set's path (as it is on disk now)
-// and the present date and time.
-assessment::DocumentContext assessment_context(const AppState& state);
+// The program's version and the present date and time.
+assessment::DocumentContext assessment_context();
 
 // Letter for a printer set to Letter, else A4.
 QPageSize assessment_page_size(const QPageSize& printer_page);

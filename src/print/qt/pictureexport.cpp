@@ -1,5 +1,6 @@
 #include "print/qt/pictureexport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -64,6 +65,13 @@ bool write_pdf(const Canvas& canvas, QSize pixels, const ReplayOptions& options,
 }
 
 }  // namespace
+
+QString proposed_picture_path(const QString& data_path, const QString& kind_name) {
+    const QFileInfo file(QDir::fromNativeSeparators(data_path));
+    const QDir folder = data_path.isEmpty() ? QDir::current() : file.absoluteDir();
+    const QString stem = data_path.isEmpty() ? QStringLiteral("dalcor") : file.completeBaseName();
+    return folder.filePath(QStringLiteral("%1-%2.png").arg(stem, kind_name));
+}
 
 std::optional<PictureFormat> picture_format_for(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();

@@ -18,6 +18,11 @@ inline constexpr QSize kDefaultPictureSize{1600, 1000};
 inline constexpr double kPictureDpi = 150;
 inline constexpr int kMaxPictureSide = 20000;
 
+// The name "save picture..." proposes: "STUDY-KIND.png" ("dalcor-KIND.png" without a path) in
+// the folder of the study's file, where the CSV import and export start too; the current
+// folder when the data set has no path.
+QString proposed_picture_path(const QString& data_path, const QString& kind_name);
+
 // The format the file name's extension asks for (".png", ".svg", ".pdf", in any case).
 std::optional<PictureFormat> picture_format_for(const QString& path);
 

@@ -25,6 +25,9 @@ namespace dalcor {
 namespace {
 
 const QString kCsvFilter = QStringLiteral("CSV files (*.csv *.txt *.tsv);;all files (*)");
+// Far more exports of one study than anyone keeps; past it the last name is proposed and the
+// replace question guards the file.
+constexpr int kMaxExportNumber = 10000;
 
 int censored_cells(const CsvReadResult& read) {
     int cells = 0;
@@ -37,11 +40,25 @@ int censored_cells(const CsvReadResult& read) {
 }  // namespace
 
 QString CsvCommands::proposed_export_name(const std::string& data_path) {
-    if (data_path.empty()) {
-        return QDir::current().filePath(QStringLiteral("data.csv"));
+    QDir folder = QDir::current();
+    QString stem = QStringLiteral("data");
+    if (!data_path.empty()) {
+        const QFileInfo file(QDir::fromNativeSeparators(QString::fromStdString(data_path)));
+        folder = file.dir();
+        stem = file.completeBaseName();
     }
-    const QFileInfo file(QDir::fromNativeSeparators(QString::fromStdString(data_path)));
-    return file.dir().filePath(file.completeBaseName() + QStringLiteral(".csv"));
+    QString name = folder.filePath(stem + QStringLiteral(".csv"));
+    for (int n = 1; QFileInfo::exists(name) && n <= kMaxExportNumber; ++n) {
+        const QString number = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
+        name = folder.filePath(stem + QStringLiteral("-export") + number + QStringLiteral(".csv"));
+    }
+    return name;
+}
+
+QString CsvCommands::data_file_for_import(const QString& imported) {
+    const QFileInfo file(imported);
+    return QDir::toNativeSeparators(
+        file.dir().filePath(file.completeBaseName() + QStringLiteral(".qv")));
 }
 
 void CsvCommands::import_csv() {
@@ -58,9 +75,12 @@ void CsvCommands::import_csv_file(const QString& path) {
         return;
     }
     DataSet data = read->data;
-    data.path = QDir::toNativeSeparators(path).toStdString();
+    data.path = data_file_for_import(path).toStdString();
     ask_missing_texts(read->found, data);
-    show_in_grid(data);
+    if (auto* grid =
+            qobject_cast<RawDataWindow*>(context_.windows.reopen(QString(names::kRawDataWindow)))) {
+        grid->show_import(data);
+    }
     if (!read->summary.empty()) {
         context_.prompts.message(QString::fromStdString(read->summary),
                                  QString(messages::kProgramMessageBlankTitle),
@@ -115,9 +135,9 @@ void CsvCommands::ask_missing_texts(const StudyTextsFound& found, DataSet& data)
     }
 }
 
-void CsvCommands::show_in_grid(const DataSet& data) {
+void CsvCommands::take_over_import(const DataSet& data, QWidget* grid) {
     AppState& state = context_.state;
-    ResultsView* results = prepare_to_replace_data_set(context_);
+    ResultsView* results = prepare_to_replace_data_set(context_, grid);
     show_record_change(context_, take_imported_data_set(state, data).change, false);
     if (results) {
         results->empty_result_fields();
@@ -126,10 +146,6 @@ void CsvCommands::show_in_grid(const DataSet& data) {
                            QString::fromStdString(number_text(state.settings.factor)));
         results->show_data_fields();
         results->refresh_dataset_field();
-    }
-    if (auto* grid =
-            qobject_cast<RawDataWindow*>(context_.windows.reopen(QString(names::kRawDataWindow)))) {
-        grid->refresh_grid();
     }
 }
 

@@ -5,10 +5,13 @@
 #include "data/csv/csvimport.h"
 #include "ui/framework/appcontext.h"
 
-// The "File" menu's "import CSV..." and "export CSV...". An import is "open file" followed by
-// the raw data window: the study read from the file is shown in the grid in new-data mode, and
-// only the grid's "OK" accepts it (and offers to save it as a ".qv" file). Like FileCommands,
-// the commands keep no state of their own.
+class QWidget;
+
+// The "File" menu's "import CSV..." and "export CSV...". An import shows the study read from the
+// file in the raw data window, and changes nothing else until the grid's "OK" accepts it: then
+// it replaces the data set as "open file" does and the grid offers to save it as a ".qv" file.
+// The grid's "Cancel" leaves the study in memory as it was. Like FileCommands, the commands keep
+// no state of their own.
 namespace dalcor {
 
 class CsvCommands {
@@ -20,8 +23,17 @@ class CsvCommands {
     void import_csv_file(const QString& path);
     void export_csv();
 
-    // The name the export proposes: the data set's file with the extension ".csv".
+    // The name the export proposes: the data set's file with the extension ".csv", or, when
+    // that file exists (it may be the imported spreadsheet itself), the first of
+    // "NAME-export.csv", "NAME-export-2.csv", ... that does not.
     static QString proposed_export_name(const std::string& data_path);
+    // The data file an imported study is saved to: the imported file's name with ".qv", in
+    // its folder. The study's path names it, so that the save questions propose a name they
+    // accept.
+    static QString data_file_for_import(const QString& imported);
+    // What the grid's "OK" does with an imported study that passed its checks: empties the
+    // records and windows as "open file" does (leaving `grid` open) and takes `data` over.
+    void take_over_import(const DataSet& data, QWidget* grid);
 
   private:
     // Reads the file, asking about values below the limit when it holds any; empty when the
@@ -29,8 +41,6 @@ class CsvCommands {
     std::optional<CsvReadResult> read_asking(const QString& path);
     // The study texts the file did not give, asked as "new file" asks them.
     void ask_missing_texts(const StudyTextsFound& found, DataSet& data);
-    // Empties the records and windows as "open file" does, then shows `data` in the grid.
-    void show_in_grid(const DataSet& data);
 
     AppContext& context_;
 };

@@ -7,7 +7,7 @@
 
 namespace dalcor {
 
-ResultsView* prepare_to_replace_data_set(AppContext& context) {
+ResultsView* prepare_to_replace_data_set(AppContext& context, const QWidget* keep) {
     ResultsView* results = context.windows.results();
     if (results) {
         results->rebuild();
@@ -18,7 +18,9 @@ ResultsView* prepare_to_replace_data_set(AppContext& context) {
     }
     for (const char* window : {names::kRawDataWindow, names::kProbabilityPlot,
                                names::kNewDataDialog, names::kGeneralDataDialog}) {
-        context.windows.close(QString(window));
+        if (context.windows.find(QString(window)) != keep) {
+            context.windows.close(QString(window));
+        }
     }
     return results;
 }

@@ -150,28 +150,22 @@ void FileCommands::ask_name_and_write(NumberForm form) {
 }
 
 bool FileCommands::may_write_over(const QString& answer) {
-    namespace fs = std::filesystem;
-    const fs::path target = file_path(answer.toStdString());
-    std::error_code error;
-    // Only a file can be replaced; a folder or device in the way makes the write fail with
-    // its reason.
-    if (!has_data_file_extension(answer) || !fs::is_regular_file(target, error)) {
+    // A name the extension check refuses is never written.
+    if (!has_data_file_extension(answer)) {
         return true;
     }
     const AppState& state = context_.state;
+    std::error_code error;
     if (state.flags.path_holds_data == 1 && !state.data.path.empty() &&
-        fs::equivalent(target, file_path(state.data.path), error)) {
+        std::filesystem::equivalent(file_path(answer.toStdString()), file_path(state.data.path),
+                                    error)) {
         return true;
     }
-    return context_.prompts.message(QString(messages::kFileExistsReplace),
-                                    QString(messages::kProgramMessageTitle), MessageIcon::Question,
-                                    MessageButtons::YesNo) == MessageAnswer::Yes;
+    return may_replace(context_.prompts, answer);
 }
 
 bool FileCommands::write_to_path(NumberForm form) {
-    AppState& state = context_.state;
-    const FileResult written = write_data_file(file_path(state.data.path), state.data, form);
-    note_data_file_written(state, written.ok);
+    const FileResult written = save_data_file(context_.state, form);
     if (!written.ok) {
         context_.prompts.message(
             with_reason(QString(messages::kFileCouldNotBeSaved), written.error),

@@ -39,7 +39,7 @@ class FileCommands {
     void ask_name_and_write(NumberForm form);
     // False when `answer` names an existing file that is not the one this data set was read
     // from or last saved to, and the user does not want it replaced ("file exists: replace
-    // it?", No).
+    // it?", No, its default).
     bool may_write_over(const QString& answer);
     // Writes to DataSet.path; shows the reason when that fails.
     bool write_to_path(NumberForm form);

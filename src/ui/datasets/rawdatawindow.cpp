@@ -6,12 +6,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <cmath>
+#include <utility>
 
 #include "data/commands/datasetcommands.h"
 #include "data/commands/shapecommands.h"
 #include "data/messages.h"
 #include "data/numbertext.h"
 #include "data/objectnames.h"
+#include "ui/datasets/csvcommands.h"
 #include "ui/datasets/datagrid.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
@@ -94,13 +96,7 @@ RawDataWindow::RawDataWindow(AppContext& context, QWidget* parent)
 
     // Opening: the data menus only in edit mode; the grid filled only when it shows stored data.
     const bool editing = context_.state.flags.new_data != 1;
-    for (QMenu* menu : {delete_data_, add_data_}) {
-        menu->menuAction()->setEnabled(editing);
-        for (QAction* entry : menu->actions()) {
-            entry->setEnabled(editing);
-        }
-    }
-    change_titles_->setEnabled(editing);
+    enable_data_menus(editing);
     cancel_->setEnabled(true);
     if (editing) {
         refresh_grid();
@@ -111,8 +107,27 @@ RawDataWindow::RawDataWindow(AppContext& context, QWidget* parent)
     centre_on_screen(this);
 }
 
+void RawDataWindow::enable_data_menus(bool enabled) {
+    for (QMenu* menu : {delete_data_, add_data_}) {
+        menu->menuAction()->setEnabled(enabled);
+        for (QAction* entry : menu->actions()) {
+            entry->setEnabled(enabled);
+        }
+    }
+    change_titles_->setEnabled(enabled);
+}
+
 void RawDataWindow::refresh_grid() {
-    const DataSet& data = context_.state.data;
+    show_values(context_.state.data);
+}
+
+void RawDataWindow::show_import(const DataSet& imported) {
+    import_ = imported;
+    enable_data_menus(false);
+    show_values(imported);
+}
+
+void RawDataWindow::show_values(const DataSet& data) {
     grid_->show_shape(data);
     for (int g = 1; g <= shown_groups(data); ++g) {
         show_box_text(grid_->time_box(g), text_of(data.group_time[g]));
@@ -125,32 +140,13 @@ void RawDataWindow::refresh_grid() {
 }
 
 void RawDataWindow::ok() {
-    AppState& state = context_.state;
-    const DataSet& data = state.data;
-    GridValues values;
-    for (int g = 1; g <= shown_groups(data); ++g) {
-        values.times[g] = box_value(grid_->time_box(g));
-    }
-    for (int g = 1; g <= kMaxGroups; ++g) {
-        for (int a = 1; a <= shown_animals(data, g); ++a) {
-            values.concs[a][g] = box_value(grid_->conc_box(a, g));
-        }
-    }
-    // Every box is checked before anything is stored, so a refused "OK" leaves the data set
-    // exactly as it was.
-    const CommandOutcome accepted = accept_grid(state, values);
-    if (accepted.refused()) {
-        show_refusal(context_.prompts, *accepted.refusal);
+    if (!store_typed_values()) {
         return;
     }
-    // The stored values may differ from those of the last run even when the save below is
-    // refused and the window stays open.
-    show_record_change(context_, accepted.change, false);
-
     if (!FileCommands(context_).save_after_entry()) {
         return;
     }
-    const CommandOutcome finished = finish_grid_entry(state);
+    const CommandOutcome finished = finish_grid_entry(context_.state);
     // The new-data dialog would otherwise go on writing its counts into the accepted data set.
     if (finished.change.new_data_accepted) {
         context_.windows.close(QString(names::kNewDataDialog));
@@ -166,9 +162,53 @@ void RawDataWindow::ok() {
     }
 }
 
+bool RawDataWindow::store_typed_values() {
+    const DataSet& data = import_ ? *import_ : context_.state.data;
+    GridValues values;
+    for (int g = 1; g <= shown_groups(data); ++g) {
+        values.times[g] = box_value(grid_->time_box(g));
+    }
+    for (int g = 1; g <= kMaxGroups; ++g) {
+        for (int a = 1; a <= shown_animals(data, g); ++a) {
+            values.concs[a][g] = box_value(grid_->conc_box(a, g));
+        }
+    }
+    // Every box is checked before anything is stored, so a refused "OK" leaves the data set
+    // exactly as it was.
+    if (import_) {
+        if (const auto why = grid_refusal(*import_, values)) {
+            show_refusal(context_.prompts, *why);
+            return false;
+        }
+        DataSet imported = *std::exchange(import_, std::nullopt);
+        store_grid_values(imported, values);
+        // From here the grid is that of a new data set in the records: a refused save keeps
+        // it open, and its "Cancel" then drops the data set.
+        CsvCommands(context_).take_over_import(imported, this);
+        return true;
+    }
+    const CommandOutcome accepted = accept_grid(context_.state, values);
+    if (accepted.refused()) {
+        show_refusal(context_.prompts, *accepted.refusal);
+        return false;
+    }
+    // The stored values may differ from those of the last run even when the save below is
+    // refused and the window stays open.
+    show_record_change(context_, accepted.change, false);
+    return true;
+}
+
 void RawDataWindow::cancel() {
-    const CommandOutcome cancelled = cancel_grid(context_.state);
     ResultsView* results = context_.windows.results();
+    if (import_) {
+        // Nothing of the import reached the records or the other windows.
+        close_window();
+        if (results) {
+            results->bring_to_front();
+        }
+        return;
+    }
+    const CommandOutcome cancelled = cancel_grid(context_.state);
     if (cancelled.change.new_data_dropped) {
         // The data set it was filling is gone.
         context_.windows.close(QString(names::kNewDataDialog));

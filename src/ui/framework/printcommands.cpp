@@ -1,6 +1,5 @@
 #include "ui/framework/printcommands.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -101,7 +100,7 @@ void PrintCommands::print_assessment() {
         return;
     }
     const assessment::AssessmentDocument document =
-        assessment::build_assessment(state, assessment_context(state));
+        assessment::build_assessment(state, assessment_context());
     PrintSetup& printing = setup();
     if (printing.prints_to_pdf()) {
         const PrintOutcome outcome =
@@ -126,13 +125,8 @@ void PrintCommands::save_picture(PlotPicture kind) {
         context_.prompts.show(UserMessage{messages::kAnalyseTheDataFile});
         return;
     }
-    const QString stem =
-        state.data.path.empty()
-            ? QStringLiteral("dalcor")
-            : QFileInfo(QString::fromStdString(state.data.path)).completeBaseName();
     QString suggested =
-        QDir(setup().pdf_folder())
-            .filePath(QStringLiteral("%1-%2.png").arg(stem, plot_picture_name(kind)));
+        proposed_picture_path(QString::fromStdString(state.data.path), plot_picture_name(kind));
     QString path;
     for (;;) {
         path = context_.prompts.choose_file(

@@ -30,7 +30,7 @@ bool may_replace(Prompts& prompts, const QString& path) {
     return !QFileInfo(path).isFile() ||
            prompts.message(QString(messages::kFileExistsReplace),
                            QString(messages::kProgramMessageTitle), MessageIcon::Question,
-                           MessageButtons::YesNo) == MessageAnswer::Yes;
+                           MessageButtons::YesNo, MessageAnswer::No) == MessageAnswer::Yes;
 }
 
 QString program_title() {
@@ -70,7 +70,7 @@ void widen_for_title(QDialog& dialog, const QString& title) {
 }  // namespace
 
 MessageAnswer QtPrompts::message(const QString& text, const QString& title, MessageIcon icon,
-                                 MessageButtons buttons) {
+                                 MessageButtons buttons, MessageAnswer default_button) {
     QMessageBox box(QApplication::activeWindow());
     box.setObjectName(names::kPrompt);
     box.setWindowTitle(title);
@@ -88,7 +88,8 @@ MessageAnswer QtPrompts::message(const QString& text, const QString& title, Mess
     }
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(default_button == MessageAnswer::No ? QMessageBox::No
+                                                                 : QMessageBox::Yes);
         widen_for_title(box, title);
         return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
     }

@@ -29,9 +29,11 @@ class Prompts {
   public:
     virtual ~Prompts() = default;
 
-    // A modal message box; returns the button chosen (Ok for an OK box).
+    // A modal message box; returns the button chosen (Ok for an OK box). `default_button` is
+    // the button of a Yes/No question that Enter presses: No where Yes would destroy something.
     virtual MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
-                                  MessageButtons buttons = MessageButtons::Ok) = 0;
+                                  MessageButtons buttons = MessageButtons::Ok,
+                                  MessageAnswer default_button = MessageAnswer::Yes) = 0;
 
     // A modal input box with OK and Cancel; Cancel gives the empty text. `position_twips` places
     // the box's top-left corner on the screen; without it the box is centred.
@@ -57,7 +59,7 @@ QString program_title();
 
 // Whether a write to `path` may go ahead: yes when nothing or no ordinary file is there (a
 // folder or device in the way makes the write itself fail with its reason); otherwise the user
-// is asked "file exists: replace it?".
+// is asked "file exists: replace it?", with No as the default, so that Enter keeps the file.
 bool may_replace(Prompts& prompts, const QString& path);
 
 // The width in pixels a message or input box needs for the window manager to show `title` whole
@@ -69,7 +71,8 @@ int width_for_title(const QString& title);
 class QtPrompts : public Prompts {
   public:
     MessageAnswer message(const QString& text, const QString& title, MessageIcon icon,
-                          MessageButtons buttons) override;
+                          MessageButtons buttons,
+                          MessageAnswer default_button = MessageAnswer::Yes) override;
     QString ask(const QString& prompt, const QString& title, const QString& default_answer,
                 std::optional<QPoint> position_twips) override;
     QString choose_file(FileChoice choice, const QString& title, const QString& proposed,

@@ -104,14 +104,17 @@ SummaryContent summary_content(const AppState& state, const RegulatoryFigures& f
     SummaryContent c;
     const DataSet& data = state.data;
     const AnalysedInput& input = state.results.input;
-    c.file = file_name_part(data.path);
-    c.study = {{QStringLiteral("experiment number"), given(data.exp_no)},
-               {QStringLiteral("date"), given(data.exp_date)},
-               {QStringLiteral("species"), given(data.species)},
-               {QStringLiteral("tissue"), given(data.tissue)},
-               {QStringLiteral("file"), given(data.path)},
-               {QStringLiteral("animals / groups"),
-                QStringLiteral("%1 / %2").arg(input.ntot).arg(input.gtot)}};
+    // Only the file the data in memory were read from or last written to names them.
+    const std::optional<SourceFile>& source = data.source;
+    c.file = source ? file_name_part(source->path) : QString();
+    c.study = {
+        {QStringLiteral("experiment number"), given(data.exp_no)},
+        {QStringLiteral("date"), given(data.exp_date)},
+        {QStringLiteral("species"), given(data.species)},
+        {QStringLiteral("tissue"), given(data.tissue)},
+        {QStringLiteral("file"), source ? text_of(source->path) : QString::fromLatin1(kNotSaved)},
+        {QStringLiteral("animals / groups"),
+         QStringLiteral("%1 / %2").arg(input.ntot).arg(input.gtot)}};
     c.settings = {{QStringLiteral("MRL"), plain_number(input.mrl)},
                   {QStringLiteral("percentile"), percentile_text(f.coverage)},
                   {QStringLiteral("confidence"), QStringLiteral("95 %")},
