@@ -45,7 +45,6 @@ double grid_step(double tmax);
 struct SearchCounts {
     long cdf_evaluations = 0;
     long quantile_evaluations = 0;
-    long bound_evaluations = 0;  // cheap bounds of the cdf tried first
     long grid_points = 0;
 };
 
