@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/definedvalue.h"
+#include "analysis/residualspread.h"
 #include "data/messages.h"
 
 namespace dalcor {
@@ -43,12 +44,23 @@ std::optional<UserMessage> fit_log_linear_regression(AppState& state) {
     const double mean_y = r.sum_y / n;
 
     const double d = r.sum_tt * n - r.sum_t * r.sum_t;
-    r.slope = (r.sum_ty * n - r.sum_y * r.sum_t) / d;
+    double covariation = r.sum_ty * n - r.sum_y * r.sum_t;
+    r.slope = covariation / d;
     r.icpt = (r.sum_y * r.sum_tt - r.sum_ty * r.sum_t) / d;
+    // Equal concentrations have a slope of exactly 0, which the sums leave as rounding noise of
+    // either sign: a line that neither rises nor falls, through the mean.
+    if (cancels_to_rounding(covariation, std::fabs(r.sum_ty * n) + std::fabs(r.sum_y * r.sum_t),
+                            n)) {
+        covariation = 0;
+        r.slope = 0;
+        r.icpt = mean_y;
+    }
     // All ln concentrations equal leave no variation to correlate with.
-    const double spread = (r.sum_yy * n - r.sum_y * r.sum_y) * d;
-    r.corr = spread > 0 ? defined_value((r.sum_ty * n - r.sum_y * r.sum_t) / std::sqrt(spread))
-                        : std::nullopt;
+    const double variation = r.sum_yy * n - r.sum_y * r.sum_y;
+    const double spread = variation * d;
+    r.corr = spread > 0 && !cancels_to_rounding(variation, r.sum_yy * n + r.sum_y * r.sum_y, n)
+                 ? defined_value(covariation / std::sqrt(spread))
+                 : std::nullopt;
 
     if (r.slope > 0) {
         return UserMessage{messages::kPositiveSlope};
@@ -174,6 +186,14 @@ void compute_anova(AppState& state, double mean_y) {
         const double numerator = nu * std::log(r.pooled_ss / nu) - sum_log_var;
         const double correction = 1 + (r.sum_inv_df - 1.0 / nu) * 1 / ((groups - 1) * 3);
         r.bartlett = defined_ratio(numerator, correction);
+    }
+
+    // Residuals that are rounding noise have no lack of fit and no group variances to compare:
+    // each ratio would be one of noise to noise.
+    if (residuals_negligible(state)) {
+        r.f_lof = std::nullopt;
+        r.cochran_c = std::nullopt;
+        r.bartlett = std::nullopt;
     }
 
     // Points all on the fitted line leave no scale for the residuals.

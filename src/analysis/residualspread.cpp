@@ -9,8 +9,13 @@ namespace dalcor {
 namespace {
 
 constexpr double kRoundingMultiple = 64;
+constexpr double kCancellationMultiple = 8;
 
 }  // namespace
+
+bool cancels_to_rounding(double difference, double size, int n) {
+    return std::fabs(difference) <= kCancellationMultiple * n * DBL_EPSILON * size;
+}
 
 bool residuals_negligible(const AppState& state) {
     return residuals_negligible(state.results, state.data.ntot);

@@ -4,6 +4,15 @@
 
 namespace dalcor {
 
+// Whether `difference`, computed as n * sum(a b) - sum(a) * sum(b) (or the like) from sums of n
+// terms, is no larger than the rounding of those sums can make it, so that its true value may
+// well be 0. `size` is |n * sum(a b)| + |sum(a) * sum(b)|. Sums of equal values, whose true
+// difference is exactly 0, leave at most 0.22 * n * DBL_EPSILON * size (200 000 studies of 3 to 20
+// groups of 2 to 100 animals, every concentration equal, from 1E-300 to 1E+300, times near 0
+// and far from it); the bound of 8 * n * DBL_EPSILON * size leaves a margin of 36 and lies far
+// below any real variation (below 4E-12 of size for 2 000 animals).
+bool cancels_to_rounding(double difference, double size, int n);
+
 // Whether the residual standard deviation `sxy` of a fitted regression is no larger than the
 // rounding of the fit itself can make it, so that the residuals carry no information about the
 // data and every statistic of their shape is undefined.
