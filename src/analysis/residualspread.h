@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+
+#include "analysis/linefit.h"
 #include "data/records.h"
 
 namespace dalcor {
@@ -34,6 +37,10 @@ bool cancels_to_rounding(double difference, double size, int n);
 // magnitude above the bound (for times 0 to 30 and concentrations up to 1E+4 the bound is near
 // 1E-12 in ln c).
 //
+// `times` and `ln_conc` are the observations the line was fitted to.
+bool residuals_negligible(const LineFit& fit, std::span<const double> times,
+                          std::span<const double> ln_conc);
+
 // Reads ntot, the regression's sums, slope, icpt, sxy and the observations `obs`. True as well
 // when sxy is 0 or not finite; false when the state holds no fit (sum_tt * n - sum_t^2 not above
 // 0), so that residuals given without a regression are taken as they are.

@@ -8,6 +8,7 @@
 #include "analysis/lackoffit.h"
 #include "analysis/regression.h"
 #include "analysis/residualranking.h"
+#include "analysis/resultsadapter.h"
 #include "analysis/shapirowilk.h"
 #include "analysis/withdrawaltime.h"
 #include "data/messages.h"
@@ -64,6 +65,30 @@ std::optional<std::string> unanalysable(const AppState& state) {
     }
     if (auto message = tmax_refusal(state.settings.tmax)) {
         return message->text;
+    }
+    return std::nullopt;
+}
+
+// The shapes the records hold: the engine takes any, the windows at most 7 groups of 15.
+std::optional<std::string> window_refusal(const DataSet& data) {
+    if (data.gtot < 3) {
+        return messages::kMinimalThreeGroups;
+    }
+    if (data.gtot > kMaxGroups) {
+        return messages::kMaximalSevenGroups;
+    }
+    int sum = 0;
+    for (int g = 1; g <= data.gtot; ++g) {
+        if (data.group_size[g] < 2) {
+            return messages::kGroupTooSmall;
+        }
+        if (data.group_size[g] > kMaxAnimals) {
+            return messages::kMaximumAnimals;
+        }
+        sum += data.group_size[g];
+    }
+    if (sum != data.ntot) {
+        return messages::kWrongNumberOfAnimals;
     }
     return std::nullopt;
 }
@@ -191,6 +216,65 @@ std::array<std::string, 16> result_boxes(const AppState& state) {
 }
 
 }  // namespace
+
+RunOutcome run_analysis_by_engine(AppState& state) {
+    const int n = state.data.ntot;
+    if (n < 2) {
+        return refused(messages::kSelectADataFile);
+    }
+    if (state.settings.mrl == 0) {
+        return refused(messages::kSetAMrl);
+    }
+    if (state.data.conc[1][1] == 0) {
+        return refused(messages::kSelectADataFile);
+    }
+
+    RunOutcome outcome;
+    outcome.kind = RunOutcome::Kind::Refreshed;
+    // Results that were computed for another tmax (or other data or settings) are never
+    // refreshed as if they were current.
+    const bool current = state.flags.analysed != 0 && results_match(state, ResultBasis::Everything);
+    if (!current && n > 2) {
+        if (auto text = window_refusal(state.data)) {
+            return refused(*text);
+        }
+        const DepletionData data = depletion_data_of(state.data);
+        EngineSettings settings = engine_settings_of(state.settings);
+        settings.regulatory = false;
+        const AnalysisOutcome analysis = analyse(data, settings);
+        if (!analysis) {
+            const Refusal& refusal = analysis.refusal();
+            if (!refusal.rising) {
+                return refused(refusal.message);
+            }
+            store_regression(*refusal.rising, data, state.results);
+            // The rising regression now stands beside the tests of the earlier run: no window or
+            // report may take that mixture for the results of the data, not even once the
+            // earlier data are typed back.
+            state.results.input.present = false;
+            state.results.run_done = true;
+            state.flags.draw_fit = DrawFit::Curves;
+            outcome.kind = RunOutcome::Kind::Aborted;
+            outcome.message = UserMessage{refusal.message};
+            return outcome;
+        }
+        store_analysis(analysis.value(), data, state.results);
+        state.results.run_done = true;
+        state.flags.draw_fit = DrawFit::Curves;
+        outcome.kind = RunOutcome::Kind::Computed;
+        outcome.boxes = result_boxes(state);
+    }
+
+    outcome.text17 = number_text(state.results.withdrawal_time);
+    state.flags.analysed = 1;
+    if (state.results.withdrawal_time == -1) {
+        state.flags.analysed = 0;
+    }
+    if (outcome.kind == RunOutcome::Kind::Computed) {
+        record_analysed_input(state);
+    }
+    return outcome;
+}
 
 RunOutcome run_analysis(AppState& state) {
     const int n = state.data.ntot;

@@ -53,4 +53,7 @@ struct RunOutcome {
 // sets StateFlags.analysed and draw_fit, and returns what the window shows.
 RunOutcome run_analysis(AppState& state);
 
+// The same through the engine and its adapter; the two agree to the bit.
+RunOutcome run_analysis_by_engine(AppState& state);
+
 }  // namespace dalcor

@@ -246,8 +246,13 @@ class Search {
 }  // namespace
 
 ToleranceModel tolerance_model(const AnalysisResults& r, int n, double coverage, double mrl) {
+    return tolerance_model(LineFit{n, r.sum_t, r.sum_tt, r.mean_t, r.slope, r.icpt, r.sxx, r.sxy},
+                           coverage, mrl);
+}
+
+ToleranceModel tolerance_model(const LineFit& r, double coverage, double mrl) {
     ToleranceModel m;
-    m.n = n;
+    m.n = r.n;
     m.icpt = r.icpt;
     m.slope = r.slope;
     m.mean_t = r.mean_t;
