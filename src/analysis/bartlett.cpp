@@ -1,20 +1,9 @@
 #include "analysis/bartlett.h"
 
-#include <algorithm>
-
 #include "analysis/definedvalue.h"
 #include "analysis/tables.h"
 
 namespace dalcor {
-
-void test_bartlett(AppState& state) {
-    const int groups = state.data.gtot;
-    int smallest = kMaxAnimals;
-    for (int g = 1; g <= groups; ++g) {
-        smallest = std::min(smallest, state.data.group_size[g]);
-    }
-    state.results.bartlett_text = bartlett_class(state.results.bartlett, groups, smallest);
-}
 
 std::string bartlett_class(std::optional<double> bartlett, int groups, int smallest_group) {
     if (smallest_group < 5) {

@@ -5,12 +5,6 @@
 
 namespace dalcor {
 
-void test_cochran(AppState& state) {
-    AnalysisResults& r = state.results;
-    r.cochran_n = cochran_table_size(state.data.ntot, state.data.gtot);
-    r.cochran_text = cochran_class(r.cochran_c, state.data.gtot, r.cochran_n);
-}
-
 int cochran_table_size(int n, int groups) {
     // Every group is taken to have the mean group size, rounded up.
     return groups > 0 ? n / groups + (n % groups != 0 ? 1 : 0) : 0;

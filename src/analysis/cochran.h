@@ -3,12 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "data/records.h"
-
 namespace dalcor {
-
-// The table group size (N / G rounded up) and the p-level text of Cochran's C.
-void test_cochran(AppState& state);
 
 // The group size the table is read for: n / groups rounded up.
 int cochran_table_size(int n, int groups);

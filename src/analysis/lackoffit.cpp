@@ -5,10 +5,6 @@
 
 namespace dalcor {
 
-void test_lack_of_fit(AppState& state) {
-    state.results.f_text = lack_of_fit_class(state.results.f_lof, state.data.gtot, state.data.ntot);
-}
-
 std::string lack_of_fit_class(std::optional<double> f_lof, int groups, int n) {
     const int nu1 = groups - 2;
     const int nu2 = n - groups;

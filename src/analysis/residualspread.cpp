@@ -18,13 +18,10 @@ bool cancels_to_rounding(double difference, double size, int n) {
 }
 
 bool residuals_negligible(const AppState& state) {
-    return residuals_negligible(state.results, state.data.ntot);
-}
-
-bool residuals_negligible(const AnalysisResults& r, int n) {
-    const std::size_t count = std::size_t(std::clamp(n, 0, kMaxObservations));
-    const LineFit fit{n, r.sum_t, r.sum_tt, r.mean_t, r.slope, r.icpt, r.sxx, r.sxy};
-    return residuals_negligible(fit, {r.obs[1].data() + 1, count}, {r.obs[3].data() + 1, count});
+    const AnalysisResults& r = state.results;
+    const std::size_t n = std::size_t(std::clamp(state.data.ntot, 0, kMaxObservations));
+    const LineFit fit{state.data.ntot, r.sum_t, r.sum_tt, r.mean_t, r.slope, r.icpt, r.sxx, r.sxy};
+    return residuals_negligible(fit, {r.obs[1].data() + 1, n}, {r.obs[3].data() + 1, n});
 }
 
 bool residuals_negligible(const LineFit& r, std::span<const double> times,

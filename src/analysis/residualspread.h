@@ -46,8 +46,4 @@ bool residuals_negligible(const LineFit& fit, std::span<const double> times,
 // 0), so that residuals given without a regression are taken as they are.
 bool residuals_negligible(const AppState& state);
 
-// The same for a run's results over its `ntot` observations (the analysed shape, which the
-// records may no longer hold).
-bool residuals_negligible(const AnalysisResults& results, int ntot);
-
 }  // namespace dalcor

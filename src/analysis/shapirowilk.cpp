@@ -1,23 +1,9 @@
 #include "analysis/shapirowilk.h"
 
-#include <algorithm>
-
 #include "analysis/definedvalue.h"
-#include "analysis/residualspread.h"
 #include "analysis/shapirowilktables.h"
 
 namespace dalcor {
-
-void compute_shapiro_wilk(AppState& state) {
-    AnalysisResults& r = state.results;
-    const int n = state.data.ntot;
-    if (n > kSwMaxN) {
-        r.sw_w = -1;
-        return;
-    }
-    const bool undefined = !r.residuals_defined || residuals_negligible(state);
-    r.sw_w = shapiro_wilk_w({r.sorted_resid.data() + 1, std::size_t(std::max(n, 0))}, undefined);
-}
 
 std::optional<double> shapiro_wilk_w(std::span<const double> x, bool undefined) {
     const int n = static_cast<int>(x.size());
@@ -50,10 +36,6 @@ std::optional<double> shapiro_wilk_w(std::span<const double> x, bool undefined) 
 
     // All residuals equal leave S at 0.
     return s > 0 ? defined_ratio(b * b, s) : std::nullopt;
-}
-
-void classify_shapiro_wilk(AppState& state) {
-    state.results.sw_text = shapiro_wilk_class(state.results.sw_w, state.data.ntot);
 }
 
 std::string shapiro_wilk_class(std::optional<double> sw_w, int n) {

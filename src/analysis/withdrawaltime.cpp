@@ -133,13 +133,6 @@ std::optional<UserMessage> tmax_refusal(double tmax) {
     return std::nullopt;
 }
 
-void find_withdrawal_time(AppState& state) {
-    const AnalysisResults& r = state.results;
-    const LineFit fit{state.data.ntot, r.sum_t, r.sum_tt, r.mean_t, r.slope, r.icpt, r.sxx, r.sxy};
-    state.results.withdrawal_time = withdrawal_time_on_grid(
-        fit, state.settings.z_value, state.settings.mrl, state.settings.tmax);
-}
-
 double withdrawal_time_on_grid(const LineFit& fit, double z, double mrl, double tmax) {
     // Beyond kMaxTmax the grid would grow past 10^7 points; far enough out t + h == t and the
     // scan would never end.

@@ -20,7 +20,4 @@ std::optional<UserMessage> tmax_refusal(double tmax);
 // finds none and scans nothing.
 double withdrawal_time_on_grid(const LineFit& fit, double z, double mrl, double tmax);
 
-// The same for the run in the state, into results.withdrawal_time.
-void find_withdrawal_time(AppState& state);
-
 }  // namespace dalcor

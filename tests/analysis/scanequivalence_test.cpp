@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "analysis/gridrun.h"
-#include "analysis/regression.h"
 #include "analysis/withdrawaltime.h"
 #include "analysisfixture.h"
 
@@ -92,7 +91,7 @@ AppState random_study(std::mt19937_64& random) {
         state.settings.z_value = unit(random) < 0.5 ? kZ95 : kZ99;
         const double tmaxes[] = {50, 1, 6.3, 0.5 + 300 * unit(random), 20 * unit(random) + 1e-3};
         state.settings.tmax = tmaxes[std::uniform_int_distribution<int>(0, 4)(random)];
-        if (!fit_log_linear_regression(state)) {
+        if (!testing::analyse_into(state)) {
             return state;
         }
     }
@@ -100,8 +99,7 @@ AppState random_study(std::mt19937_64& random) {
 
 double found_by_program(AppState state, double mrl) {
     state.settings.mrl = mrl;
-    find_withdrawal_time(state);
-    return state.results.withdrawal_time;
+    return testing::withdrawal_time_of(state);
 }
 
 TEST(ScanEquivalence, RandomStudiesFindTheSameTimeToTheBit) {

@@ -275,7 +275,7 @@ bool exact_limit_below_mrl(const ToleranceModel& m, double t) {
 }
 
 double grid_step(double tmax) {
-    // The program's own step (find_withdrawal_time), written in the same form so that it rounds
+    // The program's own step (withdrawal_time_on_grid), written in the same form so that it rounds
     // the same way.
     return tmax / (tmax / 0.01);
 }
