@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -97,6 +99,17 @@ AppState random_study(std::mt19937_64& random) {
     }
 }
 
+// The default run is quick enough for every build, sanitizers included; DALCOR_SCAN_STUDIES
+// sets the full count (1 500 random studies and 3 studies at the largest tmax) for a long run.
+int random_studies() {
+    const char* count = std::getenv("DALCOR_SCAN_STUDIES");
+    return count ? std::max(1, std::atoi(count)) : 300;
+}
+
+int largest_tmax_studies() {
+    return random_studies() >= 1500 ? 3 : 1;
+}
+
 double found_by_program(AppState state, double mrl) {
     state.settings.mrl = mrl;
     return testing::withdrawal_time_of(state);
@@ -105,7 +118,8 @@ double found_by_program(AppState state, double mrl) {
 TEST(ScanEquivalence, RandomStudiesFindTheSameTimeToTheBit) {
     std::mt19937_64 random(20240611);
     int found_times = 0;
-    for (int study = 0; study < 1500; ++study) {
+    const int studies = random_studies();
+    for (int study = 0; study < studies; ++study) {
         AppState state = random_study(random);
         const auto points = static_cast<long long>(state.settings.tmax / 0.01);
         std::uniform_int_distribution<long long> grid_index(0, points);
@@ -131,12 +145,12 @@ TEST(ScanEquivalence, RandomStudiesFindTheSameTimeToTheBit) {
         }
     }
     // The comparison is worth something only if most MRLs were met somewhere past time 0.
-    EXPECT_GT(found_times, 1500 * 3);
+    EXPECT_GT(found_times, studies * 3);
 }
 
 TEST(ScanEquivalence, LargestTmaxFindsTheSameLateTime) {
     std::mt19937_64 random(7);
-    for (int study = 0; study < 3; ++study) {
+    for (int study = 0; study < largest_tmax_studies(); ++study) {
         AppState state = random_study(random);
         state.settings.tmax = kMaxTmax;
         // Near the end of the grid, where the times carry the most rounding.
