@@ -105,6 +105,11 @@ TEST(Engine, AnyShapeIsAnalysed) {
     EXPECT_TRUE(a.regulatory.lack_of_fit.p && a.regulatory.cochran.p && a.regulatory.bartlett.p);
     EXPECT_TRUE(a.regulatory.shapiro_wilk_p);
     EXPECT_EQ(a.plot_pos.size(), 2000u);
+
+    const AnalysisOutcome beyond = analyse(falling(3, 1700, 4), settings_with(1));
+    ASSERT_TRUE(beyond.has_value());
+    EXPECT_FALSE(beyond.value().regulatory.shapiro_wilk_p);
+    EXPECT_EQ(beyond.value().regulatory.shapiro_wilk_note, regulatory::kRoystonBeyondRange);
 }
 
 std::vector<std::uint64_t> fingerprint(const AnalysisOutcome& outcome) {

@@ -69,6 +69,10 @@ void shapiro_wilk_any_n(RegulatoryFigures& f, const CompletedRun& run, bool negl
         f.shapiro_wilk_note = kResidualsNegligible;
         return;
     }
+    if (run.fit.n > kRoystonMaxN) {
+        f.shapiro_wilk_note = kRoystonBeyondRange;
+        return;
+    }
     const ShapiroWilkAnyN sw = royston_shapiro_wilk(run.sorted_resid);
     f.shapiro_wilk_w = sw.w;
     f.shapiro_wilk_p = sw.p;

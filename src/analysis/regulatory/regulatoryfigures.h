@@ -25,6 +25,8 @@ inline constexpr const char* kResidualsNegligible =
 inline constexpr const char* kStatisticUndefined = "statistic undefined";
 inline constexpr const char* kSwBeyondTable =
     "table covers at most 50 animals; exact p-value from Royston's approximation";
+inline constexpr const char* kRoystonBeyondRange =
+    "Royston's approximation is made for 3 to 5000 animals";
 inline constexpr const char* kCochranUnequalSizes =
     "group sizes differ: p-value for the mean group size, approximate";
 inline constexpr const char* kCochranUpperBound = "C not above 1/2: the p-value is an upper bound";
