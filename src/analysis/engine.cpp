@@ -49,18 +49,6 @@ std::optional<std::string> unanalysable(const DepletionData& data, const EngineS
     return std::nullopt;
 }
 
-LineFit line_fit(const Analysis& a) {
-    const Regression& r = a.regression;
-    return LineFit{static_cast<int>(r.times.size()),
-                   r.sum_t,
-                   r.sum_tt,
-                   r.mean_t,
-                   r.slope,
-                   r.icpt,
-                   a.sxx,
-                   a.sxy};
-}
-
 // The least-squares line of ln(factor * c) on time; mean_y is the mean of the ln values.
 Regression fit_line(const DepletionData& data, double factor, double& mean_y) {
     Regression r;
@@ -224,7 +212,7 @@ void analyse_variance(const DepletionData& data, double mean_y, Analysis& a) {
 
     // Residuals that are rounding noise have no lack of fit and no group variances to compare:
     // each ratio would be one of noise to noise.
-    a.residuals_negligible = residuals_negligible(line_fit(a), r.times, r.ln_conc);
+    a.residuals_negligible = residuals_negligible(fitted_line(a), r.times, r.ln_conc);
     if (a.residuals_negligible) {
         a.f_lof = std::nullopt;
         a.cochran_c = std::nullopt;
@@ -298,7 +286,7 @@ regulatory::RegulatoryFigures regulatory_figures_of(const DepletionData& data,
     }
     run.z_value = settings.z_value;
     run.mrl = settings.mrl;
-    run.fit = line_fit(a);
+    run.fit = fitted_line(a);
     run.times = a.regression.times;
     run.ln_conc = a.regression.ln_conc;
     run.sorted_resid = a.sorted_resid;
@@ -333,7 +321,7 @@ AnalysisOutcome analyse(const DepletionData& data, const EngineSettings& setting
     }
     analyse_variance(data, mean_y, a);
     const double time =
-        withdrawal_time_on_grid(line_fit(a), settings.z_value, settings.mrl, settings.tmax);
+        withdrawal_time_on_grid(fitted_line(a), settings.z_value, settings.mrl, settings.tmax);
     if (time >= 0) {
         a.withdrawal_time = time;
     }
@@ -345,6 +333,18 @@ AnalysisOutcome analyse(const DepletionData& data, const EngineSettings& setting
         a.regulatory = regulatory_figures_of(data, settings, a);
     }
     return a;
+}
+
+LineFit fitted_line(const Analysis& a) {
+    const Regression& r = a.regression;
+    return LineFit{static_cast<int>(r.times.size()),
+                   r.sum_t,
+                   r.sum_tt,
+                   r.mean_t,
+                   r.slope,
+                   r.icpt,
+                   a.sxx,
+                   a.sxy};
 }
 
 }  // namespace dalcor

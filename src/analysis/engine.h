@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/linefit.h"
 #include "analysis/regulatory/regulatoryfigures.h"
 #include "data/depletiondata.h"
 #include "data/records.h"
@@ -95,5 +96,9 @@ class AnalysisOutcome {
 };
 
 AnalysisOutcome analyse(const DepletionData& data, const EngineSettings& settings);
+
+// The fitted line of an analysis, as the withdrawal-time scan, the exact limit and the drawn
+// tolerance curve (drawn_tolerance_limit) read it.
+LineFit fitted_line(const Analysis& analysis);
 
 }  // namespace dalcor

@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/resultsadapter.h"
+#include "analysis/run.h"
+#include "analysis/tolerancecurve.h"
+#include "analysisfixture.h"
 #include "data/messages.h"
 
 namespace dalcor {
@@ -110,6 +114,21 @@ TEST(Engine, AnyShapeIsAnalysed) {
     ASSERT_TRUE(beyond.has_value());
     EXPECT_FALSE(beyond.value().regulatory.shapiro_wilk_p);
     EXPECT_EQ(beyond.value().regulatory.shapiro_wilk_note, regulatory::kRoystonBeyondRange);
+}
+
+// The drawn tolerance curve from the engine's line is the one the graphs draw from the records.
+TEST(Engine, CurveInputsAreTheRecordsOnes) {
+    AppState state = testing::worked_example();
+    ASSERT_EQ(run_analysis(state).kind, RunOutcome::Kind::Computed);
+    const AnalysisOutcome outcome =
+        analyse(depletion_data_of(state.data), engine_settings_of(state.settings));
+    ASSERT_TRUE(outcome.has_value());
+    for (double t : {0.0, 2.5, 6.27, 50.0}) {
+        EXPECT_EQ(drawn_tolerance_limit(fitted_line(outcome.value()), kZ95, t),
+                  drawn_tolerance_limit(state.results, state.data.ntot, kZ95, t))
+            << t;
+    }
+    EXPECT_EQ(outcome.value().fitted[4], state.results.fitted[2][2]);
 }
 
 std::vector<std::uint64_t> fingerprint(const AnalysisOutcome& outcome) {
