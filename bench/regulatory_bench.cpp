@@ -37,7 +37,6 @@ void report_counts(benchmark::State& bench, const dalcor::AppState& state) {
                                                         : std::nullopt;
     dalcor::regulatory::find_exact_withdrawal_time(model, run.settings.tmax, guess, &counts);
     bench.counters["cdfs"] = static_cast<double>(counts.cdf_evaluations);
-    bench.counters["bounds"] = static_cast<double>(counts.bound_evaluations);
     bench.counters["quantiles"] = static_cast<double>(counts.quantile_evaluations);
     bench.counters["grid_points"] = static_cast<double>(counts.grid_points);
 }
@@ -108,7 +107,6 @@ void BM_ExactSearchLongestGrid(benchmark::State& bench) {
     dalcor::regulatory::SearchCounts counts;
     dalcor::regulatory::find_exact_withdrawal_time(model, dalcor::kMaxTmax, &counts);
     bench.counters["cdfs"] = static_cast<double>(counts.cdf_evaluations);
-    bench.counters["bounds"] = static_cast<double>(counts.bound_evaluations);
     bench.counters["quantiles"] = static_cast<double>(counts.quantile_evaluations);
 }
 BENCHMARK(BM_ExactSearchLongestGrid)->Unit(benchmark::kMillisecond);

@@ -5,37 +5,29 @@
 
 namespace dalcor {
 
-void test_bartlett(AppState& state) {
-    AnalysisResults& r = state.results;
-    const int groups = state.data.gtot;
-
-    for (int g = 1; g <= groups; ++g) {
-        if (state.data.group_size[g] < 5) {
-            r.bartlett_text = kPerformManually;
-            return;
-        }
+std::string bartlett_class(std::optional<double> bartlett, int groups, int smallest_group) {
+    if (smallest_group < 5) {
+        return kPerformManually;
     }
     const int nu = groups - 1;
-    if (!r.bartlett || nu < 1 || nu > kChi2Rows) {
-        r.bartlett_text = kPerformManually;
-        return;
+    if (!bartlett || nu < 1 || nu > kChi2Rows) {
+        return kPerformManually;
     }
 
-    const double b = *r.bartlett;
+    const double b = *bartlett;
     const auto& row = CHI2_TABLE[nu];
     for (int column = 1; column <= 8; ++column) {
         if (b <= row[column]) {
-            r.bartlett_text = "(p> 0.05)";
-            return;
+            return "(p> 0.05)";
         }
     }
     if (b <= row[9]) {
-        r.bartlett_text = "(0.05> p> 0.025)";
-    } else if (b <= row[10]) {
-        r.bartlett_text = "(0.025> p> 0.01)";
-    } else {
-        r.bartlett_text = "(p<0.01)";
+        return "(0.05> p> 0.025)";
     }
+    if (b <= row[10]) {
+        return "(0.025> p> 0.01)";
+    }
+    return "(p<0.01)";
 }
 
 }  // namespace dalcor

@@ -5,14 +5,13 @@
 
 namespace dalcor {
 
-void test_cochran(AppState& state) {
-    AnalysisResults& r = state.results;
-    const int n = state.data.ntot;
-    const int groups = state.data.gtot;
-
+int cochran_table_size(int n, int groups) {
     // Every group is taken to have the mean group size, rounded up.
-    r.cochran_n = groups > 0 ? n / groups + (n % groups != 0 ? 1 : 0) : 0;
-    const int nu = r.cochran_n - 1;
+    return groups > 0 ? n / groups + (n % groups != 0 ? 1 : 0) : 0;
+}
+
+std::string cochran_class(std::optional<double> cochran_c, int groups, int table_size) {
+    const int nu = table_size - 1;
 
     int column = -1;
     for (int k = 1; k <= kCochranColumns + 1; ++k) {
@@ -21,17 +20,15 @@ void test_cochran(AppState& state) {
             break;
         }
     }
-    if (!r.cochran_c || column < 1 || groups < 2 || groups > kCochranMaxGroups) {
-        r.cochran_text = kPerformManually;
-        return;
+    if (!cochran_c || column < 1 || groups < 2 || groups > kCochranMaxGroups) {
+        return kPerformManually;
     }
 
-    const double c = *r.cochran_c;
+    const double c = *cochran_c;
     if (c > COCHRAN_05[groups][column]) {
-        r.cochran_text = c > COCHRAN_01[groups][column] ? "(p<0.01)" : "(0.01<p<0.05)";
-    } else {
-        r.cochran_text = "(p>0.05)";
+        return c > COCHRAN_01[groups][column] ? "(p<0.01)" : "(0.01<p<0.05)";
     }
+    return "(p>0.05)";
 }
 
 }  // namespace dalcor

@@ -5,10 +5,9 @@
 
 namespace dalcor {
 
-void test_lack_of_fit(AppState& state) {
-    AnalysisResults& r = state.results;
-    const int nu1 = state.data.gtot - 2;
-    const int nu2 = state.data.ntot - state.data.gtot;
+std::string lack_of_fit_class(std::optional<double> f_lof, int groups, int n) {
+    const int nu1 = groups - 2;
+    const int nu2 = n - groups;
 
     // The row is the largest tabulated nu2 not above N - G.
     int row = -1;
@@ -18,19 +17,18 @@ void test_lack_of_fit(AppState& state) {
             break;
         }
     }
-    if (!r.f_lof || row < 1 || nu1 < 1 || nu1 > kFColumns) {
-        r.f_text = kPerformManually;
-        return;
+    if (!f_lof || row < 1 || nu1 < 1 || nu1 > kFColumns) {
+        return kPerformManually;
     }
 
-    const double f = *r.f_lof;
+    const double f = *f_lof;
     if (f > F_975[row][nu1]) {
-        r.f_text = "(p<0.025)";
-    } else if (f > F_95[row][nu1]) {
-        r.f_text = "(0.05>p>0.025)";
-    } else {
-        r.f_text = "(p>0.05)";
+        return "(p<0.025)";
     }
+    if (f > F_95[row][nu1]) {
+        return "(0.05>p>0.025)";
+    }
+    return "(p>0.05)";
 }
 
 }  // namespace dalcor

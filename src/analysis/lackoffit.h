@@ -1,10 +1,13 @@
 #pragma once
 
-#include "data/records.h"
+#include <optional>
+#include <string>
 
 namespace dalcor {
 
-// The p-level text of the lack-of-fit F statistic against the 2.5% and 5% points of F.
-void test_lack_of_fit(AppState& state);
+// The p-level text of the lack-of-fit F statistic on (groups - 2, n - groups) degrees of freedom
+// against the 2.5% and 5% points of F; "perform manually" beyond the table (more than 7 groups, or
+// n - groups below 1).
+std::string lack_of_fit_class(std::optional<double> f, int groups, int n);
 
 }  // namespace dalcor

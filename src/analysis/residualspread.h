@@ -1,8 +1,20 @@
 #pragma once
 
+#include <span>
+
+#include "analysis/linefit.h"
 #include "data/records.h"
 
 namespace dalcor {
+
+// Whether `difference`, computed as n * sum(a b) - sum(a) * sum(b) (or the like) from sums of n
+// terms, is no larger than the rounding of those sums can make it, so that its true value may
+// well be 0. `size` is |n * sum(a b)| + |sum(a) * sum(b)|. Sums of equal values, whose true
+// difference is exactly 0, leave at most 0.22 * n * DBL_EPSILON * size (200 000 studies of 3 to 20
+// groups of 2 to 100 animals, every concentration equal, from 1E-300 to 1E+300, times near 0
+// and far from it); the bound of 8 * n * DBL_EPSILON * size leaves a margin of 36 and lies far
+// below any real variation (below 4E-12 of size for 2 000 animals).
+bool cancels_to_rounding(double difference, double size, int n);
 
 // Whether the residual standard deviation `sxy` of a fitted regression is no larger than the
 // rounding of the fit itself can make it, so that the residuals carry no information about the
@@ -25,13 +37,13 @@ namespace dalcor {
 // magnitude above the bound (for times 0 to 30 and concentrations up to 1E+4 the bound is near
 // 1E-12 in ln c).
 //
+// `times` and `ln_conc` are the observations the line was fitted to.
+bool residuals_negligible(const LineFit& fit, std::span<const double> times,
+                          std::span<const double> ln_conc);
+
 // Reads ntot, the regression's sums, slope, icpt, sxy and the observations `obs`. True as well
 // when sxy is 0 or not finite; false when the state holds no fit (sum_tt * n - sum_t^2 not above
 // 0), so that residuals given without a regression are taken as they are.
 bool residuals_negligible(const AppState& state);
-
-// The same for a run's results over its `ntot` observations (the analysed shape, which the
-// records may no longer hold).
-bool residuals_negligible(const AnalysisResults& results, int ntot);
 
 }  // namespace dalcor

@@ -2,13 +2,8 @@
 
 #include <cmath>
 
-#include "analysis/bartlett.h"
-#include "analysis/cochran.h"
 #include "analysis/definedvalue.h"
-#include "analysis/lackoffit.h"
-#include "analysis/regression.h"
-#include "analysis/residualranking.h"
-#include "analysis/shapirowilk.h"
+#include "analysis/resultsadapter.h"
 #include "analysis/withdrawaltime.h"
 #include "data/messages.h"
 #include "data/numbertext.h"
@@ -24,11 +19,8 @@ RunOutcome refused(std::string text) {
     return outcome;
 }
 
-// Data the guards let through but the arithmetic cannot take: a file may hold any counts and
-// values, so the run checks what the data dialogs check for typed data, and tmax, before it
-// changes anything.
-std::optional<std::string> unanalysable(const AppState& state) {
-    const DataSet& data = state.data;
+// The shapes the records hold: the engine takes any, the windows at most 7 groups of 15.
+std::optional<std::string> window_refusal(const DataSet& data) {
     if (data.gtot < 3) {
         return messages::kMinimalThreeGroups;
     }
@@ -48,95 +40,7 @@ std::optional<std::string> unanalysable(const AppState& state) {
     if (sum != data.ntot) {
         return messages::kWrongNumberOfAnimals;
     }
-    for (int g = 1; g <= data.gtot; ++g) {
-        for (int a = 1; a <= data.group_size[g]; ++a) {
-            if (!(state.settings.factor * data.conc[a][g] > 0)) {
-                return messages::kConcentrationNotPositive;
-            }
-        }
-    }
-    bool times_differ = false;
-    for (int g = 2; g <= data.gtot; ++g) {
-        times_differ = times_differ || data.group_time[g] != data.group_time[1];
-    }
-    if (!times_differ) {
-        return messages::kIdenticalTimes;
-    }
-    if (auto message = tmax_refusal(state.settings.tmax)) {
-        return message->text;
-    }
     return std::nullopt;
-}
-
-bool all_finite(std::initializer_list<double> values) {
-    for (double v : values) {
-        if (!std::isfinite(v)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Values so large that a sum or product overflows (times near 1E+154, concentrations near the
-// largest double) cannot be analysed; neither can times so close that the spread of time rounds
-// away.
-std::optional<std::string> regression_trouble(const AppState& state) {
-    const AnalysisResults& r = state.results;
-    const DataSet& data = state.data;
-    for (int j = 1; j <= data.ntot; ++j) {
-        if (!all_finite({r.obs[1][j], r.obs[2][j], r.obs[3][j]})) {
-            return messages::kDataCannotBeAnalysed;
-        }
-    }
-    if (!all_finite({r.sum_t, r.sum_y, r.sum_tt, r.sum_yy, r.sum_ty, r.mean_t})) {
-        return messages::kDataCannotBeAnalysed;
-    }
-    if (!(r.sum_tt * data.ntot - r.sum_t * r.sum_t > 0)) {
-        return messages::kIdenticalTimes;
-    }
-    if (!all_finite({r.slope, r.icpt})) {
-        return messages::kDataCannotBeAnalysed;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> anova_trouble(const AppState& state) {
-    const AnalysisResults& r = state.results;
-    const DataSet& data = state.data;
-    if (!(r.sxx > 0)) {
-        return messages::kIdenticalTimes;
-    }
-    for (int g = 1; g <= data.gtot; ++g) {
-        if (!all_finite(
-                {r.group_mean_y[g], r.group_mean_fit[g], r.group_mean_t[g], r.group_var[g]})) {
-            return messages::kDataCannotBeAnalysed;
-        }
-        for (int a = 1; a <= data.group_size[g]; ++a) {
-            if (!all_finite({r.fitted[a][g], r.std_resid[a][g]})) {
-                return messages::kDataCannotBeAnalysed;
-            }
-        }
-    }
-    if (!all_finite({r.sstot, r.sspe, r.ssreg, r.sslof, r.msreg, r.sxy, r.sxx, r.max_group_var,
-                     r.pooled_ss, r.sum_inv_df, r.withdrawal_time})) {
-        return messages::kDataCannotBeAnalysed;
-    }
-    return std::nullopt;
-}
-
-// A run that stops at the rising line keeps only what the regression itself computed.
-void take_regression(AnalysisResults& to, const AnalysisResults& from) {
-    to.obs = from.obs;
-    to.corr_conc = from.corr_conc;
-    to.sum_t = from.sum_t;
-    to.sum_y = from.sum_y;
-    to.sum_tt = from.sum_tt;
-    to.sum_yy = from.sum_yy;
-    to.sum_ty = from.sum_ty;
-    to.mean_t = from.mean_t;
-    to.slope = from.slope;
-    to.icpt = from.icpt;
-    to.corr = from.corr;
 }
 
 std::string four(double value) {
@@ -210,20 +114,19 @@ RunOutcome run_analysis(AppState& state) {
     // refreshed as if they were current.
     const bool current = state.flags.analysed != 0 && results_match(state, ResultBasis::Everything);
     if (!current && n > 2) {
-        if (auto text = unanalysable(state)) {
+        if (auto text = window_refusal(state.data)) {
             return refused(*text);
         }
-        // The steps write the results in place; a copy of the earlier ones puts them back when
-        // data overflow on the way, so that the records stay exactly as they were.
-        AnalysisResults earlier = state.results;
-        const std::optional<UserMessage> rising = fit_log_linear_regression(state);
-        if (auto text = regression_trouble(state)) {
-            state.results = std::move(earlier);
-            return refused(*text);
-        }
-        if (rising) {
-            take_regression(earlier, state.results);
-            state.results = std::move(earlier);
+        const DepletionData data = depletion_data_of(state.data);
+        EngineSettings settings = engine_settings_of(state.settings);
+        settings.regulatory = false;
+        const AnalysisOutcome analysis = analyse(data, settings);
+        if (!analysis) {
+            const Refusal& refusal = analysis.refusal();
+            if (!refusal.rising) {
+                return refused(refusal.message);
+            }
+            store_regression(*refusal.rising, data, state.results);
             // The rising regression now stands beside the tests of the earlier run: no window or
             // report may take that mixture for the results of the data, not even once the
             // earlier data are typed back.
@@ -231,20 +134,10 @@ RunOutcome run_analysis(AppState& state) {
             state.results.run_done = true;
             state.flags.draw_fit = DrawFit::Curves;
             outcome.kind = RunOutcome::Kind::Aborted;
-            outcome.message = rising;
+            outcome.message = UserMessage{refusal.message};
             return outcome;
         }
-        find_withdrawal_time(state);
-        test_lack_of_fit(state);
-        test_cochran(state);
-        test_bartlett(state);
-        rank_residuals(state);
-        compute_shapiro_wilk(state);
-        classify_shapiro_wilk(state);
-        if (auto text = anova_trouble(state)) {
-            state.results = std::move(earlier);
-            return refused(*text);
-        }
+        store_analysis(analysis.value(), data, state.results);
         state.results.run_done = true;
         state.flags.draw_fit = DrawFit::Curves;
         outcome.kind = RunOutcome::Kind::Computed;

@@ -49,8 +49,9 @@ struct RunOutcome {
     bool redraws() const { return kind == Kind::Computed || kind == Kind::Refreshed; }
 };
 
-// Checks the guards, runs the engine steps in their fixed order when results are not current,
-// sets StateFlags.analysed and draw_fit, and returns what the window shows.
+// Checks the guards, analyses the data in memory with the engine when results are not current
+// and stores its figures in the records, sets StateFlags.analysed and draw_fit, and returns
+// what the window shows.
 RunOutcome run_analysis(AppState& state);
 
 }  // namespace dalcor

@@ -21,10 +21,10 @@ constexpr long long kPointByPoint = 8;
 // always done it, so that the times found stay the same to the last bit.
 class UpperLimit {
   public:
-    explicit UpperLimit(const AppState& state)
-        : r_(state.results),
-          n_(state.data.ntot),
-          z_(state.settings.z_value),
+    UpperLimit(const LineFit& fit, double z)
+        : r_(fit),
+          n_(fit.n),
+          z_(z),
           q_((2 * n_ - 5) - kConfidenceZ * kConfidenceZ),
           percentile_term_(z_ * std::sqrt(2 * n_ - 5)),
           scale_(std::sqrt(2 * n_ - 4) / q_) {}
@@ -62,7 +62,7 @@ class UpperLimit {
         return r_.sxy * (percentile_term_ + spread * kConfidenceZ) * scale_;
     }
 
-    const AnalysisResults& r_;
+    const LineFit& r_;
     int n_;
     double z_;
     double q_;
@@ -133,32 +133,26 @@ std::optional<UserMessage> tmax_refusal(double tmax) {
     return std::nullopt;
 }
 
-void find_withdrawal_time(AppState& state) {
-    const AnalysisSettings& settings = state.settings;
-    AnalysisResults& r = state.results;
-    r.withdrawal_time = -1;
+double withdrawal_time_on_grid(const LineFit& fit, double z, double mrl, double tmax) {
     // Beyond kMaxTmax the grid would grow past 10^7 points; far enough out t + h == t and the
     // scan would never end.
-    if (!tmax_is_scannable(settings.tmax)) {
-        return;
+    if (!tmax_is_scannable(tmax)) {
+        return -1;
     }
-    const double mrl = settings.mrl;
     // e to any power is 0 or more (or NaN), never below such an MRL.
     if (!(mrl > 0)) {
-        return;
+        return -1;
     }
 
-    const double tmax = settings.tmax;
     // The step is written as the grid of 0.01 adjusted to tmax, and must round as that form does.
     const double h = tmax / (tmax / 0.01);
-    const UpperLimit limit(state);
+    const UpperLimit limit(fit, z);
 
     // Far from the limits of a double, exp and log are correct to about one unit in the last
     // place; a clearance of 1E-9 of the terms' size is many orders above every rounding of the
     // limit, its bound and ln MRL, and far below one grid step of a falling line.
     if (!(mrl >= 1e-300 && mrl <= 1e300) || !limit.has_bounds(tmax)) {
-        r.withdrawal_time = scan_point_by_point(limit, mrl, h, tmax);
-        return;
+        return scan_point_by_point(limit, mrl, h, tmax);
     }
     const double clearance = 1e-9 * (1 + std::fabs(std::log(mrl)) + limit.size_up_to(tmax));
     const Scan scan(limit, mrl, clearance);
@@ -168,11 +162,11 @@ void find_withdrawal_time(AppState& state) {
     while (!(t > tmax)) {
         const GridRun run = grid_run_from(t, h, tmax);
         if (auto found = scan.first_below(run, 0, run.count)) {
-            r.withdrawal_time = *found;
-            return;
+            return *found;
         }
         t = run.last() + h;
     }
+    return -1;
 }
 
 }  // namespace dalcor

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "analysis/linefit.h"
 #include "analysis/run.h"
 #include "data/records.h"
 
@@ -14,8 +15,9 @@ bool tmax_is_scannable(double tmax);
 // bound); none for a scannable one. The settings commands and the run share it.
 std::optional<UserMessage> tmax_refusal(double tmax);
 
-// The first time on the grid 0, h, 2h, ... up to tmax at which the upper tolerance limit lies
-// below the MRL, or -1. A tmax that is not scannable finds none and scans nothing.
-void find_withdrawal_time(AppState& state);
+// The first time on the grid 0, h, 2h, ... up to tmax at which the upper tolerance limit of the
+// fitted line (percentile quantile z) lies below the MRL, or -1. A tmax that is not scannable
+// finds none and scans nothing.
+double withdrawal_time_on_grid(const LineFit& fit, double z, double mrl, double tmax);
 
 }  // namespace dalcor

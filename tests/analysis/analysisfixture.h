@@ -1,8 +1,13 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "analysis/engine.h"
+#include "analysis/resultsadapter.h"
+#include "analysis/withdrawaltime.h"
 #include "data/records.h"
 #include "support/workedexample.h"
 
@@ -34,6 +39,33 @@ inline AppState state_with(std::initializer_list<GroupData> groups, double mrl =
     state.settings.mrl = mrl;
     state.settings.z_value = kZ95;
     return state;
+}
+
+// The engine's figures for the data and settings in the state, stored in its records as a run
+// stores them, without the run's guards and flags: none, or the refusal's message (a rising
+// line's regression is stored).
+inline std::optional<std::string> analyse_into(AppState& state) {
+    const DepletionData data = depletion_data_of(state.data);
+    EngineSettings settings = engine_settings_of(state.settings);
+    settings.regulatory = false;
+    settings.tmax = tmax_is_scannable(settings.tmax) ? settings.tmax : 50;
+    const AnalysisOutcome outcome = analyse(data, settings);
+    if (!outcome) {
+        if (outcome.refusal().rising) {
+            store_regression(*outcome.refusal().rising, data, state.results);
+        }
+        return outcome.refusal().message;
+    }
+    store_analysis(outcome.value(), data, state.results);
+    return std::nullopt;
+}
+
+// The program's withdrawal time for the line in the records and the state's settings, or -1.
+inline double withdrawal_time_of(const AppState& state) {
+    const AnalysisResults& r = state.results;
+    const LineFit fit{state.data.ntot, r.sum_t, r.sum_tt, r.mean_t, r.slope, r.icpt, r.sxx, r.sxy};
+    return withdrawal_time_on_grid(fit, state.settings.z_value, state.settings.mrl,
+                                   state.settings.tmax);
 }
 
 // Three groups of three animals at times 1, 2 and 4.

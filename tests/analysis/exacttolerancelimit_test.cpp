@@ -11,7 +11,7 @@
 #include "analysis/regulatory/distributions.h"
 #include "analysis/run.h"
 #include "analysisfixture.h"
-#include "regulatoryreferences.h"
+#include "fixtures/regulatory_references.h"
 
 namespace dalcor {
 namespace {

@@ -1,80 +1,72 @@
 // Ranking of the standardised residuals and the Shapiro-Wilk test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "analysis/residualranking.h"
 #include "analysis/shapirowilk.h"
 #include "analysisfixture.h"
 
 namespace dalcor {
 namespace {
 
-// A state whose N sorted residuals are `x`, as rank_residuals leaves them.
-AppState sorted_residuals(const std::vector<double>& x) {
-    AppState state;
-    state.data.ntot = static_cast<int>(x.size());
-    state.results.residuals_defined = true;
-    for (size_t i = 0; i < x.size(); ++i) {
-        state.results.sorted_resid[i + 1] = x[i];
-    }
-    return state;
+struct Tested {
+    std::optional<double> w;
+    std::string text;
+};
+
+// W and its class for residuals `x` in ascending order, as the engine ranks them.
+Tested tested(const std::vector<double>& x, bool undefined = false) {
+    const std::optional<double> w = shapiro_wilk_w(x, undefined);
+    return {w, shapiro_wilk_class(w, static_cast<int>(x.size()))};
 }
 
-AppState tested(const std::vector<double>& x) {
-    AppState state = sorted_residuals(x);
-    compute_shapiro_wilk(state);
-    classify_shapiro_wilk(state);
-    return state;
+Analysis analysed(const DepletionData& data) {
+    EngineSettings settings;
+    settings.mrl = 0.5;
+    settings.tmax = 50;
+    const AnalysisOutcome outcome = analyse(data, settings);
+    EXPECT_TRUE(outcome.has_value());
+    return outcome ? outcome.value() : Analysis{};
 }
 
 TEST(RankResiduals, PlottingPositions) {
-    const struct {
-        int n;
-        int rank;
-        double expected;
-    } cases[] = {
-        {3, 1, 19.2308}, {3, 2, 50},      {3, 3, 80.7692},  {4, 1, 14.7059},     {4, 2, 38.2353},
-        {4, 3, 61.7647}, {4, 4, 85.2941}, {105, 1, 0.5938}, {105, 105, 99.4062},
-    };
-    for (const auto& c : cases) {
-        AppState state;
-        state.data.ntot = c.n;
-        rank_residuals(state);
-        EXPECT_NEAR(state.results.plot_pos[c.rank], c.expected, 0.00005) << c.n << "," << c.rank;
-    }
-    for (int n : {3, 7, 105}) {
-        AppState state;
-        state.data.ntot = n;
-        rank_residuals(state);
-        EXPECT_EQ(state.results.plot_pos[(n + 1) / 2], 50) << n;
-        for (int i = 1; i <= n; ++i) {
-            EXPECT_NEAR(state.results.plot_pos[i] + state.results.plot_pos[n + 1 - i], 100, 1e-12);
+    // Blom's positions 100 (i - 3/8) / (N + 1/4).
+    DepletionData largest;
+    for (int g = 0; g < 7; ++g) {
+        largest.groups.push_back({double(g), {}});
+        for (int a = 0; a < 15; ++a) {
+            largest.groups.back().conc.push_back(100 * std::exp(-0.3 * g + std::sin(a + 7 * g)));
         }
+    }
+    const DepletionData smallest{{{1, {10, 8}}, {2, {5, 4}}, {4, {1.2, 1.5}}}};
+    const Analysis six = analysed(smallest);
+    const Analysis many = analysed(largest);
+    ASSERT_EQ(six.plot_pos.size(), 6u);
+    ASSERT_EQ(many.plot_pos.size(), 105u);
+    EXPECT_NEAR(six.plot_pos[0], 10, 1e-12);
+    EXPECT_NEAR(six.plot_pos[2], 42, 1e-12);
+    EXPECT_NEAR(many.plot_pos[0], 0.5938, 0.00005);
+    EXPECT_NEAR(many.plot_pos[104], 99.4062, 0.00005);
+    EXPECT_EQ(many.plot_pos[52], 50);
+    for (int i = 0; i < 105; ++i) {
+        EXPECT_NEAR(many.plot_pos[i] + many.plot_pos[104 - i], 100, 1e-12);
     }
 }
 
 TEST(RankResiduals, AscendingWhateverTheGroupOrder) {
-    AppState state = testing::state_with({{1, {1, 1}}, {2, {1, 1, 1}}, {3, {1}}});
-    state.results.residuals_defined = true;
-    const double residuals[][3] = {{0.5, -1.25}, {2, -1.25, 0}, {-3}};
-    for (int g = 1; g <= 3; ++g) {
-        for (int a = 1; a <= state.data.group_size[g]; ++a) {
-            state.results.std_resid[a][g] = residuals[g - 1][a - 1];
-        }
-    }
-    AppState reversed = state;
-    std::swap(reversed.data.group_size[1], reversed.data.group_size[3]);
-    std::swap(reversed.results.std_resid[1][1], reversed.results.std_resid[1][3]);
-    std::swap(reversed.results.std_resid[2][1], reversed.results.std_resid[2][3]);
-
-    const std::vector<double> expected = {-3, -1.25, -1.25, 0, 0.5, 2};
-    for (AppState* s : {&state, &reversed}) {
-        rank_residuals(*s);
-        for (int i = 1; i <= 6; ++i) {
-            EXPECT_EQ(s->results.sorted_resid[i], expected[i - 1]) << i;
-        }
+    const DepletionData data{{{1, {10, 8, 9}}, {2, {5, 4, 4.5}}, {4, {1.2, 1.5, 1.0}}}};
+    const DepletionData reversed{{data.groups[2], data.groups[1], data.groups[0]}};
+    const Analysis a = analysed(data);
+    std::vector<double> expected = a.std_resid;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(a.sorted_resid, expected);
+    EXPECT_EQ(analysed(reversed).sorted_resid.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(analysed(reversed).sorted_resid[i], expected[i], 1e-12) << i;
     }
 }
 
@@ -91,10 +83,10 @@ TEST(ShapiroWilk, Examples) {
         {{-0.5, -0.4, -0.3, -0.2, 3.0}, 0.624456, 5e-7, "(p < 0.01)"},
     };
     for (const auto& c : cases) {
-        const AppState state = tested(c.x);
-        ASSERT_TRUE(state.results.sw_w);
-        EXPECT_NEAR(*state.results.sw_w, c.w, c.within) << c.x.size();
-        EXPECT_EQ(state.results.sw_text, c.text) << c.x.size();
+        const Tested t = tested(c.x);
+        ASSERT_TRUE(t.w);
+        EXPECT_NEAR(*t.w, c.w, c.within) << c.x.size();
+        EXPECT_EQ(t.text, c.text) << c.x.size();
     }
 }
 
@@ -110,11 +102,7 @@ TEST(ShapiroWilk, ClassesAtTheTablePoints) {
         {50, 0.956, "(p > 0.10)"},       {50, 0.94, "(0.05 > p > 0.02)"},
     };
     for (const auto& c : cases) {
-        AppState state;
-        state.data.ntot = c.n;
-        state.results.sw_w = c.w;
-        classify_shapiro_wilk(state);
-        EXPECT_EQ(state.results.sw_text, c.text) << c.n << " W " << c.w;
+        EXPECT_EQ(shapiro_wilk_class(c.w, c.n), c.text) << c.n << " W " << c.w;
     }
 }
 
@@ -123,40 +111,37 @@ TEST(ShapiroWilk, MoreThanFiftyIsLeftToTheUser) {
     for (int i = 0; i < 51; ++i) {
         x.push_back(i * 0.1);
     }
-    AppState state = tested(x);
-    EXPECT_EQ(state.results.sw_w, -1);
-    EXPECT_EQ(state.results.sw_text, "perform manually");
+    Tested t = tested(x);
+    EXPECT_EQ(t.w, -1);
+    EXPECT_EQ(t.text, "perform manually");
     x.pop_back();
-    state = tested(x);
-    EXPECT_GT(state.results.sw_w.value_or(0), 0.9);
-    EXPECT_NE(state.results.sw_text, "perform manually");
+    t = tested(x);
+    EXPECT_GT(t.w.value_or(0), 0.9);
+    EXPECT_NE(t.text, "perform manually");
 }
 
 TEST(ShapiroWilk, UnchangedByShiftAndScale) {
     const std::vector<double> x = {-1.9, -1.1, -0.7, -0.4, -0.1, 0.0, 0.2,
                                    0.3,  0.6,  0.9,  1.4,  2.8,  3.5};
-    const double w = tested(x).results.sw_w.value();
+    const double w = tested(x).w.value();
     for (const auto& [shift, scale] :
          {std::pair{5.0, 1.0}, {-100.0, 1.0}, {0.0, 0.001}, {0.0, 1000.0}, {3.0, 7.5}}) {
         std::vector<double> y;
         for (double v : x) {
             y.push_back(v * scale + shift);
         }
-        EXPECT_NEAR(tested(y).results.sw_w.value(), w, 1e-12) << shift << "," << scale;
+        EXPECT_NEAR(tested(y).w.value(), w, 1e-12) << shift << "," << scale;
     }
 }
 
 TEST(ShapiroWilk, UndefinedWhenTheResidualsAre) {
-    AppState equal = tested({0.5, 0.5, 0.5, 0.5});
-    EXPECT_FALSE(equal.results.sw_w);
-    EXPECT_EQ(equal.results.sw_text, "perform manually");
+    const Tested equal = tested({0.5, 0.5, 0.5, 0.5});
+    EXPECT_FALSE(equal.w);
+    EXPECT_EQ(equal.text, "perform manually");
 
-    AppState without_scale = sorted_residuals({-1, 0, 1});
-    without_scale.results.residuals_defined = false;
-    compute_shapiro_wilk(without_scale);
-    classify_shapiro_wilk(without_scale);
-    EXPECT_FALSE(without_scale.results.sw_w);
-    EXPECT_EQ(without_scale.results.sw_text, "perform manually");
+    const Tested without_scale = tested({-1, 0, 1}, true);
+    EXPECT_FALSE(without_scale.w);
+    EXPECT_EQ(without_scale.text, "perform manually");
 }
 
 }  // namespace

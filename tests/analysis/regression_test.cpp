@@ -1,4 +1,3 @@
-#include "analysis/regression.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,7 @@ constexpr double kFourDecimals = 0.00005;
 
 TEST(Regression, WorkedExampleToFourDecimals) {
     AppState state = worked_example();
-    ASSERT_FALSE(fit_log_linear_regression(state));
+    ASSERT_FALSE(testing::analyse_into(state));
     const AnalysisResults& r = state.results;
     const struct {
         const char* name;
@@ -54,8 +53,8 @@ TEST(Regression, FactorMovesOnlyTheIntercept) {
     AppState plain = worked_example();
     AppState scaled = worked_example();
     scaled.settings.factor = 2.5;
-    ASSERT_FALSE(fit_log_linear_regression(plain));
-    ASSERT_FALSE(fit_log_linear_regression(scaled));
+    ASSERT_FALSE(testing::analyse_into(plain));
+    ASSERT_FALSE(testing::analyse_into(scaled));
     const AnalysisResults& p = plain.results;
     const AnalysisResults& s = scaled.results;
     EXPECT_NEAR(s.icpt, p.icpt + std::log(2.5), 1e-12);
@@ -74,9 +73,9 @@ TEST(Regression, RisingLineStopsBeforeTheAnalysisOfVariance) {
     AppState state = state_with({{1, {1, 2}}, {2, {3, 4}}, {3, {5, 6}}});
     state.results.sstot = 123;
     state.results.fitted[1][1] = 7;
-    const auto message = fit_log_linear_regression(state);
+    const auto message = testing::analyse_into(state);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->text, "positive slope detected.....run aborted!!!");
+    EXPECT_EQ(*message, "positive slope detected.....run aborted!!!");
     EXPECT_GT(state.results.slope, 0);
     EXPECT_EQ(state.results.sstot, 123);
     EXPECT_EQ(state.results.fitted[1][1], 7);
@@ -86,7 +85,7 @@ TEST(Regression, FlatLineGoesOn) {
     // ln 0.5 = -ln 2 exactly, so every sum with y cancels and the slope is exactly 0.
     AppState state =
         state_with({{1, {0.5, 2, 1, 0.5, 2}}, {2, {0.5, 2, 1, 0.5, 2}}, {4, {0.5, 2, 1, 0.5, 2}}});
-    ASSERT_FALSE(fit_log_linear_regression(state));
+    ASSERT_FALSE(testing::analyse_into(state));
     EXPECT_EQ(state.results.slope, 0);
     EXPECT_NEAR(state.results.cochran_c.value_or(0), 1.0 / 3, 1e-15);
     EXPECT_NEAR(state.results.bartlett.value_or(1), 0, 1e-12);
@@ -94,10 +93,10 @@ TEST(Regression, FlatLineGoesOn) {
 
 TEST(Regression, VariancesOfUnusedGroupsAreCleared) {
     AppState state = state_with({{1, {10, 8}}, {2, {5, 4}}, {3, {3, 2}}, {4, {2, 1.5}}});
-    ASSERT_FALSE(fit_log_linear_regression(state));
+    ASSERT_FALSE(testing::analyse_into(state));
     state.data = worked_example().data;
     state.data.group_size[4] = 2;  // a stale slot beyond gtot
-    ASSERT_FALSE(fit_log_linear_regression(state));
+    ASSERT_FALSE(testing::analyse_into(state));
     EXPECT_EQ(state.results.group_var[4], 0);
 }
 
@@ -118,7 +117,7 @@ TEST(Regression, UndefinedStatistics) {
          false, false, false},
     };
     for (Case& c : cases) {
-        ASSERT_FALSE(fit_log_linear_regression(c.state)) << c.name;
+        ASSERT_FALSE(testing::analyse_into(c.state)) << c.name;
         const AnalysisResults& r = c.state.results;
         EXPECT_EQ(r.corr.has_value(), c.corr) << c.name;
         EXPECT_EQ(r.f_lof.has_value(), c.f_lof) << c.name;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/regression.h"
 #include "analysisfixture.h"
 
 namespace dalcor {
@@ -13,7 +12,7 @@ using testing::state_with;
 
 bool negligible_after_fit(std::initializer_list<GroupData> groups) {
     AppState state = state_with(groups);
-    EXPECT_FALSE(fit_log_linear_regression(state));
+    EXPECT_FALSE(testing::analyse_into(state));
     return residuals_negligible(state);
 }
 
@@ -21,7 +20,8 @@ TEST(ResidualsNegligible, ExactLinesAreRoundingNoiseWhateverTheirScale) {
     // Each lies exactly on a falling line of ln c; the fit leaves only rounding.
     EXPECT_TRUE(negligible_after_fit({{1, {100, 100, 100}}, {2, {50, 50, 50}}, {3, {25, 25, 25}}}));
     // ln c near 690: the noise grows with the size of ln c, not with its spread.
-    EXPECT_TRUE(negligible_after_fit({{0, {1e300, 1e300}}, {1, {5e299, 5e299}}, {2, {2.5e299}}}));
+    EXPECT_TRUE(
+        negligible_after_fit({{0, {1e300, 1e300}}, {1, {5e299, 5e299}}, {2, {2.5e299, 2.5e299}}}));
     // Times far from 0 compared with their spread amplify the rounding of the sums.
     EXPECT_TRUE(negligible_after_fit({{1000, {8, 8}}, {1001, {4, 4, 4}}, {1002, {2, 2}}}));
     EXPECT_TRUE(negligible_after_fit({{2, {1, 1}}, {4, {1, 1}}, {8, {1, 1}}}));  // sxy 0

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "regulatoryreferences.h"
+#include "fixtures/regulatory_references.h"
 
 namespace dalcor {
 namespace {

@@ -228,6 +228,18 @@ TEST(RunAnalysis, TwoAnimalsComputeNothing) {
 
 // Data for which one statistic cannot be evaluated: the run completes and shows it undefined.
 TEST(RunAnalysis, UndefinedStatisticsAreShownAsSuch) {
+    // Every concentration equal: a flat line, nothing to correlate, no residuals, no tests.
+    const std::map<std::string, std::string> flat = {{names::kText7, "0.0000"},
+                                                     {names::kText6, "undefined"},
+                                                     {names::kText8, "0.0000"},
+                                                     {names::kText19, "undefined"},
+                                                     {names::kText20, "perform manually"},
+                                                     {names::kText22, "undefined"},
+                                                     {names::kText21, "perform manually"},
+                                                     {names::kText23, "undefined"},
+                                                     {names::kText24, "perform manually"},
+                                                     {names::kText25, "undefined"},
+                                                     {names::kText26, "perform manually"}};
     const struct {
         const char* name;
         AppState state;
@@ -246,19 +258,16 @@ TEST(RunAnalysis, UndefinedStatisticsAreShownAsSuch) {
           {names::kText21, "perform manually"},
           {names::kText23, "undefined"},
           {names::kText24, "perform manually"}}},
-        {"every value equal",
-         state_with({{1, {1, 1}}, {2, {1, 1}}, {4, {1, 1}}}, 2),
-         {{names::kText7, "0.0000"},
-          {names::kText6, "undefined"},
-          {names::kText8, "0.0000"},
-          {names::kText19, "undefined"},
-          {names::kText20, "perform manually"},
-          {names::kText22, "undefined"},
-          {names::kText21, "perform manually"},
-          {names::kText23, "undefined"},
-          {names::kText24, "perform manually"},
-          {names::kText25, "undefined"},
-          {names::kText26, "perform manually"}}},
+        {"every value equal", state_with({{1, {1, 1}}, {2, {1, 1}}, {4, {1, 1}}}, 2), flat},
+        // The true slope is 0; summed in floating point it comes out near +-1E-16, which must
+        // neither refuse the run as rising nor pass the noise off as lack of fit.
+        {"every value 5", state_with({{1, {5, 5, 5}}, {2, {5, 5, 5}}, {4, {5, 5, 5}}}, 6), flat},
+        {"every value 2.17E-300",
+         state_with({{1, {2.17e-300, 2.17e-300, 2.17e-300}},
+                     {2, {2.17e-300, 2.17e-300, 2.17e-300}},
+                     {4, {2.17e-300, 2.17e-300, 2.17e-300}}},
+                    1),
+         flat},
         // An exact halving: sxy is rounding noise (5.2E-15), which scaled up to unit spread
         // would pass for residuals with a shape.
         {"every animal on the line",

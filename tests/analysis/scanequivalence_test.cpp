@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "analysis/gridrun.h"
-#include "analysis/regression.h"
 #include "analysis/withdrawaltime.h"
 #include "analysisfixture.h"
 
@@ -92,22 +93,33 @@ AppState random_study(std::mt19937_64& random) {
         state.settings.z_value = unit(random) < 0.5 ? kZ95 : kZ99;
         const double tmaxes[] = {50, 1, 6.3, 0.5 + 300 * unit(random), 20 * unit(random) + 1e-3};
         state.settings.tmax = tmaxes[std::uniform_int_distribution<int>(0, 4)(random)];
-        if (!fit_log_linear_regression(state)) {
+        if (!testing::analyse_into(state)) {
             return state;
         }
     }
 }
 
+// The default run is quick enough for every build, sanitizers included; DALCOR_SCAN_STUDIES
+// sets the full count (1 500 random studies and 3 studies at the largest tmax) for a long run.
+int random_studies() {
+    const char* count = std::getenv("DALCOR_SCAN_STUDIES");
+    return count ? std::max(1, std::atoi(count)) : 300;
+}
+
+int largest_tmax_studies() {
+    return random_studies() >= 1500 ? 3 : 1;
+}
+
 double found_by_program(AppState state, double mrl) {
     state.settings.mrl = mrl;
-    find_withdrawal_time(state);
-    return state.results.withdrawal_time;
+    return testing::withdrawal_time_of(state);
 }
 
 TEST(ScanEquivalence, RandomStudiesFindTheSameTimeToTheBit) {
     std::mt19937_64 random(20240611);
     int found_times = 0;
-    for (int study = 0; study < 1500; ++study) {
+    const int studies = random_studies();
+    for (int study = 0; study < studies; ++study) {
         AppState state = random_study(random);
         const auto points = static_cast<long long>(state.settings.tmax / 0.01);
         std::uniform_int_distribution<long long> grid_index(0, points);
@@ -133,12 +145,12 @@ TEST(ScanEquivalence, RandomStudiesFindTheSameTimeToTheBit) {
         }
     }
     // The comparison is worth something only if most MRLs were met somewhere past time 0.
-    EXPECT_GT(found_times, 1500 * 3);
+    EXPECT_GT(found_times, studies * 3);
 }
 
 TEST(ScanEquivalence, LargestTmaxFindsTheSameLateTime) {
     std::mt19937_64 random(7);
-    for (int study = 0; study < 3; ++study) {
+    for (int study = 0; study < largest_tmax_studies(); ++study) {
         AppState state = random_study(random);
         state.settings.tmax = kMaxTmax;
         // Near the end of the grid, where the times carry the most rounding.

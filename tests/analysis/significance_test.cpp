@@ -1,6 +1,8 @@
 // The p-level texts of the lack-of-fit, Cochran and Bartlett tests, read from their tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "analysis/bartlett.h"
@@ -9,13 +11,6 @@
 
 namespace dalcor {
 namespace {
-
-AppState shaped(int groups, int ntot) {
-    AppState state;
-    state.data.gtot = groups;
-    state.data.ntot = ntot;
-    return state;
-}
 
 TEST(LackOfFit, TableLookups) {
     const struct {
@@ -38,16 +33,13 @@ TEST(LackOfFit, TableLookups) {
         {3, 203, 100, "perform manually"},  // nu2 = 200: no row
         {4, 5, 790, "(0.05>p>0.025)"},      // nu 2/1: the 2.5% point is 799
         {4, 5, 800, "(p<0.025)"},           //
+        {8, 40, 100, "perform manually"},   // nu1 = 6: beyond the table's 5 columns
     };
     for (const auto& c : cases) {
-        AppState state = shaped(c.groups, c.ntot);
-        state.results.f_lof = c.f;
-        test_lack_of_fit(state);
-        EXPECT_EQ(state.results.f_text, c.expected) << c.groups << "/" << c.ntot << " F " << c.f;
+        EXPECT_EQ(lack_of_fit_class(c.f, c.groups, c.ntot), c.expected)
+            << c.groups << "/" << c.ntot << " F " << c.f;
     }
-    AppState undefined = shaped(3, 9);
-    test_lack_of_fit(undefined);
-    EXPECT_EQ(undefined.results.f_text, "perform manually");
+    EXPECT_EQ(lack_of_fit_class(std::nullopt, 3, 9), "perform manually");
 }
 
 TEST(Cochran, TableLookups) {
@@ -73,19 +65,15 @@ TEST(Cochran, TableLookups) {
         {3, 36, 0.6025, 12, "(p>0.05)"},      // nu = 11 uses the column for 10
         {3, 36, 0.6744, 12, "(p<0.01)"},
         {3, 37, 0.99, 13, "perform manually"},  // nu = 12: no column
+        {8, 24, 0.99, 3, "perform manually"},   // the table ends at 7 groups
     };
     for (const auto& c : cases) {
-        AppState state = shaped(c.groups, c.ntot);
-        state.results.cochran_c = c.c;
-        test_cochran(state);
-        EXPECT_EQ(state.results.cochran_n, c.cochran_n) << c.groups << "/" << c.ntot;
-        EXPECT_EQ(state.results.cochran_text, c.expected)
+        const int table_size = cochran_table_size(c.ntot, c.groups);
+        EXPECT_EQ(table_size, c.cochran_n) << c.groups << "/" << c.ntot;
+        EXPECT_EQ(cochran_class(c.c, c.groups, table_size), c.expected)
             << c.groups << "/" << c.ntot << " C " << c.c;
     }
-    AppState undefined = shaped(3, 9);
-    test_cochran(undefined);
-    EXPECT_EQ(undefined.results.cochran_n, 3);
-    EXPECT_EQ(undefined.results.cochran_text, "perform manually");
+    EXPECT_EQ(cochran_class(std::nullopt, 3, 3), "perform manually");
 }
 
 TEST(Bartlett, TableLookups) {
@@ -104,24 +92,15 @@ TEST(Bartlett, TableLookups) {
         {{15, 15, 15, 15, 15, 15, 15}, 12.6, "(p> 0.05)"},
         {{5, 5, 4}, 0.5, "perform manually"},  // decided before any lookup
         {{3, 3, 3}, 0.8441, "perform manually"},
+        {{5, 5, 5, 5, 5, 5, 5, 5}, 0.5, "perform manually"},  // nu = 7: beyond the table
     };
     for (const auto& c : cases) {
-        AppState state;
-        state.data.gtot = static_cast<int>(c.sizes.size());
-        for (int g = 1; g <= state.data.gtot; ++g) {
-            state.data.group_size[g] = c.sizes[g - 1];
-            state.data.ntot += c.sizes[g - 1];
-        }
-        state.results.bartlett = c.b;
-        test_bartlett(state);
-        EXPECT_EQ(state.results.bartlett_text, c.expected)
-            << state.data.gtot << " groups, B " << c.b;
+        const int groups = static_cast<int>(c.sizes.size());
+        const int smallest = *std::min_element(c.sizes.begin(), c.sizes.end());
+        EXPECT_EQ(bartlett_class(c.b, groups, smallest), c.expected)
+            << groups << " groups, B " << c.b;
     }
-    AppState undefined;
-    undefined.data.gtot = 3;
-    undefined.data.group_size = {0, 5, 5, 5};
-    test_bartlett(undefined);
-    EXPECT_EQ(undefined.results.bartlett_text, "perform manually");
+    EXPECT_EQ(bartlett_class(std::nullopt, 3, 5), "perform manually");
 }
 
 }  // namespace

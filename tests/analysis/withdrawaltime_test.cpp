@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "analysis/regression.h"
 #include "analysisfixture.h"
 
 namespace dalcor {
@@ -19,9 +18,8 @@ double withdrawal_time(double mrl, double z, double tmax = 50) {
     AppState state = worked_example(mrl);
     state.settings.z_value = z;
     state.settings.tmax = tmax;
-    EXPECT_FALSE(fit_log_linear_regression(state));
-    find_withdrawal_time(state);
-    return state.results.withdrawal_time;
+    EXPECT_FALSE(testing::analyse_into(state));
+    return testing::withdrawal_time_of(state);
 }
 
 TEST(WithdrawalTime, WorkedExampleToTheLastBit) {

@@ -7,7 +7,6 @@
 
 #include "analysis/gridrun.h"
 #include "analysis/regulatory/distributions.h"
-#include "analysis/regulatory/noncentraltbound.h"
 #include "analysis/withdrawaltime.h"
 
 namespace dalcor::regulatory {
@@ -35,9 +34,6 @@ constexpr double kMaxDensity = 0.4;
 // could not be.
 constexpr long long kGrowth = 4;
 constexpr long long kShrink = 4;
-
-// Stretches at least this wide try the cheap bound of the cdf first.
-constexpr long long kBoundFirstWidth = 64;
 
 // The times of the grid, run by run (see GridRun): a few dozen runs describe even the 10^7 times
 // of the longest grid exactly, so that no time has to be stored.
@@ -230,14 +226,6 @@ class Search {
         }
         const double q = needed / (m.sxy * std::sqrt(h_low)) * (1 + kRelativeSlack);
         const double delta = m.z / std::sqrt(h_high);
-        // Wide stretches are mostly far from the answer, where the cheap bound of the cdf often
-        // settles them; it never settles one the cdf would not.
-        if (last - first + 1 >= kBoundFirstWidth) {
-            count(&SearchCounts::bound_evaluations);
-            if (noncentral_t_cdf_proven_below(m.n - 2, delta, q, m.confidence - kCdfSlack)) {
-                return true;
-            }
-        }
         count(&SearchCounts::cdf_evaluations);
         const double p = cdf(NoncentralT(m.n - 2, delta), q);
         return p < m.confidence - kCdfSlack;
@@ -258,8 +246,13 @@ class Search {
 }  // namespace
 
 ToleranceModel tolerance_model(const AnalysisResults& r, int n, double coverage, double mrl) {
+    return tolerance_model(LineFit{n, r.sum_t, r.sum_tt, r.mean_t, r.slope, r.icpt, r.sxx, r.sxy},
+                           coverage, mrl);
+}
+
+ToleranceModel tolerance_model(const LineFit& r, double coverage, double mrl) {
     ToleranceModel m;
-    m.n = n;
+    m.n = r.n;
     m.icpt = r.icpt;
     m.slope = r.slope;
     m.mean_t = r.mean_t;
@@ -282,7 +275,7 @@ bool exact_limit_below_mrl(const ToleranceModel& m, double t) {
 }
 
 double grid_step(double tmax) {
-    // The program's own step (find_withdrawal_time), written in the same form so that it rounds
+    // The program's own step (withdrawal_time_on_grid), written in the same form so that it rounds
     // the same way.
     return tmax / (tmax / 0.01);
 }

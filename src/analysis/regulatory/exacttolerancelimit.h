@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "analysis/linefit.h"
 #include "data/records.h"
 
 // The exact one-sided upper tolerance limit of the fitted log-linear line, and the first time of
@@ -30,6 +31,7 @@ struct ToleranceModel {
 
 // The model of a run's regression for coverage P (0.95 or 0.99) and an MRL.
 ToleranceModel tolerance_model(const AnalysisResults& results, int n, double coverage, double mrl);
+ToleranceModel tolerance_model(const LineFit& fit, double coverage, double mrl);
 
 // U(t), the exact upper limit of ln concentration at time t.
 double exact_upper_log_limit(const ToleranceModel& model, double t);
@@ -45,7 +47,6 @@ double grid_step(double tmax);
 struct SearchCounts {
     long cdf_evaluations = 0;
     long quantile_evaluations = 0;
-    long bound_evaluations = 0;  // cheap bounds of the cdf tried first
     long grid_points = 0;
 };
 

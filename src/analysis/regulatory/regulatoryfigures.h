@@ -1,7 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "analysis/linefit.h"
 
 #include "data/records.h"
 
@@ -21,6 +25,8 @@ inline constexpr const char* kResidualsNegligible =
 inline constexpr const char* kStatisticUndefined = "statistic undefined";
 inline constexpr const char* kSwBeyondTable =
     "table covers at most 50 animals; exact p-value from Royston's approximation";
+inline constexpr const char* kRoystonBeyondRange =
+    "Royston's approximation is made for 3 to 5000 animals";
 inline constexpr const char* kCochranUnequalSizes =
     "group sizes differ: p-value for the mean group size, approximate";
 inline constexpr const char* kCochranUpperBound = "C not above 1/2: the p-value is an upper bound";
@@ -65,6 +71,32 @@ struct RegulatoryFigures {
     std::optional<double> shapiro_wilk_p;
     std::string shapiro_wilk_note;
 };
+
+// What the figures read of a completed run (not rising, every statistic computed).
+struct CompletedRun {
+    int groups = 0;
+    bool equal_group_sizes = true;
+    double z_value = 0;
+    double mrl = 0;
+    LineFit fit;
+    std::span<const double> times;    // per animal, as fitted
+    std::span<const double> ln_conc;  // per animal, as fitted
+    std::span<const double> sorted_resid;
+    bool residuals_defined = false;
+    std::optional<double> withdrawal_time;  // the program's, none up to tmax
+    std::optional<double> f_lof;
+    std::string_view f_text;
+    std::optional<double> cochran_c;
+    int cochran_n = 0;
+    std::string_view cochran_text;
+    std::optional<double> bartlett;
+    std::string_view bartlett_text;
+    std::optional<double> sw_w;
+    std::string_view sw_text;
+};
+
+// The figures of a completed run with the tmax of its withdrawal-time scan.
+RegulatoryFigures regulatory_figures(const CompletedRun& run, double tmax);
 
 // The figures for the run whose results are given, with the tmax of its withdrawal-time scan.
 // The caller makes sure the run still matches the data and settings shown (as the plots do);
