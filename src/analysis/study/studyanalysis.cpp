@@ -37,26 +37,31 @@ TissueAnalysis analyse_tissue(const Study& study, std::size_t index,
     TissueAnalysis analysis;
     analysis.index = index;
     analysis.prepared = prepare_tissue(tissue, study.time_unit, options);
-    auto data = tissue_data_set(study, tissue, analysis.prepared);
-    analysis.fits_window = data.has_value();
-    if (!data) {
-        analysis.refusal = "the tissue holds " + data.error();
-        analysis.reason = analysis.refusal;
-        return analysis;
-    }
-    AppState& state = analysis.state;
-    apply_start_values(state);
-    reset_for_new_file(state);
-    state.data = *data;
-    state.settings.factor = tissue.factor;
-    state.settings.mrl = tissue.mrl;
-    state.settings.tmax = tissue.tmax;
-    state.settings.z_value = z_value_of(study.percentile);
-    const RunOutcome run = run_analysis(state);
-    if (run.kind == RunOutcome::Kind::Refused || run.kind == RunOutcome::Kind::Aborted) {
-        analysis.refusal = run.message ? run.message->text : "the data cannot be analysed";
+    EngineSettings settings;
+    settings.factor = tissue.factor;
+    settings.mrl = tissue.mrl;
+    settings.tmax = tissue.tmax;
+    settings.z_value = z_value_of(study.percentile);
+    AnalysisOutcome outcome = analyse(analysis.prepared.data(), settings);
+    if (outcome) {
+        analysis.analysis = outcome.value();
+        analysis.figures = outcome.value().regulatory;
     } else {
-        analysis.figures = regulatory::compute_regulatory_figures(state);
+        analysis.refusal = outcome.refusal().message;
+    }
+    if (auto data = tissue_data_set(study, tissue, analysis.prepared)) {
+        analysis.fits_window = true;
+        AppState& state = analysis.state;
+        apply_start_values(state);
+        reset_for_new_file(state);
+        state.data = *data;
+        state.settings.factor = settings.factor;
+        state.settings.mrl = settings.mrl;
+        state.settings.tmax = settings.tmax;
+        state.settings.z_value = settings.z_value;
+        run_analysis(state);
+    } else {
+        analysis.window_misfit = data.error();
     }
     analysis.reason = missing_reason(study, tissue, analysis);
     return analysis;

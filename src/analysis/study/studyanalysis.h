@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/engine.h"
 #include "analysis/regulatory/regulatoryfigures.h"
 #include "data/records.h"
 #include "data/study/datarules.h"
@@ -17,8 +18,11 @@ namespace dalcor::study {
 struct TissueAnalysis {
     std::size_t index = 0;  // of the tissue in the study
     PreparedTissue prepared;
-    // The records of the run, for the plots, the JSON and the Results window; the data set is
-    // the prepared tissue's.
+    // The engine's figures; empty when it refused the data.
+    std::optional<Analysis> analysis;
+    // For a tissue that fits the Results window, the records of the same run as that window
+    // makes it, for the plots, the JSON and the window itself; the data set is the prepared
+    // tissue's.
     AppState state;
     // Why the run stopped before its results ("positive slope detected.....run aborted!!!"),
     // empty when it computed.
@@ -29,6 +33,7 @@ struct TissueAnalysis {
     std::string reason;
     // The tissue fits the Results window (3 to 7 time points, 2 to 15 animals at each).
     bool fits_window = false;
+    std::string window_misfit;  // why it does not: "8 time points (a ".qv" file holds 3 to 7)"
 
     bool computed() const { return refusal.empty(); }
 };
