@@ -4,24 +4,31 @@
 #include <utility>
 #include <variant>
 
-// The one way the program reports that something could not be done: a value, or the reason a
-// user can act on (a text of the message catalogue, with the place where there is one). Modelled
-// on C++23's std::expected, which the compilers the program is built with do not all offer.
+// The one way the program reports that something could not be done: a value, or why not. The
+// reason is a text a user can act on (from the message catalogue, with the place where there is
+// one) unless a caller needs more, such as a message with its title. Modelled on C++23's
+// std::expected, which the compilers the program is built with do not all offer.
 namespace dalcor {
 
+template <typename E>
 struct Unexpected {
-    std::string reason;
+    E error;
 };
 
-inline Unexpected unexpected(std::string reason) {
-    return Unexpected{std::move(reason)};
+inline Unexpected<std::string> unexpected(std::string reason) {
+    return Unexpected<std::string>{std::move(reason)};
 }
 
-template <typename T>
+template <typename E>
+Unexpected<E> unexpected_value(E error) {
+    return Unexpected<E>{std::move(error)};
+}
+
+template <typename T, typename E = std::string>
 class [[nodiscard]] Expected {
   public:
     Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Expected(Unexpected failure) : state_(std::in_place_index<1>, std::move(failure.reason)) {}
+    Expected(Unexpected<E> failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
 
     bool has_value() const { return state_.index() == 0; }
     explicit operator bool() const { return has_value(); }
@@ -35,25 +42,25 @@ class [[nodiscard]] Expected {
     const T* operator->() const { return &value(); }
 
     // Only valid when !has_value().
-    const std::string& error() const { return std::get<1>(state_); }
+    const E& error() const { return std::get<1>(state_); }
 
   private:
-    std::variant<T, std::string> state_;
+    std::variant<T, E> state_;
 };
 
-// Done, or the reason why not.
-template <>
-class [[nodiscard]] Expected<void> {
+// Done, or why not.
+template <typename E>
+class [[nodiscard]] Expected<void, E> {
   public:
     Expected() = default;
-    Expected(Unexpected failure) : reason_(std::move(failure.reason)), failed_(true) {}
+    Expected(Unexpected<E> failure) : error_(std::move(failure.error)), failed_(true) {}
 
     bool has_value() const { return !failed_; }
     explicit operator bool() const { return has_value(); }
-    const std::string& error() const { return reason_; }
+    const E& error() const { return error_; }
 
   private:
-    std::string reason_;
+    E error_{};
     bool failed_ = false;
 };
 
