@@ -7,14 +7,15 @@ namespace dalcor {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: dalcor [FILE.qv]\n"
+    "Usage: dalcor [FILE.qv | FILE.dalcor]\n"
     "  or:  dalcor OPTION\n"
     "Withdrawal times of veterinary medicines from residue depletion studies: the log-linear\n"
     "regression of residue concentrations on time, the time at which the one-sided upper\n"
     "tolerance limit falls below the MRL, and the tests of the regression's assumptions.\n"
     "\n"
     "The start window opens; \"Continue\" leads to the Results window, with FILE.qv loaded\n"
-    "as \"open file\" loads it when one is given.\n"
+    "as \"open file\" loads it when one is given; a study (FILE.dalcor) opens in the study\n"
+    "window.\n"
     "\n"
     "      --help     display this help and exit\n"
     "      --version  output version information and exit\n"

@@ -86,6 +86,16 @@ MessageAnswer QtPrompts::message(const QString& text, const QString& title, Mess
             box.setIcon(QMessageBox::NoIcon);
             break;
     }
+    if (buttons == MessageButtons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        widen_for_title(box, title);
+        const int chosen = box.exec();
+        return chosen == QMessageBox::Yes  ? MessageAnswer::Yes
+               : chosen == QMessageBox::No ? MessageAnswer::No
+                                           : MessageAnswer::Cancel;
+    }
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);

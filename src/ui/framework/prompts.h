@@ -11,8 +11,8 @@
 // never open a dialog themselves and tests can script every answer.
 namespace dalcor {
 
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
 enum class FileChoice { Open, Save };
 
 // What the CSV import asks about values below the limit of quantification.

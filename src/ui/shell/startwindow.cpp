@@ -2,6 +2,7 @@
 #include "data/commands/sessioncommands.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QShowEvent>
@@ -13,6 +14,7 @@
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/startbackground.h"
+#include "ui/study/studyentry.h"
 
 namespace dalcor {
 
@@ -81,7 +83,9 @@ void StartWindow::continue_to_results() {
     // refused file shows its message over the Results window.
     const std::optional<StartFile> file = start_file_;
     context_.windows.close(names::kStartWindow);
-    if (file) {
+    if (file && is_study_file_name(file->name)) {
+        open_study_file(context_, QDir(file->folder).filePath(file->name));
+    } else if (file) {
         FileCommands files(context_);
         files.open_file();
         files.open_chosen_file(file->folder, file->name);
