@@ -7,7 +7,7 @@ namespace dalcor {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: dalcor [FILE.qv | FILE.dalcor]\n"
+    "Usage: dalcor [FILE.qv]\n"
     "  or:  dalcor OPTION\n"
     "Withdrawal times of veterinary medicines from residue depletion studies: the log-linear\n"
     "regression of residue concentrations on time, the time at which the one-sided upper\n"
