@@ -2,6 +2,8 @@
 
 #include "data/study/studyfile.h"
 #include "study_fixture.h"
+#include "ui/shell/startfile.h"
+#include "ui/shell/startwindow.h"
 #include "ui/study/studyentry.h"
 
 namespace dalcor::test {
@@ -114,8 +116,8 @@ TEST_F(StudyFilesTest, OpeningAnotherStudyAsksAndRefusesBadFiles) {
     prompts.reply(MessageAnswer::No);  // still changed when the test closes it
 }
 
-// From the Results window's File menu, and as `dalcor FILE.dalcor` opens it; a file that cannot
-// be read leaves no empty study window behind.
+// From the Results window's File menu and from the command line (`dalcor FILE.dalcor`); a file that
+// cannot be read leaves no empty study window behind.
 TEST_F(StudyFilesTest, ResultsWindowOpensAStudy) {
     const QString path = folder.filePath("examples.dalcor");
     ASSERT_TRUE(study::write_study_file(path.toStdString(), examples_study()));
@@ -126,6 +128,22 @@ TEST_F(StudyFilesTest, ResultsWindowOpensAStudy) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->model()->rowCount(), 3);
     EXPECT_EQ(window->windowTitle(), "study - examples.dalcor[*]");
+    window->close();
+    flush_deletes();
+
+    // `dalcor examples.dalcor`: "Continue" opens the Results window and the study beside it.
+    windows.close_all();
+    flush_deletes();
+    auto* start = open_as<StartWindow>(names::kStartWindow);
+    ASSERT_NE(start, nullptr);
+    start->set_start_file(read_start_arguments({path}, QDir::currentPath()).file);
+    trigger(start, names::kContinue);
+    flush_deletes();
+    EXPECT_TRUE(windows.is_open(names::kResultsWindow));
+    window = windows.find_as<StudyWindow>(study_names::kStudyWindow);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->path(), path);
+    EXPECT_EQ(state.data.ntot, 0);  // the Results window holds no data set of it
     window->close();
     flush_deletes();
 

@@ -12,9 +12,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "data/commands/settingcommands.h"
 #include "data/messages.h"
@@ -27,6 +29,7 @@
 #include "ui/framework/prompts.h"
 #include "ui/framework/reasontext.h"
 #include "ui/framework/recordchanges.h"
+#include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/resultsview.h"
 #include "ui/study/studymrldialog.h"
@@ -84,7 +87,17 @@ StudyWindow::StudyWindow(AppContext& context, QWidget* parent)
     setCentralWidget(build_controls());
     build_menus();
     show_study({}, {}, {}, false);
-    resize(1100, 520);
+    // Wide enough for the figures and the tests' verdicts of a row, within the screen.
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    resize(std::min(1500, screen.width() - 40), std::min(560, screen.height() - 80));
+}
+
+void StudyWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        centre_on_screen(this);
+    }
 }
 
 void StudyWindow::build_menus() {
@@ -188,6 +201,7 @@ QWidget* StudyWindow::build_controls() {
     rules_->setObjectName(sn::kDataRules);
     rules_->setReadOnly(true);
     rules_->setTabChangesFocus(true);
+    rules_->setPlaceholderText(QStringLiteral("no data rule applies"));
     rules_->setMaximumHeight(110);
     rules_label->setBuddy(rules_);
     layout->addWidget(rules_label);

@@ -66,6 +66,7 @@ class StudyWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void build_menus();
@@ -89,6 +90,7 @@ class StudyWindow : public QMainWindow {
     QPlainTextEdit* rules_ = nullptr;
     QString path_;
     bool changed_ = false;
+    bool centred_ = false;
     // The tissue last opened in the Results window and the data set it went there as.
     struct Opened {
         int row = 0;
