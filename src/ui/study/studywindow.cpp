@@ -256,6 +256,10 @@ void StudyWindow::mark_changed() {
     refresh_figures();
 }
 
+void StudyWindow::refuse(const QString& text) {
+    context_.prompts.message(text, QString(messages::kProgramMessageTitle), MessageIcon::Question);
+}
+
 // ---- Files
 
 void StudyWindow::open_study() {
@@ -303,21 +307,21 @@ void StudyWindow::import_study_csv() {
 }
 
 void StudyWindow::import_study_csv_file(const QString& path) {
-    auto refuse = [this](const std::string& reason) {
+    auto cannot_import = [this](const std::string& reason) {
         context_.prompts.message(with_reason(QString(messages::kFileCannotBeImported), reason),
                                  QString(messages::kProgramMessageBlankTitle),
                                  MessageIcon::Question);
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        refuse(file.errorString().toStdString());
+        cannot_import(file.errorString().toStdString());
         return;
     }
     const QByteArray bytes = file.readAll();
     Expected<study::StudyCsvImport> read =
         study::read_study_csv(std::string_view(bytes.constData(), bytes.size()), {});
     if (!read) {
-        refuse(read.error());
+        cannot_import(read.error());
         return;
     }
     study::Study& study = read->study;
@@ -345,8 +349,7 @@ void StudyWindow::import_study_csv_file(const QString& path) {
 
 bool StudyWindow::save_study() {
     if (!model_->has_study()) {
-        context_.prompts.message(QString(sm::kNoStudy), QString(messages::kProgramMessageTitle),
-                                 MessageIcon::Question);
+        refuse(QString(sm::kNoStudy));
         return false;
     }
     if (path_.isEmpty()) {
@@ -354,9 +357,7 @@ bool StudyWindow::save_study() {
     }
     const Expected<void> written = study::write_study_file(path_.toStdString(), model_->study());
     if (!written) {
-        context_.prompts.message(
-            with_reason(QString(messages::kFileCouldNotBeSaved), written.error()),
-            QString(messages::kProgramMessageTitle), MessageIcon::Question);
+        refuse(with_reason(QString(messages::kFileCouldNotBeSaved), written.error()));
         return false;
     }
     changed_ = false;
@@ -392,21 +393,29 @@ bool StudyWindow::save_study_as() {
     return true;
 }
 
-bool StudyWindow::may_leave() {
-    if (results_changed_opened()) {
-        const QString tissue = text_of(model_->study().tissues.at(opened_->row).name);
-        const MessageAnswer answer = context_.prompts.message(
-            QString(sm::kChangedInResults).arg(tissue), QString(messages::kSaveQuestionTitle),
-            MessageIcon::Question, MessageButtons::YesNoCancel);
-        if (answer == MessageAnswer::Cancel) {
+bool StudyWindow::settle_results_changes() {
+    if (!results_changed_opened()) {
+        return true;
+    }
+    const QString tissue = text_of(model_->study().tissues.at(opened_->row).name);
+    const MessageAnswer answer = context_.prompts.message(
+        QString(sm::kChangedInResults).arg(tissue), QString(messages::kSaveQuestionTitle),
+        MessageIcon::Question, MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::Cancel) {
+        return false;
+    }
+    if (answer == MessageAnswer::Yes) {
+        if (model_->take_back(opened_->row, context_.state.data)) {
             return false;
         }
-        if (answer == MessageAnswer::Yes) {
-            if (model_->take_back(opened_->row, context_.state.data)) {
-                return false;
-            }
-            opened_->sent = context_.state.data;
-        }
+        opened_->sent = context_.state.data;
+    }
+    return true;
+}
+
+bool StudyWindow::may_leave() {
+    if (!settle_results_changes()) {
+        return false;
     }
     if (!changed_ || !model_->has_study()) {
         return true;
@@ -435,45 +444,41 @@ void StudyWindow::closeEvent(QCloseEvent* event) {
 
 std::optional<int> StudyWindow::chosen_row() {
     if (!model_->has_study()) {
-        context_.prompts.message(QString(sm::kNoStudy), QString(messages::kProgramMessageTitle),
-                                 MessageIcon::Question);
+        refuse(QString(sm::kNoStudy));
         return std::nullopt;
     }
     const QModelIndex current = table_->currentIndex();
     if (!current.isValid()) {
-        context_.prompts.message(QString(sm::kSelectATissue),
-                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
+        refuse(QString(sm::kSelectATissue));
         return std::nullopt;
     }
     return current.row();
 }
 
-void StudyWindow::ask_mrl() {
+void StudyWindow::ask_tissue_number(const char* prompt, double study::Tissue::*field,
+                                    std::optional<Refusal> (*refusal)(double),
+                                    std::optional<Refusal> (StudyTableModel::*set)(int, double)) {
     const std::optional<int> row = chosen_row();
     if (!row) {
         return;
     }
-    const std::optional<double> mrl = ask_valid_number(
+    const std::optional<double> typed = ask_valid_number(
         context_.prompts,
-        {messages::kEnterMrl, program_title(), plain_number(model_->study().tissues.at(*row).mrl),
-         entry_number, [](std::optional<double> v) { return mrl_refusal(v.value_or(0)); }});
-    if (mrl) {
-        model_->set_mrl(*row, *mrl);
+        {prompt, program_title(), plain_number(model_->study().tissues.at(*row).*field),
+         entry_number, [refusal](std::optional<double> v) { return refusal(v.value_or(0)); }});
+    if (typed) {
+        (model_->*set)(*row, *typed);
     }
 }
 
+void StudyWindow::ask_mrl() {
+    ask_tissue_number(messages::kEnterMrl, &study::Tissue::mrl, mrl_refusal,
+                      &StudyTableModel::set_mrl);
+}
+
 void StudyWindow::ask_tmax() {
-    const std::optional<int> row = chosen_row();
-    if (!row) {
-        return;
-    }
-    const std::optional<double> tmax = ask_valid_number(
-        context_.prompts,
-        {messages::kEnterTmax, program_title(), plain_number(model_->study().tissues.at(*row).tmax),
-         entry_number, [](std::optional<double> v) { return tmax_entry_refusal(v.value_or(0)); }});
-    if (tmax) {
-        model_->set_tmax(*row, *tmax);
-    }
+    ask_tissue_number(messages::kEnterTmax, &study::Tissue::tmax, tmax_entry_refusal,
+                      &StudyTableModel::set_tmax);
 }
 
 void StudyWindow::show_plot(PlotPicture kind) {
@@ -484,9 +489,7 @@ void StudyWindow::show_plot(PlotPicture kind) {
     const study::TissueAnalysis& tissue = model_->analysis().tissues.at(*row);
     const QString name = text_of(model_->study().tissues.at(*row).name);
     if (!tissue.fits_window || !tissue.computed()) {
-        context_.prompts.message(
-            QString(sm::kNoPlots).arg(name, without_exclamations(text_of(tissue.reason))),
-            QString(messages::kProgramMessageTitle), MessageIcon::Question);
+        refuse(QString(sm::kNoPlots).arg(name, without_exclamations(text_of(tissue.reason))));
         return;
     }
     const QString title =
@@ -509,17 +512,8 @@ void StudyWindow::open_in_results() {
     if (!row) {
         return;
     }
-    if (results_changed_opened()) {
-        const QString tissue = text_of(model_->study().tissues.at(opened_->row).name);
-        const MessageAnswer answer = context_.prompts.message(
-            QString(sm::kChangedInResults).arg(tissue), QString(messages::kSaveQuestionTitle),
-            MessageIcon::Question, MessageButtons::YesNoCancel);
-        if (answer == MessageAnswer::Cancel) {
-            return;
-        }
-        if (answer == MessageAnswer::Yes && model_->take_back(opened_->row, context_.state.data)) {
-            return;
-        }
+    if (!settle_results_changes()) {
+        return;
     }
     const CommandOutcome outcome =
         study::open_tissue_in_records(context_.state, model_->study(), *row);
@@ -545,17 +539,14 @@ void StudyWindow::open_in_results() {
 void StudyWindow::take_back_from_results() {
     if (!opened_) {
         if (const std::optional<int> row = chosen_row()) {
-            context_.prompts.message(QString(sm::kNotOpenedInResults)
-                                         .arg(text_of(model_->study().tissues.at(*row).name)),
-                                     QString(messages::kProgramMessageTitle),
-                                     MessageIcon::Question);
+            refuse(QString(sm::kNotOpenedInResults)
+                       .arg(text_of(model_->study().tissues.at(*row).name)));
         }
         return;
     }
     const QString tissue = text_of(model_->study().tissues.at(opened_->row).name);
     if (!results_hold_opened()) {
-        context_.prompts.message(QString(sm::kNotInResults).arg(tissue),
-                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
+        refuse(QString(sm::kNotInResults).arg(tissue));
         return;
     }
     if (context_.prompts.message(QString(sm::kTakeBackQuestion).arg(tissue),

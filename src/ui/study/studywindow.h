@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/commands/recordchange.h"
 #include "data/records.h"
 #include "data/study/study.h"
 #include "graphics/plotpictures.h"
@@ -75,10 +76,18 @@ class StudyWindow : public QMainWindow {
                     bool changed);
     void refresh_figures();
     void mark_changed();
+    // A refusal in the program's style: question-mark icon, OK button.
+    void refuse(const QString& text);
     std::optional<int> chosen_row();
     // The tissue opened in the Results window, while the records still hold it.
     bool results_hold_opened() const;
     bool results_changed_opened() const;
+    // Asks to take back changes the Results window holds of the tissue it was sent; false when
+    // the user cancels or they cannot be taken back.
+    bool settle_results_changes();
+    void ask_tissue_number(const char* prompt, double study::Tissue::*field,
+                           std::optional<Refusal> (*refusal)(double),
+                           std::optional<Refusal> (StudyTableModel::*set)(int, double));
 
     AppContext& context_;
     StudyTableModel* model_ = nullptr;
