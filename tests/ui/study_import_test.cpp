@@ -2,9 +2,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 #include "study_fixture.h"
+#include "ui/framework/numberentry.h"
 #include "ui/study/studymrldialog.h"
 
 namespace dalcor::test {
@@ -19,15 +19,6 @@ constexpr const char* kWideCsv =
     "A3,3,1.1,2.2\nA3,3,1.3,\nA4,3,0.9,2.0\nA4,3,1.0,\n"
     "A5,5,0.41,1.2\nA5,5,0.45,\nA6,5,0.38,1.1\nA6,5,0.36,\n";
 
-StudyMrlDialog* open_mrl_dialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<StudyMrlDialog*>(widget); dialog && dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
-
 class StudyImportTest : public StudyFixture {
   public:
     QString csv_file() {
@@ -39,31 +30,16 @@ class StudyImportTest : public StudyFixture {
     }
 };
 
-// One dialog asks every tissue's MRL; a refused MRL names its tissue and keeps the dialog open.
-// The study window then shows the imported study, unsaved, with the import's data rules.
-TEST_F(StudyImportTest, ImportAsksEveryMrlInOneDialogAndShowsTheStudy) {
+// One question asks every tissue's MRL; the study window then shows the imported study,
+// unsaved, with the import's data rules.
+TEST_F(StudyImportTest, ImportAsksEveryMrlAtOnceAndShowsTheStudy) {
     windows.open(names::kResultsWindow);
     prompts.choose(csv_file());
-    QStringList tissues;
-    bool refused_kept_open = false;
-    QTimer::singleShot(0, [&] {
-        StudyMrlDialog* dialog = open_mrl_dialog();
-        ASSERT_NE(dialog, nullptr);
-        for (int i = 0; dialog->field(i); ++i) {
-            tissues << dialog->field(i)->objectName();
-        }
-        dialog->field(0)->setText("0.5");
-        dialog->field(1)->setText("0");
-        dialog->accept();
-        refused_kept_open = dialog->isVisible();
-        dialog->field(1)->setText("1");
-        dialog->accept();
-    });
+    prompts.answer_tissue_mrls(TissueMrls{{"liver", 0.5}, {"kidney", 1}});
     trigger(names::kResultsWindow, study_names::kImportStudyCsv);
 
-    EXPECT_EQ(tissues, (QStringList{"mrl_0", "mrl_1"}));
-    EXPECT_TRUE(refused_kept_open);
-    EXPECT_EQ(prompts.messages(), QStringList{"kidney: MRL must be >0!!!"});
+    ASSERT_EQ(prompts.records().size(), 2u);
+    EXPECT_EQ(prompts.records()[1].tissues, (std::vector<std::string>{"liver", "kidney"}));
     auto* window = windows.find_as<StudyWindow>(study_names::kStudyWindow);
     ASSERT_NE(window, nullptr);
     const study::Study& study = window->model()->study();
@@ -85,18 +61,54 @@ TEST_F(StudyImportTest, ImportAsksEveryMrlInOneDialogAndShowsTheStudy) {
     prompts.reply(MessageAnswer::No);
 }
 
-// Cancel of the MRL dialog imports nothing and leaves no study window.
+// Cancel of the MRL question imports nothing and leaves no study window.
 TEST_F(StudyImportTest, CancelledMrlsImportNothing) {
     windows.open(names::kResultsWindow);
     prompts.choose(csv_file());
-    QTimer::singleShot(0, [] {
-        if (StudyMrlDialog* dialog = open_mrl_dialog()) {
-            dialog->reject();
-        }
-    });
+    prompts.answer_tissue_mrls(std::nullopt);
     trigger(names::kResultsWindow, study_names::kImportStudyCsv);
     flush_deletes();
     EXPECT_FALSE(windows.is_open(study_names::kStudyWindow));
+}
+
+// The dialog has a row per tissue, reached by its label's mnemonic; a refused MRL names its
+// tissue and keeps the dialog open with that box in focus.
+TEST_F(StudyImportTest, DialogTakesTheMrlsOnlyWhenEveryOnePasses) {
+    StudyMrlDialog dialog(prompts, {"liver", "kidney", "injection site"}, "mg/kg");
+    QList<QLineEdit*> fields;
+    for (int i = 0; dialog.field(i); ++i) {
+        fields << dialog.field(i);
+    }
+    ASSERT_EQ(fields.size(), 3);
+    const struct {
+        const char* liver;
+        const char* kidney;
+        const char* site;
+        const char* refusal;  // nullptr: accepted
+    } cases[] = {{"0.5", "", "0.1", "kidney: MRL must be >0!!!"},
+                 {"0.5", "1", "-1", "injection site: MRL must be >0!!!"},
+                 {"0,5", "1", "0.1", nullptr}};
+    dialog.show();
+    for (const auto& c : cases) {
+        prompts.clear_records();
+        fields[0]->setText(c.liver);
+        fields[1]->setText(c.kidney);
+        fields[2]->setText(c.site);
+        dialog.accept();
+        if (c.refusal) {
+            EXPECT_EQ(prompts.messages(), QStringList{c.refusal});
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        } else {
+            EXPECT_TRUE(prompts.messages().isEmpty());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+    }
+    // "0,5" reads as the program's number entry reads it.
+    std::optional<double> liver = entry_number("0,5");
+    ASSERT_TRUE(liver);
+    EXPECT_EQ(dialog.mrls(),
+              (TissueMrls{{"liver", *liver}, {"kidney", 1}, {"injection site", 0.1}}));
 }
 
 // A file the reader refuses is said with the reader's reason (row and column).

@@ -18,6 +18,7 @@
 #include "data/objectnames.h"
 #include "ui/framework/belowlimitdialog.h"
 #include "ui/framework/twips.h"
+#include "ui/study/studymrldialog.h"
 
 namespace dalcor {
 
@@ -156,6 +157,16 @@ std::optional<BelowLimitAnswer> QtPrompts::ask_below_limit(const BelowLimitQuest
         return std::nullopt;
     }
     return BelowLimitAnswer{dialog.limit(), dialog.rule()};
+}
+
+std::optional<TissueMrls> QtPrompts::ask_tissue_mrls(const std::vector<std::string>& tissues,
+                                                     const QString& unit) {
+    StudyMrlDialog dialog(*this, tissues, unit, QApplication::activeWindow());
+    dialog.setObjectName(QString(names::kPrompt));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.mrls();
 }
 
 }  // namespace dalcor

@@ -11,8 +11,8 @@ class QDialogButtonBox;
 class QLineEdit;
 
 // "import study CSV...": the MRL of every tissue the file gave none for, asked at once, one row
-// per tissue. OK takes the MRLs only when every one passes the MRL check; otherwise the first
-// that fails is named and keeps the focus.
+// per tissue (the prompts layer shows it: Prompts::ask_tissue_mrls). OK takes the MRLs only when
+// every one passes the MRL check; otherwise the first that fails is named and keeps the focus.
 namespace dalcor {
 
 class Prompts;

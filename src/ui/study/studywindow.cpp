@@ -32,7 +32,6 @@
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/resultsview.h"
-#include "ui/study/studymrldialog.h"
 #include "ui/study/studyplotwindow.h"
 #include "ui/study/studytablemodel.h"
 #include "ui/study/studytexts.h"
@@ -60,24 +59,12 @@ QString without_exclamations(QString text) {
     return text;
 }
 
-std::optional<std::vector<std::pair<std::string, double>>> ask_in_dialog(
-    Prompts& prompts, const std::vector<std::string>& tissues, const QString& unit) {
-    StudyMrlDialog dialog(prompts, tissues, unit, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted) {
-        return std::nullopt;
-    }
-    return dialog.mrls();
-}
-
 }  // namespace
 
 StudyWindow::StudyWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context) {
     setObjectName(sn::kStudyWindow);
     setAttribute(Qt::WA_DeleteOnClose);
-    ask_mrls = [this](const std::vector<std::string>& tissues, const QString& unit) {
-        return ask_in_dialog(context_.prompts, tissues, unit);
-    };
     model_ = new StudyTableModel(this);
     connect(model_, &StudyTableModel::study_edited, this, &StudyWindow::mark_changed);
     connect(model_, &StudyTableModel::refused, this,
@@ -327,7 +314,7 @@ void StudyWindow::import_study_csv_file(const QString& path) {
     study::Study& study = read->study;
     if (!read->without_mrl.empty()) {
         const QString unit = study.tissues.empty() ? QString() : text_of(study.tissues[0].unit);
-        const auto mrls = ask_mrls(read->without_mrl, unit);
+        const auto mrls = context_.prompts.ask_tissue_mrls(read->without_mrl, unit);
         if (!mrls) {
             return;
         }

@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,12 +31,6 @@ class StudyWindow : public QMainWindow {
     Q_OBJECT
   public:
     explicit StudyWindow(AppContext& context, QWidget* parent = nullptr);
-
-    // The MRLs of the tissues named, asked in one dialog (StudyMrlDialog); empty for Cancel.
-    // Tests put a script in its place.
-    using MrlAsker = std::function<std::optional<std::vector<std::pair<std::string, double>>>(
-        const std::vector<std::string>& tissues, const QString& unit)>;
-    MrlAsker ask_mrls;
 
     // "open study...": asks to save first, then for the file.
     void open_study();
