@@ -52,6 +52,13 @@ TEST_F(StudyResultsTest, TissueOpensInTheResultsWindowWithItsSettings) {
     EXPECT_EQ(cell(window, 0, StudyTableModel::ResultsWindow), "opened in the Results window");
     EXPECT_EQ(cell(window, 1, StudyTableModel::ResultsWindow), "");
     EXPECT_EQ(windows.results()->field(names::kText13), "liver");
+    // The Results window takes another data set: coming back, the row loses its mark.
+    state.data.tissue = "other";
+    QEvent activation(QEvent::ActivationChange);
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QApplication::sendEvent(window, &activation);
+    EXPECT_EQ(cell(window, 0, StudyTableModel::ResultsWindow), "");
     // Nothing changed anywhere: the window closes without a question.
     window->close();
     flush_deletes();

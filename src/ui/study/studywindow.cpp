@@ -243,6 +243,15 @@ void StudyWindow::mark_changed() {
     refresh_figures();
 }
 
+void StudyWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_ &&
+        !results_hold_opened()) {
+        opened_.reset();
+        model_->set_opened_in_results(std::nullopt);
+    }
+}
+
 void StudyWindow::refuse(const QString& text) {
     context_.prompts.message(text, QString(messages::kProgramMessageTitle), MessageIcon::Question);
 }

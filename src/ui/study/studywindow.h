@@ -61,6 +61,8 @@ class StudyWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Coming back to the window: a tissue the Results window no longer holds loses its mark.
+    void changeEvent(QEvent* event) override;
 
   private:
     void build_menus();
