@@ -62,6 +62,20 @@ TEST_F(StudyFilesTest, SaveAsAddsTheExtensionAndAsksBeforeReplacing) {
     EXPECT_TRUE(prompts.records().empty());
 }
 
+// A save that fails says why and keeps the study changed, under its old name.
+TEST_F(StudyFilesTest, FailedSaveKeepsTheStudyChanged) {
+    StudyWindow* window = changed_window();
+    const QString before = window->path();
+    prompts.choose(folder.filePath("missing/folder/study.dalcor"));
+    EXPECT_FALSE(window->save_study_as());
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].startsWith("file could not be saved!!!\n"))
+        << prompts.messages()[0].toStdString();
+    EXPECT_EQ(window->path(), before);
+    EXPECT_TRUE(window->is_changed());
+    prompts.reply(MessageAnswer::No);  // closing the changed study asks to save it
+}
+
 // Closing a changed study asks Yes/No/Cancel: Cancel keeps the window, No drops the changes,
 // Yes saves first.
 TEST_F(StudyFilesTest, ClosingAChangedStudyAsksToSaveIt) {
