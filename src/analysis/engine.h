@@ -76,7 +76,7 @@ struct Analysis {
 
 // Why the data cannot be analysed, in the program's message text. A rising line keeps its
 // regression, which the windows still show.
-struct Refusal {
+struct AnalysisRefusal {
     std::string message;
     std::optional<Regression> rising;
 };
@@ -84,15 +84,15 @@ struct Refusal {
 class AnalysisOutcome {
   public:
     AnalysisOutcome(Analysis analysis) : value_(std::move(analysis)) {}
-    AnalysisOutcome(Refusal refusal) : value_(std::move(refusal)) {}
+    AnalysisOutcome(AnalysisRefusal refusal) : value_(std::move(refusal)) {}
 
     bool has_value() const { return std::holds_alternative<Analysis>(value_); }
     explicit operator bool() const { return has_value(); }
     const Analysis& value() const { return std::get<Analysis>(value_); }
-    const Refusal& refusal() const { return std::get<Refusal>(value_); }
+    const AnalysisRefusal& refusal() const { return std::get<AnalysisRefusal>(value_); }
 
   private:
-    std::variant<Analysis, Refusal> value_;
+    std::variant<Analysis, AnalysisRefusal> value_;
 };
 
 AnalysisOutcome analyse(const DepletionData& data, const EngineSettings& settings);

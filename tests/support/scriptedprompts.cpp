@@ -105,6 +105,21 @@ std::optional<BelowLimitAnswer> ScriptedPrompts::ask_below_limit(
     return std::nullopt;
 }
 
+std::optional<TissueMrls> ScriptedPrompts::ask_tissue_mrls(const std::vector<std::string>& tissues,
+                                                           const QString&) {
+    PromptRecord record;
+    record.kind = PromptRecord::Kind::TissueMrls;
+    record.tissues = tissues;
+    records_.push_back(record);
+    if (!tissue_mrl_answers_.empty()) {
+        auto answer = tissue_mrl_answers_.front();
+        tissue_mrl_answers_.pop_front();
+        return answer;
+    }
+    ADD_FAILURE() << "unexpected question for the MRLs of a study's tissues";
+    return std::nullopt;
+}
+
 void ScriptedPrompts::answers(const QStringList& texts) {
     for (const QString& text : texts) {
         answers_.push_back(text);

@@ -18,7 +18,7 @@
 namespace dalcor::test {
 
 struct PromptRecord {
-    enum class Kind { Message, Ask, ChooseFile, BelowLimit };
+    enum class Kind { Message, Ask, ChooseFile, BelowLimit, TissueMrls };
     Kind kind = Kind::Message;
     QString text;  // message text or input prompt
     QString title;
@@ -30,6 +30,7 @@ struct PromptRecord {
     FileChoice file_choice = FileChoice::Open;
     QString filter;
     BelowLimitQuestion below_limit;
+    std::vector<std::string> tissues;  // whose MRLs were asked
 };
 
 class ScriptedPrompts : public Prompts {
@@ -47,6 +48,8 @@ class ScriptedPrompts : public Prompts {
     QString choose_file(FileChoice choice, const QString& title, const QString& proposed,
                         const QString& filter) override;
     std::optional<BelowLimitAnswer> ask_below_limit(const BelowLimitQuestion& question) override;
+    std::optional<TissueMrls> ask_tissue_mrls(const std::vector<std::string>& tissues,
+                                              const QString& unit) override;
 
     // Answers for the next input boxes, in order ("" answers as Cancel does).
     void answer(const QString& text) { answers_.push_back(text); }
@@ -58,6 +61,10 @@ class ScriptedPrompts : public Prompts {
     // The answers of the next questions about values below the limit (nullopt cancels).
     void answer_below_limit(std::optional<BelowLimitAnswer> answer) {
         below_limit_answers_.push_back(answer);
+    }
+    // The answer of the next question for the MRLs of a study's tissues (nullopt cancels).
+    void answer_tissue_mrls(std::optional<TissueMrls> answer) {
+        tissue_mrl_answers_.push_back(std::move(answer));
     }
 
     // Used when a queue is empty, instead of failing.
@@ -75,7 +82,7 @@ class ScriptedPrompts : public Prompts {
     void clear_records() { records_.clear(); }
     bool script_done() const {
         return answers_.empty() && replies_.empty() && files_.empty() &&
-               below_limit_answers_.empty();
+               below_limit_answers_.empty() && tissue_mrl_answers_.empty();
     }
 
   private:
@@ -84,6 +91,7 @@ class ScriptedPrompts : public Prompts {
     std::deque<MessageAnswer> replies_;
     std::deque<QString> files_;
     std::deque<std::optional<BelowLimitAnswer>> below_limit_answers_;
+    std::deque<std::optional<TissueMrls>> tissue_mrl_answers_;
 };
 
 }  // namespace dalcor::test

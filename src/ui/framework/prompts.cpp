@@ -18,6 +18,7 @@
 #include "data/objectnames.h"
 #include "ui/framework/belowlimitdialog.h"
 #include "ui/framework/twips.h"
+#include "ui/study/studymrldialog.h"
 
 namespace dalcor {
 
@@ -86,6 +87,16 @@ MessageAnswer QtPrompts::message(const QString& text, const QString& title, Mess
             box.setIcon(QMessageBox::NoIcon);
             break;
     }
+    if (buttons == MessageButtons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        widen_for_title(box, title);
+        const int chosen = box.exec();
+        return chosen == QMessageBox::Yes  ? MessageAnswer::Yes
+               : chosen == QMessageBox::No ? MessageAnswer::No
+                                           : MessageAnswer::Cancel;
+    }
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(default_button == MessageAnswer::No ? QMessageBox::No
@@ -147,6 +158,16 @@ std::optional<BelowLimitAnswer> QtPrompts::ask_below_limit(const BelowLimitQuest
         return std::nullopt;
     }
     return BelowLimitAnswer{dialog.limit(), dialog.rule()};
+}
+
+std::optional<TissueMrls> QtPrompts::ask_tissue_mrls(const std::vector<std::string>& tissues,
+                                                     const QString& unit) {
+    StudyMrlDialog dialog(*this, tissues, unit, QApplication::activeWindow());
+    dialog.setObjectName(QString(names::kPrompt));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.mrls();
 }
 
 }  // namespace dalcor

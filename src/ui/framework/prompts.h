@@ -3,6 +3,9 @@
 #include <QPoint>
 #include <QString>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/run.h"
 #include "data/csv/csvimport.h"
@@ -11,8 +14,8 @@
 // never open a dialog themselves and tests can script every answer.
 namespace dalcor {
 
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
 enum class FileChoice { Open, Save };
 
 // What the CSV import asks about values below the limit of quantification.
@@ -24,6 +27,9 @@ struct BelowLimitAnswer {
     std::optional<double> limit;  // given when the question needed one
     BelowLimitRule rule = BelowLimitRule::Half;
 };
+
+// The MRL of each tissue a study import gave none for, in the order asked.
+using TissueMrls = std::vector<std::pair<std::string, double>>;
 
 class Prompts {
   public:
@@ -49,6 +55,11 @@ class Prompts {
     // The limit of quantification (when the question needs one) and the rule for the values
     // below it; empty for Cancel.
     virtual std::optional<BelowLimitAnswer> ask_below_limit(const BelowLimitQuestion& question) = 0;
+
+    // The MRLs of the tissues named (in the concentrations' `unit`, which may be empty), asked in
+    // one dialog with a row per tissue; each passed the MRL check. Empty for Cancel.
+    virtual std::optional<TissueMrls> ask_tissue_mrls(const std::vector<std::string>& tissues,
+                                                      const QString& unit) = 0;
 
     // The usual refusal: question-mark icon, OK button.
     void show(const UserMessage& m);
@@ -78,6 +89,8 @@ class QtPrompts : public Prompts {
     QString choose_file(FileChoice choice, const QString& title, const QString& proposed,
                         const QString& filter) override;
     std::optional<BelowLimitAnswer> ask_below_limit(const BelowLimitQuestion& question) override;
+    std::optional<TissueMrls> ask_tissue_mrls(const std::vector<std::string>& tissues,
+                                              const QString& unit) override;
 };
 
 }  // namespace dalcor

@@ -13,6 +13,8 @@
 #include "ui/shell/disclaimerwindow.h"
 #include "ui/shell/resultswindow.h"
 #include "ui/shell/startwindow.h"
+#include "ui/study/studytexts.h"
+#include "ui/study/studywindow.h"
 #include "ui/summary/summarywindow.h"
 
 namespace dalcor {
@@ -36,6 +38,7 @@ void register_windows(AppContext& context) {
     windows.add_factory(names::kDeviationPlot,
                         [&context] { return new DeviationPlotWindow(context); });
     windows.add_factory(names::kSummaryWindow, [&context] { return new SummaryWindow(context); });
+    windows.add_factory(study_names::kStudyWindow, [&context] { return new StudyWindow(context); });
 }
 
 }  // namespace dalcor

@@ -40,6 +40,8 @@
 #include "ui/plots/drawingsurface.h"
 #include "ui/plots/plotwindow.h"
 #include "ui/shell/helpmenu.h"
+#include "ui/study/studyentry.h"
+#include "ui/study/studytexts.h"
 #include "ui/summary/summarywindow.h"
 
 namespace dalcor {
@@ -241,6 +243,10 @@ void ResultsWindow::build_menus() {
             [this] { CsvCommands(context_).import_csv(); });
     connect(add_entry(file, names::kExportCsv, "export CSV..."), &QAction::triggered, this,
             [this] { CsvCommands(context_).export_csv(); });
+    connect(add_entry(file, study_names::kOpenStudy, "open study..."), &QAction::triggered, this,
+            [this] { open_study(context_); });
+    connect(add_entry(file, study_names::kImportStudyCsv, "import study CSV..."),
+            &QAction::triggered, this, [this] { import_study_csv(context_); });
     connect(add_entry(file, names::kExit, "Exit"), &QAction::triggered, this,
             [this] { context_.windows.close_all(); });
 

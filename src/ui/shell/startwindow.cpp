@@ -17,6 +17,7 @@
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/startbackground.h"
+#include "ui/study/studyentry.h"
 
 namespace dalcor {
 
@@ -86,6 +87,10 @@ void StartWindow::continue_to_results() {
     const std::optional<StartFile> file = start_file_;
     context_.windows.close(names::kStartWindow);
     if (!file) {
+        return;
+    }
+    if (is_study_file_name(file->name)) {
+        open_study_file(context_, QDir(file->folder).filePath(file->name));
         return;
     }
     FileCommands files(context_);

@@ -1,0 +1,101 @@
+#include "data/study/studycommands.h"
+
+#include <algorithm>
+
+#include "data/commands/datasetcommands.h"
+#include "data/commands/settingcommands.h"
+#include "data/study/datarules.h"
+#include "data/study/studyqv.h"
+
+namespace dalcor::study {
+
+namespace {
+
+std::optional<Refusal> refused(const std::string& text) {
+    return Refusal{text};
+}
+
+}  // namespace
+
+std::optional<Refusal> set_tissue_mrl(Study& study, std::size_t tissue, double mrl) {
+    if (auto why = mrl_refusal(mrl)) {
+        return why;
+    }
+    study.tissues.at(tissue).mrl = mrl;
+    return std::nullopt;
+}
+
+std::optional<Refusal> set_tissue_tmax(Study& study, std::size_t tissue, double tmax) {
+    if (auto why = tmax_entry_refusal(tmax)) {
+        return why;
+    }
+    study.tissues.at(tissue).tmax = tmax;
+    return std::nullopt;
+}
+
+std::optional<Refusal> set_study_percentile(Study& study, int percentile) {
+    if (percentile != 95 && percentile != 99) {
+        return refused("percentile must be 95 or 99!!!");
+    }
+    study.percentile = percentile;
+    return std::nullopt;
+}
+
+CommandOutcome open_tissue_in_records(AppState& state, const Study& study, std::size_t tissue) {
+    const Tissue& chosen = study.tissues.at(tissue);
+    const PreparedTissue prepared = prepare_tissue(chosen, study.time_unit);
+    const Expected<DataSet> data = tissue_data_set(study, chosen, prepared);
+    if (!data) {
+        return CommandOutcome::refuse(
+            "the tissue does not fit the Results window: " + data.error() + messages::kMessageEnd);
+    }
+    CommandOutcome outcome = open_file(state);
+    state.data = *data;
+    state.data.path = chosen.name + ".qv";
+    // The tissue's settings passed the study's own checks when they were set.
+    set_factor(state, chosen.factor);
+    set_mrl(state, chosen.mrl);
+    set_tmax(state, chosen.tmax);
+    set_percentile(state, study.percentile == 99 ? kZ99 : kZ95);
+    // Then the flags of a file just read, which the settings' commands would otherwise leave
+    // as after a change.
+    state.flags.path_holds_data = 0;
+    state.flags.draw_fit = DrawFit::AfterRead;
+    state.flags.start_state = 0;
+    state.flags.file_loaded = FileLoaded::Once;
+    outcome.change.counts_changed = true;
+    outcome.change.redraw_graph = true;
+    return outcome;
+}
+
+std::optional<Refusal> take_back_tissue(Study& study, std::size_t tissue, const DataSet& data) {
+    Tissue& target = study.tissues.at(tissue);
+    const Expected<Tissue> taken = data_set_tissue(data, target.mrl);
+    if (!taken) {
+        return refused("the data set cannot be taken back: " + taken.error() +
+                       messages::kMessageEnd);
+    }
+    target.samples = taken->samples;
+    target.exclusions.clear();
+    return std::nullopt;
+}
+
+bool same_measurements(const DataSet& a, const DataSet& b) {
+    if (a.ntot != b.ntot || a.gtot != b.gtot) {
+        return false;
+    }
+    // Cells beyond the valid ones keep old values: only the valid ones count.
+    for (int g = 1; g <= std::min(a.gtot, kMaxGroups); ++g) {
+        if (a.group_size[g] != b.group_size[g] || a.group_time[g] != b.group_time[g]) {
+            return false;
+        }
+        for (int i = 1; i <= std::min(a.group_size[g], kMaxAnimals); ++i) {
+            if (a.conc[i][g] != b.conc[i][g]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace dalcor::study

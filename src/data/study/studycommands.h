@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "data/commands/recordchange.h"
+#include "data/records.h"
+#include "data/study/study.h"
+
+// The edits of the study window on a Study value, and the passage of a tissue to and from the
+// records of the Results window. Each edit either refuses (the study is as it was) or applies.
+namespace dalcor::study {
+
+// The MRL of a tissue: above 0 ("MRL must be >0!!!").
+std::optional<Refusal> set_tissue_mrl(Study& study, std::size_t tissue, double mrl);
+// The end of a tissue's withdrawal-time search: above 0 and at most kMaxTmax.
+std::optional<Refusal> set_tissue_tmax(Study& study, std::size_t tissue, double tmax);
+// 95 or 99.
+std::optional<Refusal> set_study_percentile(Study& study, int percentile);
+
+// Loads a tissue that fits the Results window into the records as "open file" loads a file:
+// its data set (animals as prepared, in order of time), the tissue's MRL, factor and tmax and
+// the study's percentile. No file holds the data set, so "save file" asks for a name. A tissue
+// that does not fit is refused with the reason.
+CommandOutcome open_tissue_in_records(AppState& state, const Study& study, std::size_t tissue);
+
+// Replaces the tissue's samples by the data set's (one assay per animal, animals named by group
+// and place, "g1a1"); its name, MRL, settings, limits and rules stay. Its exclusions named
+// animals the data set no longer names, so they go with the old samples.
+std::optional<Refusal> take_back_tissue(Study& study, std::size_t tissue, const DataSet& data);
+
+// Whether two data sets hold the same groups, times and concentrations (their texts and path
+// aside): what tells that a tissue was changed in the Results window.
+bool same_measurements(const DataSet& a, const DataSet& b);
+
+}  // namespace dalcor::study

@@ -1,0 +1,265 @@
+#include "ui/study/studytablemodel.h"
+
+#include <algorithm>
+
+#include "data/study/studycommands.h"
+#include "ui/framework/numberentry.h"
+#include "ui/study/studytexts.h"
+#include "ui/summary/summarycontent.h"
+
+namespace dalcor {
+
+namespace {
+
+QString plain_number(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+// Grid times lie on 0.01 steps: two decimals give them exactly.
+QString time_text(const std::optional<double>& time) {
+    return time ? QString::number(*time, 'f', 2) : QString();
+}
+
+QString period_text(const std::optional<int>& period) {
+    return period ? QString::number(*period) : QString();
+}
+
+QString whole_units(const std::optional<int>& period, const QString& unit) {
+    if (!period) {
+        return QStringLiteral("none");
+    }
+    // "1 day", "2 days".
+    return *period == 1 ? QStringLiteral("1 %1").arg(unit.chopped(1))
+                        : QStringLiteral("%1 %2").arg(*period).arg(unit);
+}
+
+// "7 × 15", or "7 × 2-4" when the time points hold different numbers of animals.
+QString shape_text(const study::PreparedTissue& prepared) {
+    if (prepared.groups.empty()) {
+        return QStringLiteral("0 × 0");
+    }
+    const auto [fewest, most] = std::minmax_element(
+        prepared.groups.begin(), prepared.groups.end(),
+        [](const auto& a, const auto& b) { return a.animals.size() < b.animals.size(); });
+    const QString animals =
+        fewest->animals.size() == most->animals.size()
+            ? QString::number(most->animals.size())
+            : QStringLiteral("%1-%2").arg(fewest->animals.size()).arg(most->animals.size());
+    return QStringLiteral("%1 × %2").arg(prepared.groups.size()).arg(animals);
+}
+
+}  // namespace
+
+StudyTableModel::StudyTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void StudyTableModel::set_study(study::Study study) {
+    beginResetModel();
+    study_ = std::move(study);
+    analysis_ = study::analyse_study(study_);
+    opened_.reset();
+    endResetModel();
+}
+
+std::optional<Refusal> StudyTableModel::applied(std::optional<Refusal> refusal) {
+    if (refusal) {
+        emit refused(QString::fromStdString(refusal->text), QString::fromStdString(refusal->title));
+        return refusal;
+    }
+    analysis_ = study::analyse_study(study_);
+    emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    emit study_edited();
+    return std::nullopt;
+}
+
+std::optional<Refusal> StudyTableModel::set_mrl(int row, double mrl) {
+    return applied(study::set_tissue_mrl(study_, row, mrl));
+}
+
+std::optional<Refusal> StudyTableModel::set_tmax(int row, double tmax) {
+    return applied(study::set_tissue_tmax(study_, row, tmax));
+}
+
+std::optional<Refusal> StudyTableModel::set_percentile(int percentile) {
+    return applied(study::set_study_percentile(study_, percentile));
+}
+
+std::optional<Refusal> StudyTableModel::take_back(int row, const DataSet& data) {
+    return applied(study::take_back_tissue(study_, row, data));
+}
+
+void StudyTableModel::set_opened_in_results(std::optional<int> row) {
+    opened_ = row;
+    emit dataChanged(index(0, ResultsWindow), index(rowCount() - 1, ResultsWindow));
+}
+
+QString StudyTableModel::unit() const {
+    return QString::fromLatin1(study::unit_name(study_.time_unit));
+}
+
+QString StudyTableModel::product_period_text() const {
+    return QStringLiteral(
+               "withdrawal period of the product (%1): %2 by the program's formula, "
+               "%3 by the exact tolerance limit")
+        .arg(unit(), whole_units(analysis_.withdrawal_period, unit()),
+             whole_units(analysis_.exact_withdrawal_period, unit()));
+}
+
+QString StudyTableModel::deciding_tissue_text() const {
+    const QString tissue =
+        analysis_.deciding_tissue
+            ? QString::fromStdString(study_.tissues.at(*analysis_.deciding_tissue).name)
+            : QStringLiteral("none");
+    return QStringLiteral("deciding tissue: %1").arg(tissue);
+}
+
+int StudyTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(study_.tissues.size());
+}
+
+int StudyTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant StudyTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    if (orientation == Qt::Vertical) {
+        return section + 1;
+    }
+    const QString u = unit();
+    switch (section) {
+        case TissueName:
+            return QStringLiteral("tissue");
+        case Mrl:
+            return QStringLiteral("MRL");
+        case Tmax:
+            return QStringLiteral("tmax (%1)").arg(u);
+        case Shape:
+            return QStringLiteral("time points × animals");
+        case WithdrawalTime:
+            return QStringLiteral("withdrawal time (%1)").arg(u);
+        case WithdrawalPeriod:
+            return QStringLiteral("withdrawal period (%1)").arg(u);
+        case ExactTime:
+            return QStringLiteral("exact time (%1)").arg(u);
+        case ExactPeriod:
+            return QStringLiteral("exact period (%1)").arg(u);
+        case LackOfFitP:
+            return QStringLiteral("lack of fit p");
+        case LackOfFitVerdict:
+            return QStringLiteral("lack of fit");
+        case CochranP:
+            return QStringLiteral("Cochran's C p");
+        case CochranVerdict:
+            return QStringLiteral("Cochran's C");
+        case BartlettP:
+            return QStringLiteral("Bartlett p");
+        case BartlettVerdict:
+            return QStringLiteral("Bartlett");
+        case ShapiroWilkP:
+            return QStringLiteral("Shapiro-Wilk p");
+        case ShapiroWilkVerdict:
+            return QStringLiteral("Shapiro-Wilk");
+        case Reason:
+            return QStringLiteral("reason");
+        case ResultsWindow:
+            return QStringLiteral("Results window");
+        default:
+            return {};
+    }
+}
+
+QString StudyTableModel::cell_text(int row, int column) const {
+    const study::Tissue& tissue = study_.tissues.at(row);
+    const study::TissueAnalysis& a = analysis_.tissues.at(row);
+    switch (column) {
+        case TissueName:
+            return QString::fromStdString(tissue.name);
+        case Mrl:
+            return tissue.unit.empty() ? plain_number(tissue.mrl)
+                                       : plain_number(tissue.mrl) + QLatin1Char(' ') +
+                                             QString::fromStdString(tissue.unit);
+        case Tmax:
+            return plain_number(tissue.tmax);
+        case Shape:
+            return shape_text(a.prepared);
+        case WithdrawalTime:
+            return time_text(a.figures.withdrawal_time);
+        case WithdrawalPeriod:
+            return period_text(a.figures.withdrawal_period_days);
+        case ExactTime:
+            return time_text(a.figures.exact_withdrawal_time);
+        case ExactPeriod:
+            return period_text(a.figures.exact_withdrawal_period_days);
+        case Reason:
+            return QString::fromStdString(a.reason);
+        case ResultsWindow:
+            return opened_ == row ? QString(study_messages::kOpenedInResults) : QString();
+        default:
+            break;
+    }
+    if (!a.figures.available) {
+        return {};
+    }
+    // The tests in the summary window's words, which come from the figures alone.
+    static const AppState no_records;
+    const SummaryContent summary = summary_content(no_records, a.figures);
+    const int test = (column - LackOfFitP) / 2;
+    if (test < 0 || test >= summary.tests.size()) {
+        return {};
+    }
+    const SummaryTestRow& t = summary.tests[test];
+    return (column - LackOfFitP) % 2 == 0 ? t.p : t.verdict;
+}
+
+QVariant StudyTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        return cell_text(index.row(), index.column());
+    }
+    if (role == Qt::EditRole) {
+        const study::Tissue& tissue = study_.tissues.at(index.row());
+        if (index.column() == Mrl) {
+            return plain_number(tissue.mrl);
+        }
+        if (index.column() == Tmax) {
+            return plain_number(tissue.tmax);
+        }
+        return cell_text(index.row(), index.column());
+    }
+    const int c = index.column();
+    const bool number = (c >= Mrl && c <= ExactPeriod && c != Shape) || c == LackOfFitP ||
+                        c == CochranP || c == BartlettP || c == ShapiroWilkP;
+    if (role == Qt::TextAlignmentRole && number) {
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+Qt::ItemFlags StudyTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.column() == Mrl || index.column() == Tmax) {
+        flags |= Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+bool StudyTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid()) {
+        return false;
+    }
+    // The program's number entry: a text that is no number reads as 0, which both refuse.
+    const double typed = entry_number(value.toString()).value_or(0);
+    if (index.column() == Mrl) {
+        return !set_mrl(index.row(), typed);
+    }
+    if (index.column() == Tmax) {
+        return !set_tmax(index.row(), typed);
+    }
+    return false;
+}
+
+}  // namespace dalcor

@@ -1,0 +1,560 @@
+#include "ui/study/studywindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "data/commands/settingcommands.h"
+#include "data/messages.h"
+#include "data/objectnames.h"
+#include "data/study/studycommands.h"
+#include "data/study/studycsv.h"
+#include "data/study/studyfile.h"
+#include "ui/framework/appcontext.h"
+#include "ui/framework/numberentry.h"
+#include "ui/framework/prompts.h"
+#include "ui/framework/reasontext.h"
+#include "ui/framework/recordchanges.h"
+#include "ui/framework/twips.h"
+#include "ui/framework/windowregistry.h"
+#include "ui/shell/resultsview.h"
+#include "ui/study/studyplotwindow.h"
+#include "ui/study/studytablemodel.h"
+#include "ui/study/studytexts.h"
+
+namespace dalcor {
+
+namespace {
+
+namespace sm = study_messages;
+namespace sn = study_names;
+
+QString text_of(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString plain_number(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+// A reason that is a message of its own ends in "!!!" already; the message adds its own.
+QString without_exclamations(QString text) {
+    while (text.endsWith('!')) {
+        text.chop(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+StudyWindow::StudyWindow(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context) {
+    setObjectName(sn::kStudyWindow);
+    setAttribute(Qt::WA_DeleteOnClose);
+    model_ = new StudyTableModel(this);
+    connect(model_, &StudyTableModel::study_edited, this, &StudyWindow::mark_changed);
+    connect(model_, &StudyTableModel::refused, this,
+            [this](const QString& text, const QString& title) {
+                context_.prompts.message(text, title, MessageIcon::Question);
+            });
+    setCentralWidget(build_controls());
+    build_menus();
+    show_study({}, {}, {}, false);
+    // Wide enough for the figures and the tests' verdicts of a row, within the screen.
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    resize(std::min(1500, screen.width() - 40), std::min(560, screen.height() - 80));
+}
+
+void StudyWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        centre_on_screen(this);
+    }
+}
+
+void StudyWindow::build_menus() {
+    auto entry = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    entry(file, sn::kOpenStudy, QStringLiteral("&open study..."), [this] { open_study(); });
+    entry(file, sn::kImportStudyCsv, QStringLiteral("&import study CSV..."),
+          [this] { import_study_csv(); });
+    entry(file, sn::kSaveStudy, QStringLiteral("&save study"), [this] { save_study(); });
+    entry(file, sn::kSaveStudyAs, QStringLiteral("save study &as..."), [this] { save_study_as(); });
+    file->addSeparator();
+    entry(file, sn::kCloseStudy, QStringLiteral("&close"), [this] { close(); });
+
+    QMenu* tissue = menuBar()->addMenu(QStringLiteral("&Tissue"));
+    entry(tissue, sn::kTissueMrl, QStringLiteral("&MRL..."), [this] { ask_mrl(); });
+    entry(tissue, sn::kTissueTmax, QStringLiteral("&tmax..."), [this] { ask_tmax(); });
+    tissue->addSeparator();
+    entry(tissue, sn::kTotalCurve, QStringLiteral("total &curve"),
+          [this] { show_plot(PlotPicture::TotalCurve); });
+    entry(tissue, sn::kProbability, QStringLiteral("&probability"),
+          [this] { show_plot(PlotPicture::Probability); });
+    entry(tissue, sn::kDeviation, QStringLiteral("&deviation"),
+          [this] { show_plot(PlotPicture::Deviation); });
+    tissue->addSeparator();
+    entry(tissue, sn::kOpenInResults, QStringLiteral("open in &Results window"),
+          [this] { open_in_results(); });
+    entry(tissue, sn::kTakeBack, QStringLiteral("take &back from Results window"),
+          [this] { take_back_from_results(); });
+}
+
+QWidget* StudyWindow::build_controls() {
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    period_ = new QLabel(client);
+    period_->setObjectName(sn::kPeriod);
+    deciding_ = new QLabel(client);
+    deciding_->setObjectName(sn::kDeciding);
+    QFont bold = period_->font();
+    bold.setBold(true);
+    period_->setFont(bold);
+    layout->addWidget(period_);
+    layout->addWidget(deciding_);
+
+    auto* settings = new QHBoxLayout;
+    time_unit_ = new QLabel(client);
+    time_unit_->setObjectName(sn::kTimeUnit);
+    settings->addWidget(time_unit_);
+    settings->addSpacing(24);
+    percentile_ = new QComboBox(client);
+    percentile_->setObjectName(sn::kPercentile);
+    percentile_->addItems({QStringLiteral("95%"), QStringLiteral("99%")});
+    auto* percentile_label = new QLabel(QStringLiteral("&percentile:"), client);
+    percentile_label->setBuddy(percentile_);
+    settings->addWidget(percentile_label);
+    settings->addWidget(percentile_);
+    settings->addStretch();
+    layout->addLayout(settings);
+    connect(percentile_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { model_->set_percentile(index == 1 ? 99 : 95); });
+
+    table_ = new QTableView(client);
+    table_->setObjectName(sn::kTable);
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the table for the next control; the arrow keys move within it.
+    table_->setTabKeyNavigation(false);
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    layout->addWidget(table_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    const struct {
+        const char* caption;
+        const char* action;
+    } row_buttons[] = {{"total curve", sn::kTotalCurve},
+                       {"probability", sn::kProbability},
+                       {"deviation", sn::kDeviation},
+                       {"open in Results window", sn::kOpenInResults},
+                       {"take back from Results window", sn::kTakeBack}};
+    for (const auto& b : row_buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), client);
+        button->setObjectName(QStringLiteral("%1_button").arg(b.action));
+        const QString action = QString::fromLatin1(b.action);
+        connect(button, &QPushButton::clicked, this, [this, action] {
+            if (auto* a = findChild<QAction*>(action)) {
+                a->trigger();
+            }
+        });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    auto* rules_label = new QLabel(QStringLiteral("data &rules"), client);
+    rules_ = new QPlainTextEdit(client);
+    rules_->setObjectName(sn::kDataRules);
+    rules_->setReadOnly(true);
+    rules_->setTabChangesFocus(true);
+    rules_->setPlaceholderText(QStringLiteral("no data rule applies"));
+    rules_->setMaximumHeight(110);
+    rules_label->setBuddy(rules_);
+    layout->addWidget(rules_label);
+    layout->addWidget(rules_);
+    return client;
+}
+
+void StudyWindow::show_study(study::Study study, const QString& path, const QStringList& rules,
+                             bool changed) {
+    model_->set_study(std::move(study));
+    path_ = path;
+    changed_ = changed;
+    opened_.reset();
+    rules_->setPlainText(rules.join('\n'));
+    {
+        const QSignalBlocker blocker(percentile_);
+        percentile_->setCurrentIndex(model_->study().percentile == 99 ? 1 : 0);
+    }
+    // The row's entries act on the current row; the table's context menu offers them.
+    for (const char* name : {sn::kTissueMrl, sn::kTissueTmax, sn::kTotalCurve, sn::kProbability,
+                             sn::kDeviation, sn::kOpenInResults, sn::kTakeBack}) {
+        if (auto* action = findChild<QAction*>(name);
+            action && !table_->actions().contains(action)) {
+            table_->addAction(action);
+        }
+    }
+    refresh_figures();
+    table_->resizeColumnsToContents();
+    if (model_->rowCount() > 0) {
+        table_->setCurrentIndex(model_->index(0, 0));
+    }
+}
+
+void StudyWindow::refresh_figures() {
+    const QString name =
+        path_.isEmpty() ? QStringLiteral("new study") : QFileInfo(path_).fileName();
+    setWindowTitle(QStringLiteral("study - %1[*]").arg(name));
+    setWindowModified(changed_);
+    if (!model_->has_study()) {
+        period_->setText(QString(sm::kNoStudy));
+        deciding_->clear();
+        time_unit_->clear();
+        return;
+    }
+    period_->setText(model_->product_period_text());
+    deciding_->setText(model_->deciding_tissue_text());
+    time_unit_->setText(QStringLiteral("time unit: %1").arg(model_->unit()));
+}
+
+void StudyWindow::mark_changed() {
+    changed_ = true;
+    refresh_figures();
+}
+
+void StudyWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_ &&
+        !results_hold_opened()) {
+        opened_.reset();
+        model_->set_opened_in_results(std::nullopt);
+    }
+}
+
+void StudyWindow::refuse(const QString& text) {
+    context_.prompts.message(text, QString(messages::kProgramMessageTitle), MessageIcon::Question);
+}
+
+// ---- Files
+
+void StudyWindow::open_study() {
+    if (!may_leave()) {
+        return;
+    }
+    const QString path = context_.prompts.choose_file(
+        FileChoice::Open, QString(sm::kOpenStudyTitle),
+        path_.isEmpty() ? QDir::currentPath() : path_, QString(sm::kStudyFilter));
+    if (!path.isEmpty()) {
+        load_study_file(path);
+    }
+}
+
+bool StudyWindow::load_study_file(const QString& path) {
+    const Expected<study::Study> read = study::read_study_file(path.toStdString());
+    if (!read) {
+        context_.prompts.message(with_reason(QString(sm::kNotAValidStudyFile), read.error()),
+                                 QString(messages::kProgramMessageBlankTitle),
+                                 MessageIcon::Question);
+        return false;
+    }
+    // The rules the analysis applies to each tissue, as the reports state them.
+    const study::StudyAnalysis analysis = study::analyse_study(*read);
+    QStringList rules;
+    for (const study::TissueAnalysis& tissue : analysis.tissues) {
+        for (const std::string& rule : tissue.prepared.rules) {
+            rules << text_of(read->tissues.at(tissue.index).name + ": " + rule);
+        }
+    }
+    show_study(*read, path, rules, false);
+    return true;
+}
+
+void StudyWindow::import_study_csv() {
+    if (!may_leave()) {
+        return;
+    }
+    const QString path =
+        context_.prompts.choose_file(FileChoice::Open, QString(sm::kImportStudyTitle),
+                                     QDir::currentPath(), QString(sm::kCsvFilter));
+    if (!path.isEmpty()) {
+        import_study_csv_file(path);
+    }
+}
+
+void StudyWindow::import_study_csv_file(const QString& path) {
+    auto cannot_import = [this](const std::string& reason) {
+        context_.prompts.message(with_reason(QString(messages::kFileCannotBeImported), reason),
+                                 QString(messages::kProgramMessageBlankTitle),
+                                 MessageIcon::Question);
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        cannot_import(file.errorString().toStdString());
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    Expected<study::StudyCsvImport> read =
+        study::read_study_csv(std::string_view(bytes.constData(), bytes.size()), {});
+    if (!read) {
+        cannot_import(read.error());
+        return;
+    }
+    study::Study& study = read->study;
+    if (!read->without_mrl.empty()) {
+        const QString unit = study.tissues.empty() ? QString() : text_of(study.tissues[0].unit);
+        const auto mrls = context_.prompts.ask_tissue_mrls(read->without_mrl, unit);
+        if (!mrls) {
+            return;
+        }
+        for (const auto& [name, mrl] : *mrls) {
+            for (std::size_t i = 0; i < study.tissues.size(); ++i) {
+                if (study.tissues[i].name == name) {
+                    study::set_tissue_mrl(study, i, mrl);
+                }
+            }
+        }
+    }
+    QStringList rules;
+    for (const std::string& sentence : read->summary) {
+        rules << text_of(sentence);
+    }
+    // Not saved yet: the study is a change until it is.
+    show_study(std::move(study), {}, rules, true);
+}
+
+bool StudyWindow::save_study() {
+    if (!model_->has_study()) {
+        refuse(QString(sm::kNoStudy));
+        return false;
+    }
+    if (path_.isEmpty()) {
+        return save_study_as();
+    }
+    const Expected<void> written = study::write_study_file(path_.toStdString(), model_->study());
+    if (!written) {
+        refuse(with_reason(QString(messages::kFileCouldNotBeSaved), written.error()));
+        return false;
+    }
+    changed_ = false;
+    refresh_figures();
+    return true;
+}
+
+bool StudyWindow::save_study_as() {
+    if (!model_->has_study()) {
+        return save_study();
+    }
+    QString path = context_.prompts.choose_file(FileChoice::Save, QString(sm::kSaveStudyTitle),
+                                                path_.isEmpty() ? QDir::currentPath() : path_,
+                                                QString(sm::kStudyFilter));
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (!path.endsWith(QString(sm::kExtension), Qt::CaseInsensitive)) {
+        path += QString(sm::kExtension);
+    }
+    // Saving over the study's own file is no replacing.
+    const bool own_file = !path_.isEmpty() && QFileInfo(path) == QFileInfo(path_);
+    if (!own_file && !may_replace(context_.prompts, path)) {
+        return false;
+    }
+    const QString previous = path_;
+    path_ = path;
+    if (!save_study()) {
+        path_ = previous;
+        refresh_figures();
+        return false;
+    }
+    return true;
+}
+
+bool StudyWindow::settle_results_changes() {
+    if (!results_changed_opened()) {
+        return true;
+    }
+    const QString tissue = text_of(model_->study().tissues.at(opened_->row).name);
+    const MessageAnswer answer = context_.prompts.message(
+        QString(sm::kChangedInResults).arg(tissue), QString(messages::kSaveQuestionTitle),
+        MessageIcon::Question, MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::Cancel) {
+        return false;
+    }
+    if (answer == MessageAnswer::Yes) {
+        if (model_->take_back(opened_->row, context_.state.data)) {
+            return false;
+        }
+        opened_->sent = context_.state.data;
+    }
+    return true;
+}
+
+bool StudyWindow::may_leave() {
+    if (!settle_results_changes()) {
+        return false;
+    }
+    if (!changed_ || !model_->has_study()) {
+        return true;
+    }
+    switch (context_.prompts.message(QString(sm::kSaveTheStudy),
+                                     QString(messages::kSaveQuestionTitle), MessageIcon::None,
+                                     MessageButtons::YesNoCancel)) {
+        case MessageAnswer::Yes:
+            return save_study();
+        case MessageAnswer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void StudyWindow::closeEvent(QCloseEvent* event) {
+    if (may_leave()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+// ---- The row's tissue
+
+std::optional<int> StudyWindow::chosen_row() {
+    if (!model_->has_study()) {
+        refuse(QString(sm::kNoStudy));
+        return std::nullopt;
+    }
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid()) {
+        refuse(QString(sm::kSelectATissue));
+        return std::nullopt;
+    }
+    return current.row();
+}
+
+void StudyWindow::ask_tissue_number(const char* prompt, double study::Tissue::*field,
+                                    std::optional<Refusal> (*refusal)(double),
+                                    std::optional<Refusal> (StudyTableModel::*set)(int, double)) {
+    const std::optional<int> row = chosen_row();
+    if (!row) {
+        return;
+    }
+    const std::optional<double> typed = ask_valid_number(
+        context_.prompts,
+        {prompt, program_title(), plain_number(model_->study().tissues.at(*row).*field),
+         entry_number, [refusal](std::optional<double> v) { return refusal(v.value_or(0)); }});
+    if (typed) {
+        (model_->*set)(*row, *typed);
+    }
+}
+
+void StudyWindow::ask_mrl() {
+    ask_tissue_number(messages::kEnterMrl, &study::Tissue::mrl, mrl_refusal,
+                      &StudyTableModel::set_mrl);
+}
+
+void StudyWindow::ask_tmax() {
+    ask_tissue_number(messages::kEnterTmax, &study::Tissue::tmax, tmax_entry_refusal,
+                      &StudyTableModel::set_tmax);
+}
+
+void StudyWindow::show_plot(PlotPicture kind) {
+    const std::optional<int> row = chosen_row();
+    if (!row) {
+        return;
+    }
+    const study::TissueAnalysis& tissue = model_->analysis().tissues.at(*row);
+    const QString name = text_of(model_->study().tissues.at(*row).name);
+    if (!tissue.fits_window || !tissue.computed()) {
+        const std::string why =
+            tissue.fits_window ? tissue.reason : "the tissue holds " + tissue.window_misfit;
+        refuse(QString(sm::kNoPlots).arg(name, without_exclamations(text_of(why))));
+        return;
+    }
+    const QString title =
+        QStringLiteral("%1: %2 (%3)").arg(name, plot_picture_name(kind), model_->unit());
+    auto* plot = new StudyPlotWindow(tissue.state, kind, title, this);
+    plot->show();
+}
+
+bool StudyWindow::results_hold_opened() const {
+    return opened_ && context_.state.data.ntot > 0 &&
+           context_.state.data.tissue == opened_->sent.tissue;
+}
+
+bool StudyWindow::results_changed_opened() const {
+    return results_hold_opened() && !study::same_measurements(context_.state.data, opened_->sent);
+}
+
+void StudyWindow::open_in_results() {
+    const std::optional<int> row = chosen_row();
+    if (!row) {
+        return;
+    }
+    if (!settle_results_changes()) {
+        return;
+    }
+    const CommandOutcome outcome =
+        study::open_tissue_in_records(context_.state, model_->study(), *row);
+    if (outcome.refused()) {
+        show_refusal(context_.prompts, *outcome.refusal);
+        return;
+    }
+    opened_ = Opened{*row, context_.state.data};
+    model_->set_opened_in_results(*row);
+    context_.windows.open(names::kResultsWindow);
+    if (ResultsView* results = context_.windows.results()) {
+        results->hide_file_lists();
+        results->clear_graph();
+        results->show_data_fields();
+        results->refresh_dataset_field();
+        results->empty_result_fields();
+        show_record_change(context_, outcome.change, false);
+        results->draw_graph();
+        results->bring_to_front();
+    }
+}
+
+void StudyWindow::take_back_from_results() {
+    if (!opened_) {
+        if (const std::optional<int> row = chosen_row()) {
+            refuse(QString(sm::kNotOpenedInResults)
+                       .arg(text_of(model_->study().tissues.at(*row).name)));
+        }
+        return;
+    }
+    const QString tissue = text_of(model_->study().tissues.at(opened_->row).name);
+    if (!results_hold_opened()) {
+        refuse(QString(sm::kNotInResults).arg(tissue));
+        return;
+    }
+    if (context_.prompts.message(QString(sm::kTakeBackQuestion).arg(tissue),
+                                 QString(messages::kProgramMessageTitle), MessageIcon::Question,
+                                 MessageButtons::YesNo) != MessageAnswer::Yes) {
+        return;
+    }
+    if (!model_->take_back(opened_->row, context_.state.data)) {
+        opened_->sent = context_.state.data;
+    }
+}
+
+}  // namespace dalcor

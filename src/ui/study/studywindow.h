@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/commands/recordchange.h"
+#include "data/records.h"
+#include "data/study/study.h"
+#include "graphics/plotpictures.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QTableView;
+
+// The window "Study": every tissue of a study in one table with its figures, the product's
+// withdrawal period and the tissue that decides it, the settings, and the data rules applied.
+// The study is edited in the window (MRL and tmax per tissue, the percentile), saved as a
+// ".dalcor" file, and never left with unsaved changes unasked. A tissue that fits the Results
+// window can be opened there; its changes come back only by "take back from Results window".
+namespace dalcor {
+
+struct AppContext;
+class StudyTableModel;
+
+class StudyWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit StudyWindow(AppContext& context, QWidget* parent = nullptr);
+
+    // "open study...": asks to save first, then for the file.
+    void open_study();
+    // Reads the file and shows it; a file that cannot be read is refused with its reason and
+    // leaves the window as it was. Does not ask to save: callers do.
+    bool load_study_file(const QString& path);
+    // "import study CSV...".
+    void import_study_csv();
+    void import_study_csv_file(const QString& path);
+    bool save_study();
+    bool save_study_as();
+    // Whether the study may be left: asks to take back a tissue changed in the Results window
+    // and to save a changed study; false when the user cancels.
+    bool may_leave();
+
+    StudyTableModel* model() const { return model_; }
+    QTableView* table() const { return table_; }
+    const QString& path() const { return path_; }
+    bool is_changed() const { return changed_; }
+
+    // The row's tissue: its plot, the Results window and back.
+    void show_plot(PlotPicture kind);
+    void open_in_results();
+    void take_back_from_results();
+    void ask_mrl();
+    void ask_tmax();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Coming back to the window: a tissue the Results window no longer holds loses its mark.
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void build_menus();
+    QWidget* build_controls();
+    void show_study(study::Study study, const QString& path, const QStringList& rules,
+                    bool changed);
+    void refresh_figures();
+    void mark_changed();
+    // A refusal in the program's style: question-mark icon, OK button.
+    void refuse(const QString& text);
+    std::optional<int> chosen_row();
+    // The tissue opened in the Results window, while the records still hold it.
+    bool results_hold_opened() const;
+    bool results_changed_opened() const;
+    // Asks to take back changes the Results window holds of the tissue it was sent; false when
+    // the user cancels or they cannot be taken back.
+    bool settle_results_changes();
+    void ask_tissue_number(const char* prompt, double study::Tissue::*field,
+                           std::optional<Refusal> (*refusal)(double),
+                           std::optional<Refusal> (StudyTableModel::*set)(int, double));
+
+    AppContext& context_;
+    StudyTableModel* model_ = nullptr;
+    QTableView* table_ = nullptr;
+    QLabel* period_ = nullptr;
+    QLabel* deciding_ = nullptr;
+    QLabel* time_unit_ = nullptr;
+    QComboBox* percentile_ = nullptr;
+    QPlainTextEdit* rules_ = nullptr;
+    QString path_;
+    bool changed_ = false;
+    bool centred_ = false;
+    // The tissue last opened in the Results window and the data set it went there as.
+    struct Opened {
+        int row = 0;
+        DataSet sent;
+    };
+    std::optional<Opened> opened_;
+};
+
+}  // namespace dalcor
