@@ -9,11 +9,10 @@
 
 namespace {
 
-// examples/seven-groups-of-fifteen.qv, found beside this source: the largest ".qv" shape, 112
-// reduced analyses for the influence alone.
+// examples/seven-groups-of-fifteen.qv: the largest ".qv" shape, 112 reduced analyses for the
+// influence alone.
 dalcor::DataSet seven_groups_of_fifteen() {
-    const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "examples" /
-                      "seven-groups-of-fifteen.qv";
+    const auto path = std::filesystem::path(DALCOR_EXAMPLES) / "seven-groups-of-fifteen.qv";
     dalcor::DataSet data;
     if (!read_data_file(path, data)) {
         std::cerr << path << " cannot be read\n";
