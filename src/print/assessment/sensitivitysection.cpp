@@ -22,19 +22,34 @@ std::string period_text(const std::optional<int>& days) {
     return days ? days_text(days) : "none";
 }
 
-std::vector<std::string> period_cells(const Periods& periods) {
-    return {period_text(periods.withdrawal_period), period_text(periods.exact_withdrawal_period),
-            periods.note};
+// A row a case: its name (in a column of relative width `first_width`), both periods and the
+// note, the notes left out when no case has one.
+template <typename Case>
+Table periods_table(const std::string& first, const std::vector<Case>& cases,
+                    std::string (*name_of)(const Case&), double first_width) {
+    Table table{{first, "by the program's formula", "by the exact tolerance limit", "note"},
+                {},
+                {first_width, 1.3, 1.3, 2.6}};
+    bool notes = false;
+    for (const Case& c : cases) {
+        const Periods& periods = c.periods;
+        table.rows.push_back({name_of(c), period_text(periods.withdrawal_period),
+                              period_text(periods.exact_withdrawal_period), periods.note});
+        notes |= !periods.note.empty();
+    }
+    if (!notes) {
+        table.header.pop_back();
+        table.widths.pop_back();
+        for (auto& row : table.rows) {
+            row.pop_back();
+        }
+    }
+    return table;
 }
 
 std::string left_out_text(const LeftOut& row) {
     return row.animal ? "animal " + *row.animal
                       : "time point " + study::time_point_text(*row.time, study::TimeUnit::Days);
-}
-
-std::vector<std::string> with(std::string first, std::vector<std::string> rest) {
-    rest.insert(rest.begin(), std::move(first));
-    return rest;
 }
 
 std::string line_text(const char* name, double intercept, double slope, double sigma,
@@ -43,20 +58,6 @@ std::string line_text(const char* name, double intercept, double slope, double s
            statistic_text(slope) + ", sigma " + statistic_text(sigma) +
            "; its percentile line reaches the MRL " +
            (time ? "at " + time_text(time) : std::string("at no time"));
-}
-
-// The last column (the notes) goes when no row has one.
-void without_empty_notes(Table& table) {
-    for (const auto& row : table.rows) {
-        if (!row.back().empty()) {
-            return;
-        }
-    }
-    table.header.pop_back();
-    table.widths.pop_back();
-    for (auto& row : table.rows) {
-        row.pop_back();
-    }
 }
 
 // "title: note." or "title."
@@ -92,26 +93,15 @@ SensitivityContent sensitivity_content(const Expected<study::Sensitivity>& sensi
         return c;
     }
     const study::Sensitivity& s = *sensitivity;
-    const std::vector<std::string> periods_header{"by the program's formula",
-                                                  "by the exact tolerance limit", "note"};
-
     c.below_limit_text = sentence("The withdrawal period under each rule for values below a limit",
                                   s.censored_fit ? "" : kNoValuesBelowALimit);
-    c.below_limit = {with("rule", periods_header), {}, {2.6, 1.3, 1.3, 2.2}};
-    for (const auto& row : s.below_limit) {
-        c.below_limit.rows.push_back(with(rule_text(row), period_cells(row.periods)));
-    }
-    without_empty_notes(c.below_limit);
+    c.below_limit = periods_table("rule", s.below_limit, &rule_text, 2.6);
 
     c.influence_text = sentence(
         "Animals and time points whose removal moves the period by a day or more, the largest "
         "move first",
         s.deciding.empty() ? kNothingMovesThePeriod : "");
-    c.influence = {with("left out", periods_header), {}, {1.8, 1.3, 1.3, 3.0}};
-    for (const LeftOut& row : s.deciding) {
-        c.influence.rows.push_back(with(left_out_text(row), period_cells(row.periods)));
-    }
-    without_empty_notes(c.influence);
+    c.influence = periods_table("left out", s.deciding, &left_out_text, 1.8);
 
     c.outliers_text = sentence(
         "Outliers: the externally studentised residual of every animal with its two-sided "
