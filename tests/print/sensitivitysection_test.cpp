@@ -117,6 +117,22 @@ TEST(SensitivitySectionTest, WithoutAFlagNoMarkAndWithoutAMoveItsSentence) {
     EXPECT_TRUE(said);
 }
 
+// A data set the study form cannot hold (two groups at one time) is analysed as always; the
+// section says why it has no sensitivity, and the plot marks nobody.
+TEST(SensitivitySectionTest, TwoGroupsAtOneTimeSayWhyThereIsNone) {
+    AppState state = testing::example_state("five-groups.qv");
+    state.data.group_time[2] = state.data.group_time[1];
+    state.settings.mrl = 0.5;
+    ASSERT_EQ(run_analysis(state).kind, RunOutcome::Kind::Computed);
+    const AssessmentDocument doc = build_assessment(state, {"1.4.0", "", "2026-12-21 20:00"});
+    const Section& s = section_of(doc, kSensitivityTitle);
+    ASSERT_EQ(s.blocks.size(), 1u);
+    EXPECT_EQ(s.blocks[0].text,
+              "No sensitivity for this data set: groups 1 and 2 share one time; a study tissue "
+              "holds one group per time.");
+    EXPECT_TRUE(deviation_plot(doc).marks.empty());
+}
+
 // Pixels of the pure red of the circles around marked animals.
 int marked_pixels(const QImage& page) {
     int count = 0;
