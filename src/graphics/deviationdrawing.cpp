@@ -1,6 +1,7 @@
 #include "graphics/deviationdrawing.h"
 
 #include "graphics/canvas.h"
+#include "graphics/colours.h"
 #include "graphics/plotprimitives.h"
 
 namespace dalcor {
@@ -14,9 +15,25 @@ constexpr double kTop = 300;
 constexpr double kBottom = kTop + kHeight;
 constexpr double kPerDeviation = kHeight / 10;
 
+// Where the residual of animal a of group g lies; false when the run has none.
+bool residual_point(const AppState& state, int g, int a, double& x, double& y) {
+    const AnalysisResults& r = state.results;
+    if (!r.input.present || !r.residuals_defined || g < 1 || g > r.input.gtot || g > kMaxGroups ||
+        a < 1 || a > r.input.group_size[g] || a > kMaxAnimals) {
+        return false;
+    }
+    x = kLeft + kWidth / state.settings.dev_xmax * r.input.group_time[g];
+    y = kTop + kHeight / 2 - kPerDeviation * r.std_resid[a][g];
+    return true;
+}
+
 }  // namespace
 
-void draw_deviation_plot(Canvas& s, const AppState& state) {
+QColor marked_animal_colour() {
+    return palette_colour(12);
+}
+
+void draw_deviation_plot(Canvas& s, const AppState& state, const DeviationOptions& options) {
     plot::axes(s, kLeft, kTop, kBottom, kWidth);
 
     s.set_dotted(true);
@@ -32,15 +49,24 @@ void draw_deviation_plot(Canvas& s, const AppState& state) {
     plot::time_labels(s, kLeft, kBottom, kWidth, xmax);
 
     const AnalysisResults& r = state.results;
-    if (r.input.present && r.residuals_defined) {
-        const double per_time = kWidth / xmax;
-        for (int g = 1; g <= r.input.gtot && g <= kMaxGroups; ++g) {
-            for (int a = 1; a <= r.input.group_size[g] && a <= kMaxAnimals; ++a) {
-                const double x = kLeft + per_time * r.input.group_time[g];
-                const double y = kTop + kHeight / 2 - kPerDeviation * r.std_resid[a][g];
+    for (int g = 1; g <= r.input.gtot && g <= kMaxGroups; ++g) {
+        for (int a = 1; a <= r.input.group_size[g] && a <= kMaxAnimals; ++a) {
+            double x = 0, y = 0;
+            if (residual_point(state, g, a, x, y)) {
                 s.point(x, y, plot::kMarkCentre);
                 plot::data_mark(s, x, y, 30);
             }
+        }
+    }
+    for (const MarkedAnimal& marked : options.marked) {
+        double x = 0, y = 0;
+        if (residual_point(state, marked.group, marked.animal, x, y)) {
+            s.circle(x, y, kMarkedAnimalRadius, marked_animal_colour());
+            const QColor foreground = s.foreground();
+            s.set_foreground(marked_animal_colour());
+            plot::put_text(s, x + kMarkedAnimalRadius, y - 2 * kMarkedAnimalRadius, marked.name,
+                           marked_animal_colour());
+            s.set_foreground(foreground);
         }
     }
 

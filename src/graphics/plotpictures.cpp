@@ -30,7 +30,7 @@ std::optional<PlotPicture> plot_picture_named(const QString& name) {
 }
 
 Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
-                         const BeyondScaleReport& beyond_scale) {
+                         const BeyondScaleReport& beyond_scale, const DeviationOptions& deviation) {
     const QSizeF size = kind == PlotPicture::TotalCurve    ? kTotalCurveSize
                         : kind == PlotPicture::Probability ? kProbabilityPlotSize
                                                            : kDeviationPlotSize;
@@ -47,7 +47,7 @@ Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
             draw_probability_plot(canvas, state, beyond_scale);
             break;
         case PlotPicture::Deviation:
-            draw_deviation_plot(canvas, state);
+            draw_deviation_plot(canvas, state, deviation);
             break;
     }
     return canvas;

@@ -5,6 +5,7 @@
 
 #include "data/records.h"
 #include "graphics/canvas.h"
+#include "graphics/deviationdrawing.h"
 #include "graphics/probabilitydrawing.h"
 
 // The three plots drawn onto a canvas of their window's size, without a window, for the
@@ -18,8 +19,10 @@ enum class PlotPicture { TotalCurve, Probability, Deviation };
 QString plot_picture_name(PlotPicture kind);
 std::optional<PlotPicture> plot_picture_named(const QString& name);
 
-// The plot for the run in `state`, which the caller has checked to match the data and settings.
+// The plot for the run in `state`, which the caller has checked to match the data and settings;
+// `deviation` adds to the deviation plot what the window does not show.
 Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
-                         const BeyondScaleReport& beyond_scale = {});
+                         const BeyondScaleReport& beyond_scale = {},
+                         const DeviationOptions& deviation = {});
 
 }  // namespace dalcor

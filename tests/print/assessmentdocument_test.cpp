@@ -82,9 +82,10 @@ TEST(AssessmentDocumentTest, WorkedExampleHasEverySectionInOrderWithItsFigures) 
     for (const Section& s : doc.sections) {
         titles.push_back(s.title);
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"Study", "Settings and method", "Result", "Data",
-                                                "Regression and analysis of variance",
-                                                "Tests of the assumptions", "Plots"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Study", "Settings and method", "Result", "Data",
+                                        "Regression and analysis of variance",
+                                        "Tests of the assumptions", "Sensitivity", "Plots"}));
     EXPECT_EQ(doc.header_left, "dalcor 1.4.0");
     EXPECT_EQ(doc.header_centre, "experiment EXAMPLE 1, pig, liver");
 

@@ -12,7 +12,9 @@
 #include <functional>
 
 #include "analysis/regulatory/regulatoryfigures.h"
+#include "analysis/run.h"
 #include "plotsfixture.h"
+#include "support/workedexample.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/shell/resultsview.h"
 #include "ui/summary/summarywindow.h"
@@ -35,10 +37,11 @@ class SummaryWindowTest : public PlotsFixture {
     }
 
     // Opens `example`, sets the MRL, analyses and opens the summary from "Show".
-    void analyse_and_show(const std::string& example = "worked-example.qv") {
+    void analyse_and_show(const std::string& example = "worked-example.qv",
+                          const char* mrl = "0.5") {
         windows.open("Results");
         load_example(example);
-        prompts.answer("0.5");
+        prompts.answer(mrl);
         trigger("mrel");
         trigger("ana");
         ASSERT_TRUE(state.results.input.present);
@@ -52,9 +55,14 @@ class SummaryWindowTest : public PlotsFixture {
         return found ? found->text() : QStringLiteral("<no %1>").arg(name);
     }
 
-    QString test_cell(int row, int column) const {
-        const auto* table = summary()->findChild<QTableWidget*>("tests");
+    QString test_cell(int row, int column, const char* table_name = "tests") const {
+        const auto* table = summary()->findChild<QTableWidget*>(table_name);
         return table && table->item(row, column) ? table->item(row, column)->text() : QString();
+    }
+
+    int rows(const char* table_name) const {
+        const auto* table = summary()->findChild<QTableWidget*>(table_name);
+        return table ? table->rowCount() : -1;
     }
 };
 
@@ -100,6 +108,85 @@ TEST_F(SummaryWindowTest, WorkedExampleFromShowAndOnTheClipboard) {
     }
     EXPECT_TRUE(text.contains(QRegularExpression("\n  withdrawal time +6.27 +6.24\n")))
         << text.toStdString();
+}
+
+// The periods of the worked example analysed afresh without animal `a` of group `g`.
+std::pair<QString, QString> periods_without(int g, int a) {
+    AppState state = worked_example_state(0.58);
+    for (int k = a; k < state.data.group_size[g]; ++k) {
+        state.data.conc[k][g] = state.data.conc[k + 1][g];
+    }
+    --state.data.group_size[g];
+    --state.data.ntot;
+    run_analysis(state);
+    const auto f = regulatory::compute_regulatory_figures(state);
+    const auto days = [](const std::optional<int>& d) {
+        return d ? QStringLiteral("%1 days").arg(*d) : QStringLiteral("none");
+    };
+    return {days(f.withdrawal_period_days), days(f.exact_withdrawal_period_days)};
+}
+
+// At MRL 0.58 the worked example's period is 7 days by the program's formula and 6 days by the
+// exact limit; so close to a whole day that nearly every animal moves it.
+TEST_F(SummaryWindowTest, SensitivityOfTheWorkedExampleBelowTheTests) {
+    analyse_and_show("worked-example.qv", "0.58");
+    ASSERT_EQ(label("program_period"), "7 days");
+    ASSERT_EQ(label("exact_period"), "6 days");
+
+    // Nothing is below a limit: every rule gives the period of the data as they are.
+    EXPECT_TRUE(label("below_limit_text").contains("no values below a limit"));
+    ASSERT_EQ(rows("below_limit"), 4);
+    EXPECT_EQ(test_cell(0, 0, "below_limit"), "half the limit (own rule)");
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(test_cell(row, 1, "below_limit"), "7 days") << row;
+        EXPECT_EQ(test_cell(row, 2, "below_limit"), "6 days") << row;
+    }
+
+    // A time point left out leaves two, too few to analyse: those move the period most.
+    ASSERT_GE(rows("influence"), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_TRUE(test_cell(row, 0, "influence").startsWith("time point ")) << row;
+        EXPECT_EQ(test_cell(row, 1, "influence"), "none");
+        EXPECT_TRUE(test_cell(row, 3, "influence").contains("minimal 3 groups permitted"));
+    }
+    const struct { int group, animal; } animals[] = {{1, 1}, {3, 2}};
+    for (const auto& c : animals) {
+        const QString name = QStringLiteral("animal g%1a%2").arg(c.group).arg(c.animal);
+        int found = -1;
+        for (int row = 0; row < rows("influence"); ++row) {
+            found = test_cell(row, 0, "influence") == name ? row : found;
+        }
+        ASSERT_GE(found, 3) << name.toStdString();
+        const auto [program, exact] = periods_without(c.group, c.animal);
+        EXPECT_EQ(test_cell(found, 1, "influence"), program) << name.toStdString();
+        EXPECT_EQ(test_cell(found, 2, "influence"), exact) << name.toStdString();
+    }
+
+    ASSERT_EQ(rows("outliers"), 9);
+    for (int row = 0; row < 9; ++row) {
+        EXPECT_EQ(test_cell(row, 5, "outliers"), "") << "no animal of the nine stands out";
+    }
+    EXPECT_EQ(label("censored_fit"), "Censored fit: no censored values.");
+
+    summary()->findChild<QPushButton*>("copy")->click();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    const QString text = copied->text();
+    EXPECT_GT(text.indexOf("\nSensitivity\n"), text.indexOf("Tests of the regression"));
+    EXPECT_TRUE(text.contains(QRegularExpression("half the limit \\(own rule\\) +7 days +6 days")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Censored fit: no censored values."));
+    EXPECT_TRUE(copied->html().contains("<td>half the limit (own rule)</td><td>7 days</td>"));
+
+    // Stale, the section greys with the rest.
+    const auto colour = [this] {
+        return summary()->findChild<QLabel*>("censored_fit")->palette().color(QPalette::WindowText);
+    };
+    const QColor current = colour();
+    prompts.answer("0.4");
+    trigger("mrel");
+    activate(summary());
+    EXPECT_NE(colour(), current);
 }
 
 TEST_F(SummaryWindowTest, SevenGroupsOfFifteenHaveAShapiroWilkPValueBeyondTheTable) {

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "analysis/regulatory/regulatoryfigures.h"
+#include "analysis/study/datasetsensitivity.h"
 #include "data/messages.h"
+#include "data/study/studyqv.h"
 #include "print/assessment/readingnumbers.h"
+#include "print/assessment/sensitivitysection.h"
 #include "print/printguards.h"
 
 namespace dalcor::assessment {
@@ -215,7 +218,29 @@ Section tests_section(const RegulatoryFigures& f) {
     return s;
 }
 
-Section plots_section() {
+// The flagged animals of the sensitivity, by their place in the data set.
+std::vector<PlotMark> flagged_marks(const DataSet& data, const SensitivityContent& sensitivity) {
+    std::vector<PlotMark> marks;
+    for (int g = 1; g <= data.gtot && g <= kMaxGroups; ++g) {
+        for (int a = 1; a <= data.group_size[g] && a <= kMaxAnimals; ++a) {
+            const std::string name = study::place_name(g, a);
+            for (const std::string& flagged : sensitivity.flagged) {
+                if (flagged == name) {
+                    marks.push_back({g, a, name});
+                }
+            }
+        }
+    }
+    return marks;
+}
+
+Section plots_section(std::vector<PlotMark> outliers) {
+    Block deviation =
+        plot(PlotKind::Deviation,
+             outliers.empty() ? "Standardised residuals against time."
+                              : "Standardised residuals against time; the flagged outliers are "
+                                "circled in red and named.");
+    deviation.marks = std::move(outliers);
     return {"Plots",
             {plot(PlotKind::TotalCurve,
                   "Total curve: corrected concentrations (circles), the fitted line, the "
@@ -224,7 +249,7 @@ Section plots_section() {
              plot(PlotKind::Probability,
                   "Probability plot of the standardised residuals: normal residuals lie near the "
                   "straight line."),
-             plot(PlotKind::Deviation, "Standardised residuals against time.")}};
+             std::move(deviation)}};
 }
 
 std::string study_text(const DataSet& d) {
@@ -251,17 +276,17 @@ std::optional<UserMessage> assessment_refusal(const AppState& state) {
 
 AssessmentDocument build_assessment(const AppState& state, const DocumentContext& context) {
     const RegulatoryFigures figures = regulatory::compute_regulatory_figures(state);
+    const SensitivityContent sensitivity =
+        sensitivity_content(study::data_set_sensitivity(state.data, state.settings));
     AssessmentDocument doc;
     doc.title = "Residue depletion assessment: " + study_text(state.data);
     doc.header_left = std::string(kProgramName) + " " + context.program_version;
     doc.header_centre = study_text(state.data);
-    doc.sections = {study_section(state, context),
-                    settings_section(state),
-                    result_section(figures),
-                    data_section(state),
-                    regression_section(state),
-                    tests_section(figures),
-                    plots_section()};
+    doc.sections = {
+        study_section(state, context),    settings_section(state),
+        result_section(figures),          data_section(state),
+        regression_section(state),        tests_section(figures),
+        sensitivity_section(sensitivity), plots_section(flagged_marks(state.data, sensitivity))};
     return doc;
 }
 

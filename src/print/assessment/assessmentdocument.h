@@ -27,6 +27,14 @@ struct Table {
     std::vector<double> widths;
 };
 
+// An animal a plot points out (the deviation plot's outliers): its group and place in the data
+// set, and its name.
+struct PlotMark {
+    int group = 0;
+    int animal = 0;
+    std::string name;
+};
+
 struct Block {
     enum class Kind { Paragraph, Fields, ResultBox, Table, Plot, PageBreak };
     Kind kind = Kind::Paragraph;
@@ -34,6 +42,7 @@ struct Block {
     std::vector<Field> fields;  // Fields, ResultBox
     Table table;                // Table
     PlotKind plot = PlotKind::TotalCurve;
+    std::vector<PlotMark> marks;  // Plot
 };
 
 struct Section {

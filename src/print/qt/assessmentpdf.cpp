@@ -267,8 +267,18 @@ PlotPicture picture_of(assessment::PlotKind kind) {
     return PlotPicture::TotalCurve;
 }
 
+// The animals the document points out, for the deviation drawing.
+DeviationOptions deviation_options(const Block& block) {
+    DeviationOptions options;
+    for (const assessment::PlotMark& mark : block.marks) {
+        options.marked.push_back({mark.group, mark.animal, q(mark.name)});
+    }
+    return options;
+}
+
 void lay_plot(PageFlow& flow, const Fonts& fonts, const Block& block, const AppState& state) {
-    auto canvas = std::make_shared<Canvas>(draw_plot_picture(picture_of(block.plot), state));
+    auto canvas = std::make_shared<Canvas>(
+        draw_plot_picture(picture_of(block.plot), state, {}, deviation_options(block)));
     // As large as the windows show it on paper (its texts then at their own size), narrower
     // only where the page is.
     const double natural = flow.mm(canvas->size().width() / 1440.0 * 25.4);

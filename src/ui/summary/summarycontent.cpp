@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "analysis/study/datasetsensitivity.h"
 #include "data/numbertext.h"
 
 namespace dalcor {
@@ -93,6 +94,14 @@ void add_note(QStringList& notes, const QString& subject, const std::string& not
 
 }  // namespace
 
+QStringList summary_cells(const std::vector<std::string>& cells) {
+    QStringList list;
+    for (const std::string& cell : cells) {
+        list << text_of(cell);
+    }
+    return list;
+}
+
 QString p_value_text(double p) {
     if (p >= 0.0001) {
         return text_of(fixed_text(p, 4));
@@ -151,6 +160,8 @@ SummaryContent summary_content(const AppState& state, const RegulatoryFigures& f
         c.notes << text_of(regulatory::kNoCompletedRun);
         return c;
     }
+    c.sensitivity =
+        assessment::sensitivity_content(study::data_set_sensitivity(data, state.settings));
     if (!f.withdrawal_time) {
         add_note(c.notes, QStringLiteral("program's formula"), regulatory::kNoTimeUpToTmax);
     }
@@ -249,6 +260,28 @@ QList<QStringList> test_rows(const SummaryContent& c) {
     return rows;
 }
 
+const QString kSensitivity = QString::fromLatin1(assessment::kSensitivityTitle);
+
+QList<QStringList> table_rows(const assessment::Table& table) {
+    QList<QStringList> rows;
+    for (const auto& row : table.rows) {
+        rows << summary_cells(row);
+    }
+    return rows;
+}
+
+// The sensitivity's sentences, each with the table it introduces (none for the last).
+QList<std::pair<QString, const assessment::Table*>> sensitivity_parts(
+    const assessment::SensitivityContent& s) {
+    if (!s.refusal.empty()) {
+        return {{text_of(s.refusal), nullptr}};
+    }
+    return {{text_of(s.below_limit_text), &s.below_limit},
+            {text_of(s.influence_text), &s.influence},
+            {text_of(s.outliers_text), &s.outliers},
+            {text_of(s.censored_fit_text), nullptr}};
+}
+
 QString heading(const SummaryContent& c) {
     return c.file.isEmpty() ? QStringLiteral("Summary of the analysis")
                             : QStringLiteral("Summary of the analysis of %1").arg(c.file);
@@ -268,6 +301,15 @@ QString summary_plain_text(const SummaryContent& c) {
         out += '\n' + kNotes + '\n';
         for (const QString& note : c.notes) {
             out += indent + QStringLiteral("- ") + note + '\n';
+        }
+    }
+    out += '\n' + kSensitivity + '\n';
+    for (const auto& [text, table] : sensitivity_parts(c.sensitivity)) {
+        out += indent + text + '\n';
+        if (table && !table->rows.empty()) {
+            out +=
+                aligned_rows(QList<QStringList>{summary_cells(table->header)} + table_rows(*table),
+                             indent + indent);
         }
     }
     return out;
@@ -293,6 +335,13 @@ QString summary_html(const SummaryContent& c) {
             out += QStringLiteral("<li>%1</li>\n").arg(note.toHtmlEscaped());
         }
         out += QStringLiteral("</ul>\n");
+    }
+    section(kSensitivity);
+    for (const auto& [text, table] : sensitivity_parts(c.sensitivity)) {
+        out += QStringLiteral("<p>%1</p>\n").arg(text.toHtmlEscaped());
+        if (table && !table->rows.empty()) {
+            out += html_table(summary_cells(table->header), table_rows(*table));
+        }
     }
     return out;
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -31,7 +32,9 @@ namespace {
 constexpr int kStudyRows = 6;
 constexpr int kSettingsRows = 5;
 constexpr int kWithdrawalRows = 2;
-constexpr int kTestColumns = 6;
+// Rows a sensitivity table shows before it scrolls.
+constexpr int kShownRows = 8;
+const QStringList kTestHeader{"test", "statistic", "df", "table class", "exact p-value", "verdict"};
 
 QFont scaled_font(const QFont& base, double factor, bool bold) {
     QFont font = base;
@@ -53,6 +56,62 @@ QLabel* caption_label(QWidget* parent) {
     muted.setColor(QPalette::WindowText, muted.color(QPalette::PlaceholderText));
     label->setPalette(muted);
     return label;
+}
+
+// A table of figures to read, not to edit, sized by fill_table.
+QTableWidget* figures_table(QWidget* parent, const char* name) {
+    auto* table = new QTableWidget(parent);
+    table->setObjectName(name);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setShowGrid(false);
+    table->setAlternatingRowColors(true);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+// Every row, with every column at its width; up to `shown` rows without scrolling, the rest by
+// scrolling. A table without rows is hidden.
+void fill_table(QTableWidget* table, const QStringList& header, const QList<QStringList>& rows,
+                int shown) {
+    table->clear();
+    table->setColumnCount(int(header.size()));
+    table->setHorizontalHeaderLabels(header);
+    table->setRowCount(int(rows.size()));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount() && column < rows[row].size(); ++column) {
+            table->setItem(row, column, new QTableWidgetItem(rows[row][column]));
+        }
+    }
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+    const bool scrolls = table->rowCount() > shown;
+    table->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    int width =
+        2 * table->frameWidth() + (scrolls ? table->verticalScrollBar()->sizeHint().width() : 0);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        table->setColumnWidth(column, table->columnWidth(column) + 16);
+        width += table->columnWidth(column);
+    }
+    int height = 2 * table->frameWidth() + table->horizontalHeader()->height();
+    for (int row = 0; row < table->rowCount() && row < shown; ++row) {
+        height += table->rowHeight(row);
+    }
+    table->setMinimumWidth(width);
+    table->setFixedHeight(height);
+    table->setVisible(!rows.isEmpty());
+}
+
+void fill_table(QTableWidget* table, const assessment::Table& content, int shown) {
+    QList<QStringList> rows;
+    for (const auto& row : content.rows) {
+        rows << summary_cells(row);
+    }
+    fill_table(table, summary_cells(content.header), rows, shown);
 }
 
 }  // namespace
@@ -79,9 +138,12 @@ SummaryWindow::SummaryWindow(AppContext& context, QWidget* parent)
 
     // Everything the run gave, so that a stale run greys as one.
     figures_ = new QWidget(this);
-    auto* figures = new QVBoxLayout(figures_);
-    figures->setContentsMargins(0, 0, 0, 0);
+    auto* columns = new QHBoxLayout(figures_);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(12);
+    auto* figures = new QVBoxLayout;
     figures->setSpacing(12);
+    columns->addLayout(figures);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
     top->addWidget(field_box("Study", kStudyRows, study_labels_, study_values_), 3);
@@ -97,6 +159,8 @@ SummaryWindow::SummaryWindow(AppContext& context, QWidget* parent)
     notes_->setWordWrap(true);
     notes_layout->addWidget(notes_);
     figures->addWidget(notes_box_);
+    figures->addStretch(1);
+    columns->addWidget(sensitivity_box(), 1);
     layout->addWidget(figures_);
     layout->addStretch(1);
 
@@ -167,22 +231,60 @@ QGroupBox* SummaryWindow::withdrawal_box() {
 QGroupBox* SummaryWindow::tests_box() {
     auto* box = new QGroupBox("Tests of the regression at the 5 % level", figures_);
     auto* layout = new QVBoxLayout(box);
-    tests_ = new QTableWidget(0, kTestColumns, box);
-    tests_->setObjectName(names::kSummaryTests);
-    tests_->setHorizontalHeaderLabels(
-        {"test", "statistic", "df", "table class", "exact p-value", "verdict"});
-    tests_->verticalHeader()->hide();
-    tests_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tests_->setSelectionMode(QAbstractItemView::NoSelection);
-    tests_->setFocusPolicy(Qt::NoFocus);
-    tests_->setShowGrid(false);
-    tests_->setAlternatingRowColors(true);
-    tests_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tests_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tests_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    tests_->horizontalHeader()->setStretchLastSection(true);
+    tests_ = figures_table(box, names::kSummaryTests);
     layout->addWidget(tests_);
     return box;
+}
+
+QGroupBox* SummaryWindow::sensitivity_box() {
+    auto* box = new QGroupBox(assessment::kSensitivityTitle, figures_);
+    box->setObjectName(kSummarySensitivity);
+    auto* layout = new QVBoxLayout(box);
+    const auto sentence = [box, layout](const char* name) {
+        QLabel* label = selectable_label(box);
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        return label;
+    };
+    below_limit_text_ = sentence(kSummaryBelowLimitText);
+    below_limit_ = figures_table(box, kSummaryBelowLimit);
+    layout->addWidget(below_limit_);
+    influence_text_ = sentence(kSummaryInfluenceText);
+    influence_ = figures_table(box, kSummaryInfluence);
+    layout->addWidget(influence_);
+    outliers_text_ = sentence(kSummaryOutliersText);
+    outliers_ = figures_table(box, kSummaryOutliers);
+    layout->addWidget(outliers_);
+    censored_fit_ = sentence(kSummaryCensoredFit);
+    layout->addStretch(1);
+    return box;
+}
+
+void SummaryWindow::show_sensitivity() {
+    const assessment::SensitivityContent& s = content_.sensitivity;
+    const bool refused = !s.refusal.empty();
+    below_limit_text_->setText(QString::fromStdString(refused ? s.refusal : s.below_limit_text));
+    influence_text_->setText(QString::fromStdString(s.influence_text));
+    outliers_text_->setText(QString::fromStdString(s.outliers_text));
+    censored_fit_->setText(QString::fromStdString(s.censored_fit_text));
+    for (QLabel* label : {influence_text_, outliers_text_, censored_fit_}) {
+        label->setVisible(!refused);
+    }
+    fill_table(below_limit_, s.below_limit, kShownRows);
+    fill_table(influence_, s.influence, kShownRows);
+    fill_table(outliers_, s.outliers, kShownRows);
+    // The flagged animals stand out; a colour of their own would not grey with a stale run.
+    for (int row = 0; row < outliers_->rowCount(); ++row) {
+        const int last = outliers_->columnCount() - 1;
+        if (outliers_->item(row, last)->text() == assessment::kFlagged) {
+            for (int column = 0; column <= last; ++column) {
+                QFont bold = outliers_->item(row, column)->font();
+                bold.setBold(true);
+                outliers_->item(row, column)->setFont(bold);
+            }
+        }
+    }
 }
 
 void SummaryWindow::show_content() {
@@ -208,29 +310,12 @@ void SummaryWindow::show_content() {
         withdrawal_cells_[3 * row + 2]->setText(c.withdrawal[row].exact);
     }
 
-    tests_->setRowCount(int(c.tests.size()));
-    for (int row = 0; row < tests_->rowCount(); ++row) {
-        const SummaryTestRow& t = c.tests[row];
-        const QString cells[kTestColumns] = {t.test,        t.statistic, t.df,
-                                             t.table_class, t.p,         t.verdict};
-        for (int column = 0; column < kTestColumns; ++column) {
-            tests_->setItem(row, column, new QTableWidgetItem(cells[column]));
-        }
+    QList<QStringList> tests;
+    for (const SummaryTestRow& t : c.tests) {
+        tests << QStringList{t.test, t.statistic, t.df, t.table_class, t.p, t.verdict};
     }
-    tests_->resizeColumnsToContents();
-    tests_->resizeRowsToContents();
-    // The whole table shows, without scrolling.
-    int width = 2 * tests_->frameWidth();
-    for (int column = 0; column < kTestColumns; ++column) {
-        tests_->setColumnWidth(column, tests_->columnWidth(column) + 16);
-        width += tests_->columnWidth(column);
-    }
-    int height = 2 * tests_->frameWidth() + tests_->horizontalHeader()->height();
-    for (int row = 0; row < tests_->rowCount(); ++row) {
-        height += tests_->rowHeight(row);
-    }
-    tests_->setMinimumWidth(width);
-    tests_->setFixedHeight(height);
+    fill_table(tests_, kTestHeader, tests, int(tests.size()));
+    show_sensitivity();
 
     notes_->setText(QStringLiteral("• ") + c.notes.join(QStringLiteral("\n• ")));
     notes_box_->setVisible(!c.notes.isEmpty());

@@ -13,7 +13,8 @@ class QTableWidget;
 
 // The window "summary": the regulatory answer of the last run in one place (study, settings,
 // withdrawal time and period by the program's formula and by the exact tolerance limit, the four
-// tests with exact p-values and verdicts, the notes), with "copy" for pasting into a report. A
+// tests with exact p-values and verdicts, the notes, and beside them what the period depends
+// on: the sensitivity), with "copy" for pasting into a report. A
 // run on other data closes it; a run on other settings (MRL, percentile, tmax) leaves its figures
 // greyed, with the reason above them, and "copy" refuses them until the next "Analyse".
 namespace dalcor {
@@ -22,6 +23,16 @@ struct AppContext;
 
 // The object name of the line that says why the figures are grey.
 inline constexpr const char* kSummaryStaleNote = "stale_note";
+
+// The object names of the sensitivity box and of its sentences and tables.
+inline constexpr const char* kSummarySensitivity = "sensitivity";
+inline constexpr const char* kSummaryBelowLimitText = "below_limit_text";
+inline constexpr const char* kSummaryBelowLimit = "below_limit";
+inline constexpr const char* kSummaryInfluenceText = "influence_text";
+inline constexpr const char* kSummaryInfluence = "influence";
+inline constexpr const char* kSummaryOutliersText = "outliers_text";
+inline constexpr const char* kSummaryOutliers = "outliers";
+inline constexpr const char* kSummaryCensoredFit = "censored_fit";
 
 class SummaryWindow : public QWidget {
     Q_OBJECT
@@ -45,6 +56,8 @@ class SummaryWindow : public QWidget {
                          QList<QLabel*>& values);
     QGroupBox* withdrawal_box();
     QGroupBox* tests_box();
+    QGroupBox* sensitivity_box();
+    void show_sensitivity();
     void show_content();
 
     AppContext& context_;
@@ -58,6 +71,13 @@ class SummaryWindow : public QWidget {
     QTableWidget* tests_ = nullptr;
     QGroupBox* notes_box_ = nullptr;
     QLabel* notes_ = nullptr;
+    QLabel* below_limit_text_ = nullptr;
+    QTableWidget* below_limit_ = nullptr;
+    QLabel* influence_text_ = nullptr;
+    QTableWidget* influence_ = nullptr;
+    QLabel* outliers_text_ = nullptr;
+    QTableWidget* outliers_ = nullptr;
+    QLabel* censored_fit_ = nullptr;
 };
 
 // Brings the open summary window, if any, up to date with the records: after a run or a change.
