@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -32,6 +36,8 @@ namespace {
 constexpr int kStudyRows = 6;
 constexpr int kSettingsRows = 5;
 constexpr int kWithdrawalRows = 2;
+constexpr const char* kSummaryScroll = "summary_scroll";
+
 // Rows a sensitivity table shows before it scrolls.
 constexpr int kShownRows = 8;
 const QStringList kTestHeader{"test", "statistic", "df", "table class", "exact p-value", "verdict"};
@@ -138,7 +144,7 @@ SummaryWindow::SummaryWindow(AppContext& context, QWidget* parent)
 
     // Everything the run gave, so that a stale run greys as one.
     figures_ = new QWidget(this);
-    auto* columns = new QHBoxLayout(figures_);
+    auto* columns = new QVBoxLayout(figures_);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(12);
     auto* figures = new QVBoxLayout;
@@ -161,8 +167,14 @@ SummaryWindow::SummaryWindow(AppContext& context, QWidget* parent)
     figures->addWidget(notes_box_);
     figures->addStretch(1);
     columns->addWidget(sensitivity_box(), 1);
-    layout->addWidget(figures_);
-    layout->addStretch(1);
+    // With the sensitivity below the figures the window is taller than many screens: it scrolls
+    // where the screen is too small to show it whole.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(kSummaryScroll);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(figures_);
+    layout->addWidget(scroll, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -182,7 +194,15 @@ SummaryWindow::SummaryWindow(AppContext& context, QWidget* parent)
 
     show_content();
     show_staleness();
-    resize(sizeHint());
+    const QMargins margins = layout->contentsMargins();
+    const int content =
+        std::max(figures_->layout()->itemAt(0)->sizeHint().width(),
+                 figures_->findChild<QGroupBox*>(kSummarySensitivity)->minimumSizeHint().width());
+    const QSize whole(
+        content + margins.left() + margins.right() +
+            scroll->verticalScrollBar()->sizeHint().width(),
+        sizeHint().height() - scroll->sizeHint().height() + figures_->sizeHint().height());
+    resize(screen() ? whole.boundedTo(screen()->availableGeometry().size() * 0.95) : whole);
     centre_on_screen(this);
 }
 
