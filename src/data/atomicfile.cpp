@@ -1,5 +1,8 @@
 #include "data/atomicfile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +28,16 @@ fs::path temporary_path(const fs::path& target, unsigned attempt) {
                                    std::to_string(random()) + "-" + std::to_string(attempt));
 }
 
+// Makes the rename itself durable. The new file is in place whatever this gives, so a failure
+// here is no failure of the write.
+void sync_folder(const fs::path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
 FileResult write_replacing(const fs::path& target, std::string_view bytes) {
     std::FILE* file = nullptr;
     fs::path temporary;
@@ -42,6 +55,9 @@ FileResult write_replacing(const fs::path& target, std::string_view bytes) {
     errno = 0;
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = std::fflush(file) == 0 && written;
+    // On disk before the rename, so that a power cut cannot leave an empty file where a good one
+    // stood; standard C++ has no way to say this, hence POSIX here and nowhere else.
+    written = written && ::fsync(::fileno(file)) == 0;
     std::string reason = written ? std::string() : system_reason();
     written = std::fclose(file) == 0 && written;
     if (!written && reason.empty())
@@ -64,6 +80,7 @@ FileResult write_replacing(const fs::path& target, std::string_view bytes) {
         return FileResult::failure("cannot replace the file: " + ec.message() +
                                    "; the previous file is unchanged");
     }
+    sync_folder(target.parent_path());
     return FileResult::success();
 }
 

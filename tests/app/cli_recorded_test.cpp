@@ -16,6 +16,17 @@ QByteArray file_bytes(const QString& path) {
                                           : QByteArray("<missing " + path.toUtf8() + ">");
 }
 
+// Qt's own notes on the environment (the PDF part's), which capture.sh leaves out too.
+QByteArray without_qt_notes(const QByteArray& err) {
+    QByteArray kept;
+    for (const QByteArray& line : err.split('\n')) {
+        if (!line.startsWith("QStandardPaths: ")) {
+            kept += line + '\n';
+        }
+    }
+    return kept.chopped(1);
+}
+
 TEST(CliRecorded, OutputIsByteForByteAsRecorded) {
     const QString root = QDir::cleanPath(DALCOR_EXAMPLES "/..");
     const QString records = QString(DALCOR_FIXTURES) + "/cli/";
@@ -35,7 +46,8 @@ TEST(CliRecorded, OutputIsByteForByteAsRecorded) {
         process.start(DALCOR_CLI, args);
         ASSERT_TRUE(process.waitForFinished(60000)) << name.toStdString();
         const QByteArray out = process.readAllStandardOutput().replace(root.toUtf8(), "@ROOT@");
-        const QByteArray err = process.readAllStandardError().replace(root.toUtf8(), "@ROOT@");
+        const QByteArray err =
+            without_qt_notes(process.readAllStandardError()).replace(root.toUtf8(), "@ROOT@");
         EXPECT_EQ(out.toStdString(), file_bytes(records + name + ".out").toStdString())
             << name.toStdString();
         EXPECT_EQ(QByteArray::number(process.exitCode()) + "\n",

@@ -1,4 +1,3 @@
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -26,7 +25,8 @@ constexpr CommandHelp kHelp{
     "goes on. The text output puts a line \"==> FILE <==\" before each file's results.",
     "      --mrl X        maximum residue limit (above 0); required\n"
     "      --factor F     correction factor (default 1)\n"
-    "      --tmax T       end of the withdrawal-time search (default 50)\n"
+    "      --tmax T       end of the withdrawal-time search (default 50, at most\n"
+    "                     100000)\n"
     "      --percentile P percentile the tolerance limit covers: 95 (default) or 99\n"
     "      --json         print JSON: one object, or one a line for several files\n"
     "      --jobs N       analyse N files at once (default 1); the output keeps the order\n"};
@@ -112,16 +112,15 @@ std::optional<std::string> read_request(const Texts& texts, AnalyseRequest& requ
 }  // namespace
 
 int analyse_command(const CommandLine& line) {
-    CLI::App app;
     Texts texts;
-    app.add_option("FILE.qv", texts.files);
-    app.add_option("--mrl", texts.mrl);
-    app.add_option("--factor", texts.factor);
-    app.add_option("--tmax", texts.tmax);
-    app.add_option("--percentile", texts.percentile);
-    app.add_option("--jobs", texts.jobs);
-    app.add_flag("--json", texts.json);
-    if (const auto status = parse_arguments(app, line, kHelp, kError)) {
+    const Option options[] = {{"FILE.qv", &texts.files},
+                              {"--mrl", &texts.mrl},
+                              {"--factor", &texts.factor},
+                              {"--tmax", &texts.tmax},
+                              {"--percentile", &texts.percentile},
+                              {"--jobs", &texts.jobs},
+                              {"--json", &texts.json}};
+    if (const auto status = parse_arguments(options, line, kHelp, kError)) {
         return *status;
     }
     AnalyseRequest request;

@@ -1,7 +1,5 @@
 #include "cli/analysedstudy.h"
 
-#include <CLI/CLI.hpp>
-
 #include "analysis/run.h"
 #include "cli/cli.h"
 #include "cli/commandinput.h"
@@ -12,12 +10,12 @@
 
 namespace dalcor::cli {
 
-void add_study_options(CLI::App& app, StudyOptions& options) {
-    app.add_option("FILE.qv", options.files);
-    app.add_option("--mrl", options.mrl);
-    app.add_option("--factor", options.factor);
-    app.add_option("--tmax", options.tmax);
-    app.add_option("--percentile", options.percentile);
+std::vector<Option> study_options(StudyOptions& options) {
+    return {{"FILE.qv", &options.files},
+            {"--mrl", &options.mrl},
+            {"--factor", &options.factor},
+            {"--tmax", &options.tmax},
+            {"--percentile", &options.percentile}};
 }
 
 int analyse_study(const StudyOptions& options, AppState& state) {

@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "data/records.h"
-
-namespace CLI {
-class App;
-}
 
 // What the report, assess and plot commands share: one data file, analysed with the settings
 // given on the command line.
@@ -20,12 +17,13 @@ struct StudyOptions {
 };
 
 // FILE.qv, --mrl, --factor, --tmax and --percentile.
-void add_study_options(CLI::App& app, StudyOptions& options);
+std::vector<Option> study_options(StudyOptions& options);
 
 inline constexpr const char* kStudyOptionsHelp =
     "      --mrl X        maximum residue limit (above 0); required\n"
     "      --factor F     correction factor (default 1)\n"
-    "      --tmax T       end of the withdrawal-time search (default 50)\n"
+    "      --tmax T       end of the withdrawal-time search (default 50, at most\n"
+    "                     100000)\n"
     "      --percentile P percentile the tolerance limit covers: 95 (default) or 99\n";
 
 // Reads the file into `state`, applies the options and runs the analysis. Returns kExitOk when

@@ -1,4 +1,3 @@
-#include <CLI/CLI.hpp>
 #include <string>
 #include <vector>
 
@@ -27,10 +26,9 @@ constexpr std::string_view kError = "dalcor-cli export: ";
 }  // namespace
 
 int export_command(const CommandLine& line) {
-    CLI::App app;
     std::vector<std::string> files;
-    app.add_option("FILES", files);
-    if (const auto status = parse_arguments(app, line, kHelp, kError)) {
+    const Option options[] = {{"FILES", &files}};
+    if (const auto status = parse_arguments(options, line, kHelp, kError)) {
         return *status;
     }
     if (!file_count_or_complain(files, 2, kHelp, kError)) {

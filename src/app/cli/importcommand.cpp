@@ -1,4 +1,3 @@
-#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,16 +75,12 @@ void take_texts(const Texts& texts, DataSet& data) {
 }  // namespace
 
 int import_command(const CommandLine& line) {
-    CLI::App app;
     Texts texts;
-    app.add_option("FILES", texts.files);
-    app.add_option("--loq", texts.loq);
-    app.add_option("--below-loq", texts.rule);
-    app.add_option("--experiment", texts.experiment);
-    app.add_option("--date", texts.date);
-    app.add_option("--species", texts.species);
-    app.add_option("--tissue", texts.tissue);
-    if (const auto status = parse_arguments(app, line, kHelp, kError)) {
+    const Option parsed[] = {{"FILES", &texts.files},      {"--loq", &texts.loq},
+                             {"--below-loq", &texts.rule}, {"--experiment", &texts.experiment},
+                             {"--date", &texts.date},      {"--species", &texts.species},
+                             {"--tissue", &texts.tissue}};
+    if (const auto status = parse_arguments(parsed, line, kHelp, kError)) {
         return *status;
     }
     CsvImportOptions options;

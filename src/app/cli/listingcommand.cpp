@@ -1,5 +1,3 @@
-#include <CLI/CLI.hpp>
-
 #include "cli/cli.h"
 #include "cli/commandinput.h"
 #include "cli/commands.h"
@@ -21,10 +19,8 @@ constexpr CommandHelp kHelp{"listing", "FILE.qv [--factor F] (--pdf OUT.pdf | --
 }  // namespace
 
 int listing_command(const CommandLine& line) {
-    CLI::App app;
     PrintOptions options;
-    add_print_options(app, options);
-    if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
+    if (const auto status = parse_arguments(print_options(options), line, kHelp, kPrefix)) {
         return *status;
     }
     if (const int status = check_print_options(options); status != kExitOk) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 #include "cli/cli.h"
@@ -41,8 +42,21 @@ std::string usage_line(const CommandHelp& help) {
     return text;
 }
 
-std::optional<int> parse_arguments(CLI::App& app, const CommandLine& line, const CommandHelp& help,
-                                   std::string_view error_prefix) {
+std::optional<int> parse_arguments(std::span<const Option> options, const CommandLine& line,
+                                   const CommandHelp& help, std::string_view error_prefix) {
+    CLI::App app;
+    for (const Option& option : options) {
+        const std::string name(option.name);
+        std::visit(
+            [&](auto* target) {
+                if constexpr (std::is_same_v<decltype(target), bool*>) {
+                    app.add_flag(name, *target);
+                } else {
+                    app.add_option(name, *target);
+                }
+            },
+            option.target);
+    }
     app.set_help_flag();
     bool wants_help = false;
     app.add_flag("-h,--help", wants_help);

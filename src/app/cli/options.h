@@ -1,16 +1,16 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "cli/commandline.h"
 
-namespace CLI {
-class App;
-}
-
-// Option parsing (CLI11) and help texts shared by the sub-commands.
+// Option parsing and help texts shared by the sub-commands. The commands describe their options
+// as a table; only options.cpp knows the parser (CLI11) that reads them.
 namespace dalcor::cli {
 
 // The texts of a sub-command's --help, in the layout of the usual GNU tools.
@@ -21,12 +21,19 @@ struct CommandHelp {
     std::string_view options;      // one line an option, "  --json   print ..."
 };
 
-// Parses the sub-command's arguments with `app`, to which the caller has added its options;
-// adds -h/--help itself. Words with one dash ("-mrl") are read as long options, as they always
-// were. Returns nothing when the command is to go on; else the exit status after printing the
-// help (0) or the error with the usage line (64), each error prefixed with `error_prefix`.
-std::optional<int> parse_arguments(CLI::App& app, const CommandLine& line, const CommandHelp& help,
-                                   std::string_view error_prefix);
+// One option of a sub-command and where its value goes: a text (absent unless given), a flag,
+// a whole number, or, for a name without dashes, the positional words.
+struct Option {
+    std::string_view name;  // "--mrl", or "FILE.qv" for the positional words
+    std::variant<std::optional<std::string>*, bool*, int*, std::vector<std::string>*> target;
+};
+
+// Parses the sub-command's arguments into the targets of `options`; adds -h/--help itself. Words
+// with one dash ("-mrl") are read as long options, as they always were. Returns nothing when the
+// command is to go on; else the exit status after printing the help (0) or the error with the usage
+// line (64), each error prefixed with `error_prefix`.
+std::optional<int> parse_arguments(std::span<const Option> options, const CommandLine& line,
+                                   const CommandHelp& help, std::string_view error_prefix);
 
 // The usage line of a sub-command ("usage: dalcor-cli show FILE.qv [--json]").
 std::string usage_line(const CommandHelp& help);

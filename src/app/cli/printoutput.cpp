@@ -1,6 +1,5 @@
 #include "cli/printoutput.h"
 
-#include <CLI/CLI.hpp>
 #include <cstdio>
 
 #include "cli/cli.h"
@@ -18,11 +17,11 @@ constexpr int kTextLinesPerPage = 66;
 
 }  // namespace
 
-void add_print_options(CLI::App& app, PrintOptions& options) {
-    app.add_option("FILE.qv", options.files);
-    app.add_option("--factor", options.factor);
-    app.add_option("--pdf", options.pdf);
-    app.add_flag("--text", options.text);
+std::vector<Option> print_options(PrintOptions& options) {
+    return {{"FILE.qv", &options.files},
+            {"--factor", &options.factor},
+            {"--pdf", &options.pdf},
+            {"--text", &options.text}};
 }
 
 int check_print_options(const PrintOptions& options) {
@@ -83,7 +82,7 @@ int output_document(const CommandLine& line, const PrintOptions& options,
         return kExitFile;
     }
     if (const std::string error = line.pdf(*options.pdf, build); !error.empty()) {
-        complain(kPrefix, error);
+        complain(kPrefix, *options.pdf + ": " + error);
         return kExitFile;
     }
     return kExitOk;

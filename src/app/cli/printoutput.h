@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "cli/commandline.h"
-
-namespace CLI {
-class App;
-}
+#include "cli/options.h"
 
 // What the sub-commands that print a document (listing, report) share.
 namespace dalcor::cli {
@@ -22,7 +19,7 @@ struct PrintOptions {
 };
 
 // FILE.qv, --factor, --pdf and --text.
-void add_print_options(CLI::App& app, PrintOptions& options);
+std::vector<Option> print_options(PrintOptions& options);
 
 // The help lines of those options.
 inline constexpr std::string_view kPrintOptionsHelp =

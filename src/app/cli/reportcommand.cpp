@@ -1,4 +1,3 @@
-#include <CLI/CLI.hpp>
 #include <string>
 
 #include "cli/analysedstudy.h"
@@ -17,7 +16,8 @@ namespace {
 
 constexpr std::string_view kOptions =
     "      --mrl X        maximum residue limit (above 0); required\n"
-    "      --tmax T       end of the withdrawal-time search (default 50)\n"
+    "      --tmax T       end of the withdrawal-time search (default 50, at most\n"
+    "                     100000)\n"
     "      --percentile P percentile the tolerance limit covers: 95 (default) or 99\n";
 
 const std::string kOptionsHelp = std::string(kOptions) + std::string(kPrintOptionsHelp);
@@ -31,14 +31,12 @@ const CommandHelp kHelp{
 }  // namespace
 
 int report_command(const CommandLine& line) {
-    CLI::App app;
     PrintOptions options;
-    add_print_options(app, options);
     std::optional<std::string> mrl_text, tmax_text, percentile;
-    app.add_option("--mrl", mrl_text);
-    app.add_option("--tmax", tmax_text);
-    app.add_option("--percentile", percentile);
-    if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
+    std::vector<Option> parsed = print_options(options);
+    parsed.insert(parsed.end(),
+                  {{"--mrl", &mrl_text}, {"--tmax", &tmax_text}, {"--percentile", &percentile}});
+    if (const auto status = parse_arguments(parsed, line, kHelp, kPrefix)) {
         return *status;
     }
     if (const int status = check_print_options(options); status != kExitOk) {

@@ -1,4 +1,3 @@
-#include <CLI/CLI.hpp>
 #include <string>
 #include <vector>
 
@@ -21,10 +20,9 @@ constexpr CommandHelp kHelp{
 }  // namespace
 
 int save_command(const CommandLine& line) {
-    CLI::App app;
     std::vector<std::string> files;
-    app.add_option("FILES", files);
-    if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
+    const Option options[] = {{"FILES", &files}};
+    if (const auto status = parse_arguments(options, line, kHelp, kPrefix)) {
         return *status;
     }
     if (!file_count_or_complain(files, 2, kHelp, kPrefix)) {

@@ -1,4 +1,3 @@
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -41,12 +40,10 @@ void print_text(const DataSet& data, std::string& out) {
 }  // namespace
 
 int show_command(const CommandLine& line) {
-    CLI::App app;
     std::vector<std::string> files;
     bool json = false;
-    app.add_option("FILE.qv", files);
-    app.add_flag("--json", json);
-    if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
+    const Option options[] = {{"FILE.qv", &files}, {"--json", &json}};
+    if (const auto status = parse_arguments(options, line, kHelp, kPrefix)) {
         return *status;
     }
     if (!file_count_or_complain(files, 1, kHelp, kPrefix)) {

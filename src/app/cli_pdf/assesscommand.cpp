@@ -1,4 +1,3 @@
-#include <CLI/CLI.hpp>
 #include <QFile>
 #include <QPageSize>
 
@@ -28,14 +27,12 @@ const CommandHelp kHelp{
 }  // namespace
 
 int assess_command(const CommandLine& line) {
-    CLI::App app;
     StudyOptions options;
-    add_study_options(app, options);
     std::optional<std::string> pdf;
     bool letter = false;
-    app.add_option("--pdf", pdf);
-    app.add_flag("--letter", letter);
-    if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
+    std::vector<Option> parsed = study_options(options);
+    parsed.insert(parsed.end(), {{"--pdf", &pdf}, {"--letter", &letter}});
+    if (const auto status = parse_arguments(parsed, line, kHelp, kPrefix)) {
         return *status;
     }
     if (!pdf || pdf->empty()) {

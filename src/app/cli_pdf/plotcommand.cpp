@@ -1,4 +1,3 @@
-#include <CLI/CLI.hpp>
 #include <QFile>
 
 #include "cli/analysedstudy.h"
@@ -32,17 +31,15 @@ const CommandHelp kHelp{
 }  // namespace
 
 int plot_command(const CommandLine& line) {
-    CLI::App app;
     StudyOptions options;
-    add_study_options(app, options);
     std::optional<std::string> kind_name, out;
     int width = kDefaultPictureSize.width();
     int height = kDefaultPictureSize.height();
-    app.add_option("--kind", kind_name);
-    app.add_option("--out", out);
-    app.add_option("--width", width);
-    app.add_option("--height", height);
-    if (const auto status = parse_arguments(app, line, kHelp, kPrefix)) {
+    std::vector<Option> parsed = study_options(options);
+    parsed.insert(
+        parsed.end(),
+        {{"--kind", &kind_name}, {"--out", &out}, {"--width", &width}, {"--height", &height}});
+    if (const auto status = parse_arguments(parsed, line, kHelp, kPrefix)) {
         return *status;
     }
     if (!kind_name) {

@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include "data/messages.h"
+#include "print/qt/atomicfile.h"
 #include "print/qt/printsetup.h"
 
 namespace dalcor {
@@ -18,26 +19,24 @@ PrintOutcome run_pdf_job(const QString& path, const QPageLayout& layout, const Q
         return PrintOutcome::failure(
             QString(messages::kFolderDoesNotExist).arg(target.absolutePath()));
     }
-    QString error;
-    {
-        QPdfWriter writer(path);
+    // The document is made in memory and then replaces the file in one rename, so that a full
+    // disk, a signal or a second writer never leaves a cut or mixed PDF where a good one stood.
+    const QString failed = write_file_atomically(path, [&](QIODevice& device, QString& error) {
+        QPdfWriter writer(&device);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("dalcor"));
         writer.setPageLayout(layout);
         QPainter painter;
         if (!painter.begin(&writer)) {
-            return PrintOutcome::failure(QString(messages::kFileCannotBeWritten).arg(path));
+            return false;
         }
         const bool drawn = draw(painter, writer, error);
-        painter.end();
-        if (!drawn) {
-            return PrintOutcome::failure(error);
-        }
+        return painter.end() && drawn;
+    });
+    if (!failed.isEmpty()) {
+        return PrintOutcome::failure(failed);
     }
-    if (QFileInfo(path).size() <= 0) {
-        return PrintOutcome::failure(QString(messages::kFileCannotBeWritten).arg(path));
-    }
-    return PrintOutcome::to_pdf(QFileInfo(path).absoluteFilePath());
+    return PrintOutcome::to_pdf(target.absoluteFilePath());
 }
 
 PrintOutcome run_print_job(PrintSetup& setup, const QString& document_name,
