@@ -10,12 +10,7 @@ cli=$(realpath "${1:-$root/build/bin/dalcor-cli}")
 count=${2:-20000}
 runs=${3:-5}
 cpu=${DALCOR_BENCH_CPU:-0}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$root/examples/seven-groups-of-fifteen.qv" "$work/s.qv"
-cd "$work"
-files=()
-for ((i = 0; i < count; i++)); do files+=(s.qv); done
+source "$root/bench/cli_studies.sh"
 rates=()
 for ((r = 0; r < runs; r++)); do
     rm -f "$work/out.jsonl"

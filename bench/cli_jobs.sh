@@ -13,12 +13,7 @@ runs=${3:-5}
 shift $(($# < 3 ? $# : 3))
 jobs=("${@:-1}")
 [[ $# -eq 0 ]] && jobs=(1 8)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$root/examples/seven-groups-of-fifteen.qv" "$work/s.qv"
-cd "$work"
-files=()
-for ((i = 0; i < count; i++)); do files+=(s.qv); done
+source "$root/bench/cli_studies.sh"
 for j in "${jobs[@]}"; do
     for ((r = 0; r < runs; r++)); do
         # A fresh file: cutting the last run's 150 MB would be timed with the run.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -80,6 +81,7 @@ struct ChunkOutput {
     std::string out;
     std::vector<std::pair<size_t, std::string>> messages;
     int status = kExitOk;
+    bool out_of_memory = false;  // the chunk could not be analysed, nor its files be told
 };
 
 // Chunks of studies handed from the workers to the writer in order. Workers take chunk indices
@@ -215,17 +217,23 @@ int analyse_in_threads(const std::vector<std::string>& files, const AnalyseReque
     const auto work = [&] {
         while (const auto index = results.take()) {
             const size_t begin = *index * chunk;
-            results.put(*index, analyse_chunk(files, begin, std::min(begin + chunk, files.size()),
-                                              request, stop));
+            ChunkOutput output;
+            try {
+                output = analyse_chunk(files, begin, std::min(begin + chunk, files.size()), request,
+                                       stop);
+            } catch (const std::bad_alloc&) {
+                output.out_of_memory = true;  // made without allocating
+            }
+            results.put(*index, std::move(output));
         }
     };
     std::vector<std::jthread> workers;
-    workers.reserve(threads);
     try {
+        workers.reserve(threads);
         while (workers.size() < threads) {
             workers.emplace_back(work);
         }
-    } catch (const std::system_error& error) {
+    } catch (const std::exception& error) {  // std::system_error, or std::bad_alloc for its state
         const std::string started = std::to_string(workers.size());
         complain(kPrefix,
                  "--jobs " + std::to_string(jobs) + ": only " + started +
@@ -246,7 +254,17 @@ int analyse_in_threads(const std::vector<std::string>& files, const AnalyseReque
         if (!output) {
             break;
         }
+        if (output->out_of_memory) {
+            complain(kPrefix, visible(files[i * chunk]) +
+                                  ": there is not enough memory to analyse the files from here "
+                                  "on; the run stops");
+            status.add(kExitFile);
+            break;
+        }
         emit(*output, status);
+        if (stop.caught()) {
+            break;  // the chunks after this one may have been cut short: a gap, not an end
+        }
     }
     results.stop();
     workers.clear();

@@ -1,6 +1,7 @@
 #include "cli/analysestudy.h"
 
 #include <algorithm>
+#include <new>
 
 #include "analysis/run.h"
 #include "cli/cli.h"
@@ -67,27 +68,21 @@ void write_error_line(std::string& out, const std::string& file, const std::stri
     out += '\n';
 }
 
-}  // namespace
-
-StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request) {
-    StudyOutput result;
-    result.status = analyse_study_into(file, request, result);
-    return result;
+// A file that gives no results: the message, and in a JSON batch its error line.
+int file_failure(const std::string& file, const std::string& error, const AnalyseRequest& request,
+                 StudyOutput& result) {
+    result.err.append(kPrefix).append(visible(file + ": " + error)).append("\n");
+    if (request.batch && request.json) {
+        write_error_line(result.out, file, error);
+    }
+    return kExitFile;
 }
 
-int analyse_study_into(const std::string& file, const AnalyseRequest& request,
-                       StudyOutput& result) {
-    if (request.batch && !request.json) {
-        result.out.append("==> ").append(file).append(" <==\n");
-    }
+int analyse_loaded(const std::string& file, const AnalyseRequest& request, StudyOutput& result) {
     AppState state;
     const std::string error = load_as_opened(file, state);
     if (!error.empty()) {
-        result.err.append(kPrefix).append(file).append(": ").append(error).append("\n");
-        if (request.batch && request.json) {
-            write_error_line(result.out, file, error);
-        }
-        return kExitFile;
+        return file_failure(file, error, request, result);
     }
     state.settings.mrl = request.mrl;
     state.settings.factor = request.factor;
@@ -118,14 +113,39 @@ int analyse_study_into(const std::string& file, const AnalyseRequest& request,
     }
     if (outcome.message) {
         if (request.batch) {
-            result.err.append(kPrefix).append(file).append(": ");
+            result.err.append(kPrefix).append(visible(file)).append(": ");
         }
-        result.err.append(outcome.message->title)
-            .append(": ")
-            .append(outcome.message->text)
+        result.err.append(visible(outcome.message->title + ": " + outcome.message->text))
             .append("\n");
     }
     return status;
+}
+
+}  // namespace
+
+StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request) {
+    StudyOutput result;
+    result.status = analyse_study_into(file, request, result);
+    return result;
+}
+
+int analyse_study_into(const std::string& file, const AnalyseRequest& request,
+                       StudyOutput& result) {
+    if (request.batch && !request.json) {
+        result.out.append("==> ").append(visible(file)).append(" <==\n");
+    }
+    const size_t out_size = result.out.size();
+    const size_t err_size = result.err.size();
+    try {
+        return analyse_loaded(file, request, result);
+    } catch (const std::bad_alloc&) {
+        // Too little memory for this study (many threads under a tight `ulimit -v`): it gives
+        // no results, as a file that cannot be read, and the batch goes on.
+        result.out.resize(out_size);
+        result.err.resize(err_size);
+        return file_failure(file, "there is not enough memory to analyse the file", request,
+                            result);
+    }
 }
 
 }  // namespace dalcor::cli

@@ -71,7 +71,9 @@ int output_document(const CommandLine& line, const PrintOptions& options,
     if (options.text) {
         PrintLayout layout(fixed_width_geometry(kTextLinesPerPage), fixed_width_measure);
         build(layout);
-        if (!write_out(render_text(layout.pages()))) {
+        // Page ends and line ends are the text's own; any other control byte (in the file name
+        // of the report's header or in a study text) is shown, not sent to the terminal.
+        if (!write_out(visible(render_text(layout.pages()), "\n\f"))) {
             complain(kPrefix, "standard output cannot be written");
             return kExitFile;
         }

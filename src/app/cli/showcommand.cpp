@@ -60,6 +60,7 @@ int show_command(const CommandLine& line) {
         writer.finish();
     } else {
         print_text(data, out);
+        out = visible(out);
     }
     if (!write_out(out)) {
         complain(kPrefix, "standard output cannot be written");
