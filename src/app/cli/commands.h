@@ -11,6 +11,10 @@ int import_command(const CommandLine& line);   // import IN.csv OUT.qv [--loq X]
 int export_command(const CommandLine& line);   // export IN.qv OUT.csv
 int analyse_command(const CommandLine& line);  // analyse FILE.qv... --mrl X [...] [--json]
 int listing_command(const CommandLine& line);  // listing FILE.qv [--factor F] (--pdf OUT | --text)
-int report_command(const CommandLine& line);   // report FILE.qv --mrl X [...] (--pdf OUT | --text)
+int report_command(const CommandLine& line);
+int study_import_command(const CommandLine& line);  // study-import IN.csv OUT.dalcor --mrl T=X...
+int study_join_command(const CommandLine& line);    // study-join OUT.dalcor A.qv... --mrl T=X...
+int study_split_command(const CommandLine& line);   // study-split FILE.dalcor FOLDER   // report
+                                                    // FILE.qv --mrl X [...] (--pdf OUT | --text)
 
 }  // namespace dalcor::cli

@@ -24,6 +24,13 @@ constexpr std::array kCommands = {
     Command{"report",
             "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] (--pdf OUT.pdf | --text)",
             report_command, PdfNeed::WithPdfOption},
+    Command{"study-import",
+            "IN.csv OUT.dalcor --mrl TISSUE=X... [--unit U] [--time-unit days|hours] [--tmax T] "
+            "[--percentile 95|99] [--loq X] [--lod Y] [--below-loq half|limit|drop]",
+            study_import_command, PdfNeed::Never},
+    Command{"study-join", "OUT.dalcor A.qv B.qv... --mrl TISSUE=X...", study_join_command,
+            PdfNeed::Never},
+    Command{"study-split", "FILE.dalcor FOLDER", study_split_command, PdfNeed::Never},
     Command{"assess",
             "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] [--letter] --pdf OUT.pdf",
             nullptr, PdfNeed::Always},
