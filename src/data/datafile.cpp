@@ -1,23 +1,18 @@
 #include "data/datafile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "data/atomicfile.h"
 #include "data/fieldreader.h"
+#include "data/filereader.h"
 #include "data/limits.h"
+#include "data/messages.h"
+#include "data/messagetext.h"
 #include "data/numberscan.h"
 #include "data/numbertext.h"
 #include "data/textencoding.h"
@@ -40,27 +35,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 std::string quote(std::string_view text) {
     return "\"" + std::string(text) + "\"";
-}
-
-// A field as a reason quotes it: short, and without control characters, so that binary junk
-// cannot garble a message box or a terminal.
-std::string shown(std::string_view field) {
-    constexpr std::size_t kShown = 24;
-    std::string text;
-    for (char c : field) {
-        if (text.size() >= kShown) {
-            // Cut at the start of a UTF-8 sequence so that the text stays valid.
-            while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
-                text.pop_back();
-            }
-            if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) {
-                text.pop_back();
-            }
-            return quote(text + "...");
-        }
-        text.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
-    }
-    return quote(text);
 }
 
 std::string value_text(double value) {
@@ -187,24 +161,42 @@ struct Reader {
         return true;
     }
 
-    // A count must be a whole number written as nothing but a number, from 0 to `limit`.
+    // A number field that holds nothing but a number, as a count, time or concentration must;
+    // the reason names the line and quotes the text otherwise.
+    enum class Kind { Count, Value };
+    bool number_field(double& target, std::string_view& text, const Item& item, Kind kind) {
+        const char* const is_no_number =
+            kind == Kind::Count ? messages::kIsNoWholeNumber : messages::kIsNoNumber;
+        const int line = fields.line();
+        const auto field = fields.number_field();
+        if (!field) {
+            return ended(item);
+        }
+        // A time or concentration "9,5" would read as the two numbers 9 and 5, and every later
+        // value would shift; counts may stand on one line, as "2,2".
+        if (const std::string_view joined = fields.decimal_comma_after(*field);
+            kind == Kind::Value && !joined.empty()) {
+            return fail(line, item.name() + " is " + shown(joined) + is_no_number);
+        }
+        const NumberScan scan = scan_number(*field);
+        if (!scan.found || field->find_first_not_of(" \t", scan.end) != std::string_view::npos) {
+            return fail(line, item.name() + " is " + shown(*field) + is_no_number);
+        }
+        target = scan.value;
+        text = *field;
+        return true;
+    }
+
+    // A count: a whole number from 0 to `limit`.
     bool count(int& target, int limit, const Item& item) {
         const int line = fields.line();
         double value = 0;
-        std::string_view field;
-        bool only_number = fields.plain_number_field(value, &field);
-        if (!only_number) {
-            const auto scanned = fields.scanned_number_field();
-            if (!scanned)
-                return ended(item);
-            field = scanned->text;
-            const NumberScan& scan = scanned->scan;
-            value = scan.value;
-            only_number =
-                scan.found && field.find_first_not_of(" \t", scan.end) == std::string_view::npos;
+        std::string_view text;
+        if (!number_field(value, text, item, Kind::Count)) {
+            return false;
         }
-        if (!only_number || std::floor(value) != value) {
-            return fail(line, item.name() + " is " + shown(field) + ", which is no whole number");
+        if (std::floor(value) != value) {
+            return fail(line, item.name() + " is " + shown(text) + messages::kIsNoWholeNumber);
         }
         if (value < 0) {
             return fail(line,
@@ -217,15 +209,20 @@ struct Reader {
         return true;
     }
 
-    // Times and concentrations: text that is no number reads as 0.
     bool number(double& target, const Item& item) {
-        if (fields.plain_number_field(target))
+        std::string_view text;
+        return number_field(target, text, item, Kind::Value);
+    }
+
+    // Nothing but blanks, commas and line ends may follow the last concentration.
+    bool nothing_left() {
+        fields.skip_empty_fields();
+        const int line = fields.line();
+        const auto field = fields.number_field();
+        if (!field) {
             return true;
-        const auto scanned = fields.scanned_number_field();
-        if (!scanned)
-            return ended(item);
-        target = scanned->scan.value;
-        return true;
+        }
+        return fail(line, shown(*field) + messages::kLeftOverAfterLastConcentration);
     }
 };
 
@@ -253,7 +250,7 @@ bool read_items(Reader& r, DataSet& d) {
                 return false;
         }
     }
-    return true;
+    return r.nothing_left();
 }
 
 // ---- writing -------------------------------------------------------------------------------
@@ -347,83 +344,12 @@ std::string items_text(const DataSet& d, NumberForm form, bool windows1252) {
 
 FileResult write_checked(const fs::path& path, const DataSet& data, NumberForm form) {
     if (path.empty()) {
-        return FileResult::failure("no file name was given");
+        return FileResult::failure(messages::kNoFileNameGiven);
     }
     if (auto problem = check_data(data)) {
         return FileResult::failure("the data set cannot be saved: " + *problem);
     }
     return write_file_atomically(path, data_file_text(data, form));
-}
-
-// A file descriptor closed when it goes out of scope.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-// Why a file cannot be opened, as the path itself tells it. Asked only once opening has failed,
-// so a file that opens costs no look-up of its own.
-std::string why_not_opened(const fs::path& path) {
-    std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (!fs::exists(status)) {
-        return "the file does not exist";
-    }
-    if (fs::is_directory(status)) {
-        return "this is a folder, not a file";
-    }
-    if (!fs::is_regular_file(status)) {
-        return "this is no ordinary file";
-    }
-    return "the file cannot be opened";
-}
-
-enum class ReadBytes { Done, Failed, TooLong };
-
-// The whole file into `bytes`, sized by the `expected` length so that a file of a few kilobytes
-// costs a few kilobytes; reads at most one byte past the limit, so that a file that grew since it
-// was measured is still caught (one byte more than expected is asked for at first).
-ReadBytes read_bytes(int fd, std::uintmax_t expected, std::string& bytes) {
-    std::size_t capacity = static_cast<std::size_t>(std::min(expected, kMaxFileBytes)) + 1;
-    std::size_t filled = 0;
-    for (;;) {
-        bytes.resize(capacity);
-        const ssize_t count = ::read(fd, bytes.data() + filled, capacity - filled);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return ReadBytes::Failed;
-        }
-        if (count == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(count);
-        // A first read of exactly the measured size has the whole file: asking for the end
-        // would cost one more call a file. A shorter one goes on, as the file may come in parts.
-        if (filled == expected && filled == static_cast<std::size_t>(count)) {
-            break;
-        }
-        if (filled < capacity) {
-            continue;
-        }
-        if (capacity > kMaxFileBytes) {
-            break;
-        }
-        capacity =
-            static_cast<std::size_t>(std::min<std::uintmax_t>(2 * capacity, kMaxFileBytes + 1));
-    }
-    bytes.resize(filled);
-    return filled > kMaxFileBytes ? ReadBytes::TooLong : ReadBytes::Done;
 }
 
 }  // namespace
@@ -447,57 +373,27 @@ ReadResult parse_data_file_text(const std::string& bytes, DataSet& data) {
         data = std::move(scratch);
     } catch (const std::exception& e) {
         result.ok = false;
-        result.error = std::string("the file cannot be read: ") + e.what();
+        result.error = std::string(messages::kFileCannotBeRead) + ": " + e.what();
     }
     return result;
 }
 
 ReadResult read_data_file(const fs::path& path, DataSet& data) {
-    ReadResult result;
-    const auto refuse = [&result](std::string reason, bool missing) {
-        result.ok = false;
-        result.missing = missing;
-        result.error = std::move(reason);
-        return result;
-    };
     try {
-        if (path.empty()) {
-            return refuse("no file name was given", true);
+        const FileBytes file = read_file_bytes(path);
+        if (!file.ok()) {
+            ReadResult result;
+            result.ok = false;
+            result.missing = file.missing;
+            result.error = file.error;
+            return result;
         }
-        // Not blocking, so that opening a pipe without a writer cannot hang; a regular file
-        // reads as ever.
-        const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-        if (file.get() < 0) {
-            return refuse(why_not_opened(path), true);
-        }
-        struct stat status {};
-        if (::fstat(file.get(), &status) != 0) {
-            return refuse(why_not_opened(path), true);
-        }
-        if (S_ISDIR(status.st_mode)) {
-            return refuse("this is a folder, not a file", true);
-        }
-        if (!S_ISREG(status.st_mode)) {
-            return refuse("this is no ordinary file", true);
-        }
-        const auto size = static_cast<std::uintmax_t>(status.st_size);
-        if (size > kMaxFileBytes) {
-            return refuse(
-                "the file is " + std::to_string(size) + " bytes long, too long for a data file",
-                false);
-        }
-        std::string bytes;
-        switch (read_bytes(file.get(), size, bytes)) {
-            case ReadBytes::Failed:
-                return refuse("the file cannot be read", false);
-            case ReadBytes::TooLong:
-                return refuse("the file is too long for a data file", false);
-            case ReadBytes::Done:
-                break;
-        }
-        return parse_data_file_text(bytes, data);
+        return parse_data_file_text(file.bytes, data);
     } catch (const std::exception& e) {
-        return refuse(std::string("the file cannot be read: ") + e.what(), false);
+        ReadResult result;
+        result.ok = false;
+        result.error = std::string(messages::kFileCannotBeRead) + ": " + e.what();
+        return result;
     }
 }
 

@@ -23,8 +23,10 @@ enum class NumberForm { Plain, TrailingBlank };
 
 // Reads the file into `data`. Only on success is `data` changed (the file is read into a scratch
 // copy of `data` first, so cells beyond the file's counts keep their values); files announcing more
-// than 7 groups, more than 15 animals in a group, or counts that are no whole numbers are refused.
-// The reason names the problem; `missing` is set when the file does not exist or cannot be opened.
+// than 7 groups, more than 15 animals in a group, or counts that are no whole numbers are refused,
+// and so are times and concentrations that are no number, blank, or written with a decimal comma,
+// and values after the last concentration. The reason names the line and the text; `missing` is
+// set when there is no file to read: no name, no such file, or a folder.
 struct ReadResult : FileResult {
     bool missing = false;
 };

@@ -1,9 +1,5 @@
 #include "data/fieldreader.h"
 
-#include <array>
-
-#include "data/numberscan.h"
-
 namespace dalcor {
 
 namespace {
@@ -12,34 +8,28 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// The characters that end a number field: one table look-up a character instead of five
-// comparisons.
-constexpr std::array<bool, 256> kEndsNumber = [] {
-    std::array<bool, 256> ends{};
-    for (const unsigned char c : {',', ' ', '\t', '\r', '\n'}) {
-        ends[c] = true;
-    }
-    return ends;
-}();
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool ends_number(char c) {
-    return kEndsNumber[static_cast<unsigned char>(c)];
+    return c == ',' || is_blank(c) || c == '\r' || c == '\n';
 }
 
 }  // namespace
-
-const char* FieldReader::last_field_end(std::string_view text) {
-    const char* p = text.data() + text.size();
-    while (p != text.data() && p[-1] != '\r' && p[-1] != '\n' && p[-1] != ',') {
-        --p;
-    }
-    return p == text.data() ? p : p - 1;
-}
 
 void FieldReader::skip_blanks() {
     while (!at_end() && is_blank(peek())) {
         ++pos_;
     }
+}
+
+void FieldReader::skip_line_end() {
+    if (peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') {
+        ++pos_;
+    }
+    ++pos_;
+    ++line_;
 }
 
 void FieldReader::skip_to_next_field() {
@@ -59,27 +49,26 @@ void FieldReader::skip_to_next_field() {
 std::optional<std::string_view> FieldReader::quoted() {
     const int opening_line = line_;
     ++pos_;  // the opening quote
-    std::string& field = quoted_;
-    field.clear();
+    quoted_.clear();
     while (!at_end()) {
         const char c = peek();
         if (c == '"') {
             if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
-                field.push_back('"');
+                quoted_.push_back('"');
                 pos_ += 2;
                 continue;
             }
             ++pos_;
             skip_to_next_field();
-            return field;
+            return quoted_;
         }
         if (at_line_end()) {
             const std::size_t start = pos_;
             skip_line_end();
-            field.append(text_.substr(start, pos_ - start));
+            quoted_.append(text_.substr(start, pos_ - start));
             continue;
         }
-        field.push_back(c);
+        quoted_.push_back(c);
         ++pos_;
     }
     unclosed_quote_line_ = opening_line;
@@ -104,53 +93,56 @@ std::optional<std::string_view> FieldReader::text_field() {
 }
 
 std::optional<std::string_view> FieldReader::number_field() {
-    // Most of a data file is number fields, so this one walks the text by pointer.
-    const char* const begin = text_.data();
-    const char* const end = begin + text_.size();
-    const char* p = begin + pos_;
-    if (p == end) {
+    if (at_end()) {
         return std::nullopt;
     }
-    while (p != end && is_blank(*p)) {
-        ++p;
-    }
-    pos_ = static_cast<std::size_t>(p - begin);
-    if (p != end && *p == '"') {
+    skip_blanks();
+    if (!at_end() && peek() == '"') {
         return quoted();
     }
-    const char* const start = p;
-    while (p != end && !ends_number(*p)) {
-        ++p;
+    const std::size_t start = pos_;
+    while (!at_end() && !ends_number(peek())) {
+        ++pos_;
     }
-    const std::string_view field(start, static_cast<std::size_t>(p - start));
-    finish_number_field(p);
-    return field;
-}
-
-void FieldReader::finish_number_field(const char* p) {
-    const char* const begin = text_.data();
-    const char* const end = begin + text_.size();
-    while (p != end && is_blank(*p)) {
-        ++p;
-    }
-    pos_ = static_cast<std::size_t>(p - begin);
+    const std::string_view field = text_.substr(start, pos_ - start);
     // A blank ends a number, but the next field begins only after the comma or line end, if one
     // follows; otherwise the next field starts right here ("1 2" holds two numbers).
-    if (p != end) {
-        if (*p == ',') {
+    skip_blanks();
+    if (!at_end()) {
+        if (peek() == ',') {
             ++pos_;
-        } else if (*p == '\r' || *p == '\n') {
+        } else if (at_line_end()) {
             skip_line_end();
         }
     }
+    return field;
 }
 
-std::optional<FieldReader::ScannedField> FieldReader::scanned_number_field() {
-    const auto field = number_field();
-    if (!field) {
-        return std::nullopt;
+std::string_view FieldReader::decimal_comma_after(std::string_view field) const {
+    // A quoted field lies in the reader's own copy, and no comma joins it to the next.
+    if (field.empty() || field.data() == quoted_.data() || !is_digit(field.back())) {
+        return {};
     }
-    return ScannedField{*field, scan_number(*field)};
+    const char* const end = text_.data() + text_.size();
+    const char* const after = field.data() + field.size();
+    if (end - after < 2 || after[0] != ',' || !is_digit(after[1])) {
+        return {};
+    }
+    const char* last = after + 1;
+    while (last != end && !ends_number(*last)) {
+        ++last;
+    }
+    return {field.data(), static_cast<std::size_t>(last - field.data())};
+}
+
+void FieldReader::skip_empty_fields() {
+    while (!at_end() && (is_blank(peek()) || peek() == ',' || at_line_end())) {
+        if (at_line_end()) {
+            skip_line_end();
+        } else {
+            ++pos_;
+        }
+    }
 }
 
 }  // namespace dalcor

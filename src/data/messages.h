@@ -127,4 +127,36 @@ inline constexpr const char* kEnterTextXAxis = "enter text x-axis";
 inline constexpr const char* kEnterTextYAxis = "enter text y-axis";
 inline constexpr const char* kEnterTextCentre = "enter text centre";
 
+// Reading a data file (".qv" or CSV): why it cannot be read, below the refusal or after the path.
+// %1 is a number of bytes.
+inline constexpr const char* kNoFileNameGiven = "no file name was given";
+inline constexpr const char* kTheFileDoesNotExist = "the file does not exist";
+inline constexpr const char* kFileIsAFolder = "this is a folder, not a file";
+inline constexpr const char* kFileIsNoOrdinaryFile = "this is no ordinary file";
+inline constexpr const char* kFileLinkLoop =
+    "the file is a symbolic link that leads round in a loop and never to a file";
+inline constexpr const char* kFilePermissionDenied =
+    "permission denied: the file may not be read with the rights of this user";
+inline constexpr const char* kFileCannotBeOpened = "the file cannot be opened";
+inline constexpr const char* kFileCannotBeRead = "the file cannot be read";
+inline constexpr const char* kFileTooLong = "the file is %1 bytes long, too long for a data file";
+inline constexpr const char* kFileLongerThan =
+    "the file is longer than %1 bytes, too long for a data file";
+// A file written in a wide encoding; %1 is "UTF-16" or "UTF-32".
+inline constexpr const char* kFileInWideEncoding =
+    "the file is written in %1; save it from the spreadsheet as CSV (UTF-8)";
+// After the name of an item and its quoted text: a time or concentration of a ".qv" file that
+// is no number ("abc", "1x", "9,5", a blank field).
+inline constexpr const char* kIsNoNumber = ", which is no number";
+inline constexpr const char* kIsNoWholeNumber = ", which is no whole number";
+// After the quoted text of a value that follows the last concentration a file announces.
+inline constexpr const char* kLeftOverAfterLastConcentration =
+    " follows the last concentration; the counts of the file announce no more values";
+// A CSV cell beyond the named columns; %1 is the quoted cell, %2 the header's row.
+inline constexpr const char* kCellBeyondHeader =
+    "%1 stands in a column that the header in row %2 does not name";
+// Excel's first line that names no separator; %1 is the quoted line.
+inline constexpr const char* kSeparatorLineNamesNone =
+    "%1 names no separator; the first line \"sep=;\" names one character, as ; or , or a tab";
+
 }  // namespace dalcor::messages

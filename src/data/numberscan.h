@@ -13,12 +13,8 @@ struct NumberScan {
     std::size_t end = 0;  // index just past the last character that belongs to the number
 };
 
-// Scans the number at the start of `text` with the rules of leading_number.
+// Scans the number at the start of `text` with the rules of leading_number: one character at a
+// time, ignored characters skipped wherever they are, the digits then read by std::from_chars.
 NumberScan scan_number(std::string_view text);
-
-// The same scan one character at a time, ignored characters skipped wherever they are: what
-// scan_number falls back on for every text that its direct reading of plain decimals leaves
-// out. Both give the same scan for every text.
-NumberScan scan_number_stepwise(std::string_view text);
 
 }  // namespace dalcor

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -103,26 +102,6 @@ NumberScan scan_radix(Cursor& cursor, int radix) {
     return scan;
 }
 
-// 0.digits x 10^magnitude without from_chars, when that is exact: up to 15 digits are a whole
-// number that a double holds, and so is 10^k up to k = 22, so one multiplication or division
-// rounds correctly, as from_chars would. Most numbers in a data file take this way.
-std::optional<double> exact_quotient(const char* digits, std::size_t count,
-                                     std::int64_t magnitude) {
-    static constexpr std::array<double, 23> kPowers = {
-        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const std::int64_t scale = magnitude - static_cast<std::int64_t>(count);
-    if (count > 15 || scale < -22 || scale > 22) {
-        return std::nullopt;
-    }
-    std::int64_t whole = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        whole = 10 * whole + (digits[i] - '0');
-    }
-    const auto value = static_cast<double>(whole);
-    return scale >= 0 ? value * kPowers[scale] : value / kPowers[-scale];
-}
-
 NumberScan scan_decimal(Cursor& cursor) {
     NumberScan scan;
     bool negative = false;
@@ -200,8 +179,6 @@ NumberScan scan_decimal(Cursor& cursor) {
         const std::int64_t magnitude = point + exponent;
         if (magnitude > 310) {
             value = std::numeric_limits<double>::max();
-        } else if (const auto exact = exact_quotient(digits.data(), count, magnitude)) {
-            value = *exact;
         } else if (magnitude >= -330) {
             char* const end = digits.data() + digits.size();
             char* text_end = digits.data() + count;
@@ -270,7 +247,7 @@ std::string exponent_form(const Rounded& r) {
 
 }  // namespace
 
-NumberScan scan_number_stepwise(std::string_view text) {
+NumberScan scan_number(std::string_view text) {
     Cursor cursor(text);
     if (cursor.peek() == '&') {
         const char kind = cursor.peek_next();

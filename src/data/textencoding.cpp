@@ -27,8 +27,8 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes one UTF-8 sequence at `i`, advancing it; nothing for an invalid sequence (overlong
-// forms, surrogates and values past U+10FFFF included).
+}  // namespace
+
 std::optional<char32_t> next_code_point(std::string_view s, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(i);
@@ -69,8 +69,6 @@ std::optional<char32_t> next_code_point(std::string_view s, std::size_t& i) {
     i += length;
     return cp;
 }
-
-}  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
     // Data files are mostly ASCII, which needs no decoding: eight bytes at a time while no byte
@@ -133,6 +131,18 @@ std::optional<std::string> utf8_to_windows1252(std::string_view text) {
         }
     }
     return out;
+}
+
+std::optional<std::string_view> wide_encoding(std::string_view bytes) {
+    // UTF-32 first: its little-endian mark begins with the bytes of UTF-16's.
+    if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+        bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+        return "UTF-32";
+    }
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        return "UTF-16";
+    }
+    return std::nullopt;
 }
 
 }  // namespace dalcor

@@ -10,6 +10,13 @@ namespace dalcor {
 
 bool is_valid_utf8(std::string_view bytes);
 
+// Decodes the UTF-8 sequence at `i`, advancing `i` past it; nothing, with `i` unchanged, for an
+// invalid sequence (overlong forms, surrogates and values past U+10FFFF included).
+std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i);
+
+// "UTF-16" or "UTF-32" when the bytes begin with the byte-order mark of one of them.
+std::optional<std::string_view> wide_encoding(std::string_view bytes);
+
 // Every byte is one character; the five bytes that code page leaves undefined map to the C1
 // controls of the same number, so any byte string decodes.
 std::string windows1252_to_utf8(std::string_view bytes);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QProcess>
@@ -44,15 +45,21 @@ class CliBatchLimits : public ::testing::Test {
 };
 
 TEST_F(CliBatchLimits, ThreadsTheSystemRefusesAreDoneWithout) {
-    // Room for a few 64 MB thread stacks only; a failed stack leaves room for the work.
-    const auto little_memory = [] {
-        const rlimit stack{64u << 20, 64u << 20};
-        const rlimit memory{400u << 20, 400u << 20};
-        ::setrlimit(RLIMIT_STACK, &stack);
-        ::setrlimit(RLIMIT_AS, &memory);
+    // A limit of four threads for the user (ulimit -u). The superuser is exempt from it, so the
+    // command then runs as nobody, as a user would; a limit on memory instead would leave the
+    // room the work needs to the chance of how many stacks fit.
+    QFile::setPermissions(dir_.path(),
+                          QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(dir_.filePath("s.qv"),
+                          QFile::permissions(dir_.filePath("s.qv")) | QFile::ReadOther);
+    const auto four_threads = [] {
+        const rlimit threads{4, 4};
+        ::setrlimit(RLIMIT_NPROC, &threads);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(127);
+        }
     };
-    const LimitedRun run =
-        run_cli_limited(batch(300, {"--jobs", "64"}), little_memory, dir_.path());
+    const LimitedRun run = run_cli_limited(batch(300, {"--jobs", "64"}), four_threads, dir_.path());
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.startsWith("dalcor-cli: --jobs 64: only ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(" could be started (")) << run.err.toStdString();

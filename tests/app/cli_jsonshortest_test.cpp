@@ -88,7 +88,7 @@ TEST(CliJsonShortest, NumbersAreTheShortestRoundTripTexts) {
     }
     EXPECT_EQ(differing, 0);
 
-    // All of them in one document twice, where the writer's memo serves the repeats.
+    // All of them in one document twice, as arrays of numbers.
     std::string document;
     dalcor::cli::JsonWriter writer(document, dalcor::cli::JsonWriter::Layout::Compact);
     writer.begin_array();

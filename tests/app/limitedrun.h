@@ -16,9 +16,11 @@ struct LimitedRun {
     QString err;
 };
 
-inline LimitedRun run_cli_limited(const QStringList& args, const std::function<void()>& limit,
-                                  const QString& folder = QString()) {
+inline LimitedRun run_cli_limited(
+    const QStringList& args, const std::function<void()>& limit, const QString& folder = QString(),
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setChildProcessModifier(limit);
     process.setWorkingDirectory(folder);
     process.start(DALCOR_CLI, args);

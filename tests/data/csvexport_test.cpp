@@ -105,5 +105,34 @@ TEST(CsvExport, HostileTextsAndNumbersReadBackIdentical) {
         << "empty study texts are asked for, as a file without them";
 }
 
+// A spreadsheet runs a cell that begins with "=", "+", "-" or "@" as a formula: such texts are
+// written behind an apostrophe, which reading drops again.
+TEST(CsvExport, TextsThatAFormulaCouldStartReadBackIdentical) {
+    DataSet d = three_groups();
+    d.exp_no = "=cmd|' /C calc'!A0";
+    d.exp_date = "-2024";
+    d.species = "@SUM(A1)";
+    d.tissue = "+liver";
+    const std::string csv = write_csv(d);
+    EXPECT_NE(csv.find("experiment,'=cmd|' /C calc'!A0\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("date,'-2024\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("species,'@SUM(A1)\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("tissue,'+liver\r\n"), std::string::npos) << csv;
+    CsvReadResult r = read_csv(csv);
+    ASSERT_TRUE(r.imported()) << r.error;
+    test::expect_same_data(r.data, d);
+
+    // Apostrophes of the text itself, a tab or carriage return in front, and texts with an
+    // apostrophe before no formula, which are written as they are.
+    d.exp_no = "'=1";
+    d.exp_date = "\t2024";
+    d.species = "\rpig";
+    d.tissue = "'liver'";
+    r = read_csv(write_csv(d));
+    ASSERT_TRUE(r.imported()) << r.error;
+    test::expect_same_data(r.data, d);
+    EXPECT_NE(write_csv(d).find("tissue,'liver'\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dalcor

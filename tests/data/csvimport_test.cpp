@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -159,6 +160,29 @@ TEST(CsvImport, GroupsByTimeInOrderOfTimeWithoutAGroupColumn) {
     const CsvReadResult r = read_csv("Time (h);Conc\n24;1\n6;8\n24;1,5\n48;0,2\n6;7\n48;0,1\n");
     ASSERT_TRUE(r.imported()) << r.error;
     expect_groups(r.data, {{6, {8, 7}}, {24, {1, 1.5}}, {48, {0.2, 0.1}}});
+}
+
+// Excel writes "sep=;" as the first line to name the separator; it is no row of the study, and a
+// column the header names is no cell beyond it.
+TEST(CsvImport, TakesTheSeparatorThatTheFirstLineNames) {
+    const struct {
+        const char* line;
+        char separator;
+    } cases[] = {{"sep=;\n", ';'}, {"SEP=,\r\n", ','}, {"sep=\t\n", '\t'}, {"sep=\\t\n", '\t'}};
+    for (const auto& c : cases) {
+        std::string table =
+            "experiment,EX 1\ntime,concentration,remark\n1,5,a\n1,4\n2,3\n2,2\n"
+            "3,1\n3,1.5,b c\n";
+        std::replace(table.begin(), table.end(), ',', c.separator);
+        const CsvReadResult r = read_csv(c.line + table);
+        ASSERT_TRUE(r.imported()) << c.line << r.error;
+        EXPECT_EQ(r.format.separator, c.separator) << c.line;
+        EXPECT_EQ(r.data.exp_no, "EX 1") << c.line;
+        expect_groups(r.data, {{1, {5, 4}}, {2, {3, 2}}, {3, {1, 1.5}}});
+    }
+    // The line keeps its row, so that messages name the rows a text editor shows.
+    EXPECT_EQ(read_csv("sep=;\ntime;conc\n1;x\n").error,
+              "row 3, column 2: the concentration \"x\" is no number");
 }
 
 TEST(CsvImport, KeepsTheFilesGroupOrderWithAGroupColumn) {
@@ -347,6 +371,39 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("\xFF\xFEt\0i\0", 6),
                     {},
                     "the file is written in UTF-16; save it from the spreadsheet as CSV (UTF-8)"},
+        RefusalCase{"Utf32",
+                    std::string("\xFF\xFE\0\0t\0\0\0", 8),
+                    {},
+                    "the file is written in UTF-32; save it from the spreadsheet as CSV (UTF-8)"},
+        RefusalCase{"Utf32BigEndian",
+                    std::string("\0\0\xFE\xFF\0\0\0t", 8),
+                    {},
+                    "the file is written in UTF-32; save it from the spreadsheet as CSV (UTF-8)"},
+        RefusalCase{"CellBeyondTheHeader",
+                    kThreeGroups + "2,3,2\n",
+                    {},
+                    "row 8, column 3: \"2\" stands in a column that the header in row 1 does not "
+                    "name"},
+        RefusalCase{"ThousandsSeparatorSplitsAConcentration",
+                    kThreeGroups + "2,1,234.5\n",
+                    {},
+                    "row 8, column 3: \"234.5\" stands in a column that the header in row 1 does "
+                    "not name"},
+        RefusalCase{"CellUnderAnEmptyHeaderCell",
+                    "time,,concentration\n1,,5\n1,x,4\n",
+                    {},
+                    "row 3, column 2: \"x\" stands in a column that the header in row 1 does not "
+                    "name"},
+        RefusalCase{"InvisibleCharactersShownVisibly",
+                    kThreeGroups + "3,\xEF\xBB\xBF"
+                                   "2\x1B[2J\n",
+                    {},
+                    "row 8, column 2: the concentration \"<U+FEFF>2<U+001B>[2J\" is no number"},
+        RefusalCase{"SeparatorLineNamingNoSeparator",
+                    "sep=ab\n" + kThreeGroups,
+                    {},
+                    "row 1, column 1: \"sep=ab\" names no separator; the first line \"sep=;\" "
+                    "names one character, as ; or , or a tab"},
         RefusalCase{"Binary",
                     std::string("time,conc\n1,\0\n", 14),
                     {},
@@ -361,9 +418,7 @@ TEST(CsvImportFile, ReadsAFileAndRefusesWhatIsNoFile) {
 
     const fs::path big = folder / "big.csv";
     std::ofstream(big, std::ios::binary) << kThreeGroups << std::string(kMaxFileBytes, '\n');
-    EXPECT_EQ(read_csv_file(big).error,
-              "the file is longer than 1048576 bytes, too long for a "
-              "data file");
+    EXPECT_EQ(read_csv_file(big).error, "the file is 1048621 bytes long, too long for a data file");
 
     const fs::path good = folder / "good.csv";
     std::ofstream(good, std::ios::binary) << kThreeGroups;

@@ -136,7 +136,7 @@ TEST(ParseDataFileText, FieldRules) {
          1},
         {"TrailingBlanksOfTextKept", "E\r\nD\r\npig  \r\nT\r\n" + tail + " 1\r\n", "pig  ", 1},
         {"QuoteInsideTextKept", "E\r\nD\r\n5\" pig\r\nT\r\n" + tail + " 1\r\n", "5\" pig", 1},
-        {"NoNumberReadsAsZero", "E\r\nD\r\nS\r\nT\r\n" + tail + "abc\r\n", "S", 0},
+        {"HexadecimalIsANumber", "E\r\nD\r\nS\r\nT\r\n" + tail + "&H10\r\n", "S", 16},
         {"ExponentAndD", "E\r\nD\r\nS\r\nT\r\n" + tail + " 1.5D-3\r\n", "S", 0.0015},
         {"CommaSplitsNumbers", "E\r\nD\r\nS\r\nT\r\n 1 , 1 \r\n 1 \r\n 5 , 7\r\n", "S", 7},
         {"BlankSplitsNumbers", "E\r\nD\r\nS\r\nT\r\n 1 1 1 5 8\r\n", "S", 8},
@@ -229,7 +229,21 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"count-no-number.qv",
                     "line 5: the total number of animals is \"four\", which is no whole number"},
         HostileCase{"unclosed-quote.qv",
-                    "line 3: the double quote that opens the species is never closed"}),
+                    "line 3: the double quote that opens the species is never closed"},
+        HostileCase{"time-no-number.qv",
+                    "line 9: the time of group 1 is \"abc\", which is no number"},
+        HostileCase{"concentration-no-number.qv",
+                    "line 11: the concentration of animal 1 in group 1 is \"1x\", which is no "
+                    "number"},
+        HostileCase{"decimal-comma.qv",
+                    "line 11: the concentration of animal 1 in group 1 is \"9,5\", which is no "
+                    "number"},
+        HostileCase{"left-over-value.qv",
+                    "line 15: \"7\" follows the last concentration; the counts of the file "
+                    "announce no more values"},
+        HostileCase{"blank-last-field.qv",
+                    "line 14: the concentration of animal 2 in group 2 is \"\", which is no "
+                    "number"}),
     [](const auto& info) {
         std::string name;
         for (const char* c = info.param.file; *c != '.'; ++c) {

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "data/fieldreader.h"
-#include "data/numberscan.h"
 #include "data/numbertext.h"
 #include "fuzzcheck.h"
 
@@ -53,36 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     require(std::isfinite(parsed), "parse_number returned a non-finite value");
     check_texts_of(leading);
     check_texts_of(parsed);
-
-    // The direct reading of plain decimals and the stepwise scan agree bit for bit.
-    const dalcor::NumberScan fast = dalcor::scan_number(text);
-    const dalcor::NumberScan stepwise = dalcor::scan_number_stepwise(text);
-    require(std::memcmp(&fast.value, &stepwise.value, sizeof fast.value) == 0 &&
-                fast.found == stepwise.found && fast.end == stepwise.end,
-            "scan_number and the stepwise scan disagree");
-
-    // Number fields of the common form read in one pass as the general path reads them.
-    dalcor::FieldReader general(text);
-    dalcor::FieldReader plain(text);
-    for (;;) {
-        const auto field = general.scanned_number_field();
-        double value = 0;
-        std::string_view plain_text;
-        if (!plain.plain_number_field(value, &plain_text)) {
-            const auto other = plain.scanned_number_field();
-            require(field.has_value() == other.has_value(), "the field readers disagree");
-            if (!field)
-                break;
-            value = other->scan.value;
-            plain_text = other->text;
-        } else {
-            require(field && field->scan.found && field->scan.end == field->text.size(),
-                    "plain_number_field read what is no plain number field");
-        }
-        require(std::memcmp(&value, &field->scan.value, sizeof value) == 0 &&
-                    plain_text == field->text && plain.line() == general.line(),
-                "plain_number_field and scanned_number_field disagree");
-    }
 
     // The first eight bytes as a double reach values no text gives: denormals, every exponent.
     if (size >= sizeof(double)) {

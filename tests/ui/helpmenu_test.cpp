@@ -45,11 +45,13 @@ TEST_F(HelpMenuTest, HelpIsTheLastMenuWithAboutAndUserGuide) {
     EXPECT_EQ(help->objectName(), "help");
     EXPECT_EQ(help->title(), "Help");
     const QList<QAction*> entries = help->actions();
-    ASSERT_EQ(entries.size(), 2);
+    ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[0]->objectName(), "about");
     EXPECT_EQ(entries[0]->text(), "about dalcor");
     EXPECT_EQ(entries[1]->objectName(), "user_guide");
     EXPECT_EQ(entries[1]->text(), "user guide");
+    EXPECT_EQ(entries[2]->objectName(), "validation_record");
+    EXPECT_EQ(entries[2]->text(), "validation record...");
 }
 
 TEST_F(HelpMenuTest, AboutNamesVersionBuildQtLicenceAndMethod) {

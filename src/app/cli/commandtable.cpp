@@ -38,6 +38,7 @@ constexpr std::array kCommands = {
             "FILE.qv --mrl X --kind total|probability|deviation --out PLOT.(png|svg|pdf) "
             "[--width PX --height PX]",
             nullptr, PdfNeed::Always},
+    Command{"validate", "[--pdf OUT.pdf] [--json]", validate_command, PdfNeed::WithPdfOption},
 };
 
 bool is_pdf_option(const std::string& arg) {

@@ -13,20 +13,14 @@
 // with at least two exponent digits ("1e-05", "1e+20"), NaN and infinity as null. The compact
 // layout has no blanks and no newlines at all. Callers write object members in the order they
 // are to appear.
-//
-// The writer writes through a pointer into room it takes ahead in `out`: while a container is
-// open, `out` ends in that room. It holds exactly the text written once no container is open,
-// and from then on the caller may add to it as well.
 namespace dalcor::cli {
-
-class NumberMemo;
 
 class JsonWriter {
   public:
     enum class Layout { Indented, Compact };
 
-    JsonWriter(std::string& out, Layout layout);
-    ~JsonWriter();
+    JsonWriter(std::string& out, Layout layout)
+        : out_(out), indented_(layout == Layout::Indented) {}
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 
@@ -48,30 +42,13 @@ class JsonWriter {
     void finish();
 
   private:
-    // The cursor, with at least `size` bytes of room after it.
-    char* room(std::size_t size) {
-        if (static_cast<std::size_t>(limit_ - cursor_) < size) {
-            grow(size);
-        }
-        return cursor_;
-    }
-    void grow(std::size_t size);
-    // The separator and indent a value needs here, and the cursor after them with `size` bytes
-    // of room.
-    char* start_value(std::size_t size);
+    // The separator and indent that a value needs here.
+    void start_value();
+    void indent();
     void begin_container(char bracket);
     void end_container(char bracket);
-    // A scalar value written up to `end`: the cursor moves there, and a value standing alone
-    // settles the text.
-    void end_value(char* end);
-    // `out` exactly the text, once no container is open.
-    void settle();
 
     std::string& out_;
-    // Where the next byte goes and where the room taken ends; both null while `out` is exact.
-    char* cursor_ = nullptr;
-    char* limit_ = nullptr;
-    NumberMemo& memo_;
     bool indented_;
     bool after_key_ = false;
     // The open containers, and whether the innermost one holds a member yet: all the nesting

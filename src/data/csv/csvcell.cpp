@@ -29,7 +29,23 @@ std::string squeezed(std::string_view cell) {
     return text;
 }
 
+// Whether `text` after its leading apostrophes begins with what starts a formula.
+bool starts_formula(std::string_view text) {
+    const std::size_t first = text.find_first_not_of('\'');
+    return first != std::string_view::npos &&
+           std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos;
+}
+
 }  // namespace
+
+std::string formula_guarded(std::string_view text) {
+    return starts_formula(text) ? "'" + std::string(text) : std::string(text);
+}
+
+std::string formula_unguarded(std::string_view cell) {
+    const bool guarded = cell.starts_with('\'') && starts_formula(cell);
+    return std::string(guarded ? cell.substr(1) : cell);
+}
 
 CellNumberScan scan_cell_number(std::string_view cell, bool comma_allowed) {
     CellNumberScan scan;
@@ -101,25 +117,6 @@ std::optional<CensoredCell> censored_cell(std::string_view cell) {
         return CensoredCell{std::string(cell.substr(start))};
     }
     return std::nullopt;
-}
-
-std::string shown(std::string_view cell) {
-    constexpr std::size_t kShown = 24;
-    std::string text;
-    for (char c : cell) {
-        if (text.size() >= kShown) {
-            // Cut at the start of a UTF-8 sequence so that the text stays valid.
-            while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
-                text.pop_back();
-            }
-            if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) {
-                text.pop_back();
-            }
-            return "\"" + text + "...\"";
-        }
-        text.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
-    }
-    return "\"" + text + "\"";
 }
 
 std::string message_number(double value) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/messagetext.h"
+
 // What one CSV cell holds: a number, a value below the limit of quantification, or neither.
 namespace dalcor::csv {
 
@@ -33,8 +35,15 @@ struct CensoredCell {
 };
 std::optional<CensoredCell> censored_cell(std::string_view cell);
 
-// A cell as a message quotes it: short, and without control characters.
-std::string shown(std::string_view cell);
+// A cell as a message quotes it: short, and invisible characters written visibly.
+using dalcor::shown;
+
+// A spreadsheet takes a cell that begins with "=", "+", "-", "@", a tab or a carriage return for
+// a formula, which it may run. Such a text is written with an apostrophe in front, and so is
+// one that begins with apostrophes before such a character; reading drops that one apostrophe
+// again, so that every text comes back as it was.
+std::string formula_guarded(std::string_view text);
+std::string formula_unguarded(std::string_view cell);
 
 // A number for a message, with a zero before the point ("0.05", "12", "1E-05").
 std::string message_number(double value);

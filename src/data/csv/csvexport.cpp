@@ -7,6 +7,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "data/csv/csvcell.h"
 #include "data/csv/csvnames.h"
 #include "data/limits.h"
 
@@ -18,7 +19,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // Quoted (by libcsv, inner quotes doubled) when the reader would otherwise split, trim or
 // misread the text; plain otherwise, as a spreadsheet writes it.
-std::string field(std::string_view text) {
+std::string field(std::string_view cell) {
+    const std::string guarded = csv::formula_guarded(cell);
+    const std::string_view text = guarded;
     const bool needs_quotes = text.find_first_of(",;\"\r\n\t") != std::string_view::npos ||
                               (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!needs_quotes) {

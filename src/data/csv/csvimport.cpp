@@ -1,8 +1,8 @@
 #include "data/csv/csvimport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <system_error>
@@ -10,7 +10,10 @@
 #include "data/csv/csvcell.h"
 #include "data/csv/csvnames.h"
 #include "data/csv/csvtable.h"
+#include "data/filereader.h"
 #include "data/limits.h"
+#include "data/messages.h"
+#include "data/messagetext.h"
 #include "data/textencoding.h"
 
 namespace dalcor {
@@ -48,8 +51,8 @@ Decoded decode(std::string_view bytes) {
     if (bytes.empty()) {
         refuse("the file is empty");
     }
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        refuse("the file is written in UTF-16; save it from the spreadsheet as CSV (UTF-8)");
+    if (const auto wide = wide_encoding(bytes)) {
+        refuse(filled(messages::kFileInWideEncoding, {*wide}));
     }
     if (const std::size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
         refuse("the file holds a zero byte: this is no text file but binary data");
@@ -66,6 +69,31 @@ Decoded decode(std::string_view bytes) {
         decoded.encoding = CsvEncoding::Windows1252;
     }
     return decoded;
+}
+
+// The separator that Excel's first line "sep=;" names ("sep=," and "sep=" with a tab, or "\t",
+// alike). The line itself becomes an empty row, so that the rows keep the numbers a text editor
+// shows.
+std::optional<char> named_separator(std::string& text) {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    const std::string_view line = std::string_view(text).substr(0, end);
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    if (line.size() < 4 || lower(line[0]) != 's' || lower(line[1]) != 'e' ||
+        lower(line[2]) != 'p' || line[3] != '=') {
+        return std::nullopt;
+    }
+    const std::string_view value = line.substr(4);
+    char separator = 0;
+    if (value == "\\t") {
+        separator = '\t';
+    } else if (value.size() == 1 && value[0] != '"' && value[0] != ' ' &&
+               static_cast<unsigned char>(value[0]) < 0x80 && !std::isalnum(value[0])) {
+        separator = value[0];
+    } else {
+        refuse(place(1, 1) + filled(messages::kSeparatorLineNamesNone, {shown(line)}));
+    }
+    text.erase(0, end);
+    return separator;
 }
 
 // One animal as the table gives it, before the rule for censored values is applied.
@@ -147,7 +175,7 @@ class TableReader {
                        " takes one cell, in column 2; a text that holds the separator must be "
                        "in double quotes");
             }
-            store_study_text(*key, cell(row, 1));
+            store_study_text(*key, formula_unguarded(cell(row, 1)));
         }
         return i;
     }
@@ -315,11 +343,26 @@ class TableReader {
 
     // ---- long layout ---------------------------------------------------------------------
 
+    // A cell under no name of the header would be dropped: "2,1,234.5" under "time,
+    // concentration" is more likely a concentration of 1234.5 than one of 1.
+    static void refuse_unnamed_cells(const CsvRow& header, const CsvRow& row) {
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            const bool named = c < header.cells.size() && !header.cells[c].empty();
+            if (!named && !row.cells[c].empty()) {
+                const int column = static_cast<int>(c) + 1;
+                refuse(place(row.number, column) +
+                       filled(messages::kCellBeyondHeader,
+                              {shown(row.cells[c]), std::to_string(header.number)}));
+            }
+        }
+    }
+
     std::vector<Group> read_long(std::size_t header, const Columns& columns) {
         std::vector<Group> groups;
         const int tc = *columns.time, cc = *columns.conc;
         for (std::size_t i = header + 1; i < table_.rows.size(); ++i) {
             const CsvRow& row = table_.rows[i];
+            refuse_unnamed_cells(table_.rows[header], row);
             const std::string time_text = cell(row, tc), conc_text = cell(row, cc);
             const std::string label = columns.group ? cell(row, *columns.group) : std::string();
             if (time_text.empty() && conc_text.empty() && label.empty()) {
@@ -545,9 +588,10 @@ void read_into(std::string_view bytes, const CsvImportOptions& options, CsvReadR
     if (options.limit && !(std::isfinite(*options.limit) && *options.limit > 0)) {
         refuse("the limit of quantification must be a number greater than 0");
     }
-    const Decoded decoded = decode(bytes);
+    Decoded decoded = decode(bytes);
     result.format.encoding = decoded.encoding;
-    const char separator = detect_separator(decoded.text);
+    const std::optional<char> named = named_separator(decoded.text);
+    const char separator = named ? *named : detect_separator(decoded.text);
     result.format.separator = separator;
     SplitResult split = split_csv(decoded.text, separator);
     if (!split.ok()) {
@@ -578,7 +622,7 @@ CsvReadResult read_csv(std::string_view bytes, const CsvImportOptions& options) 
         result.error = refusal.what();
     } catch (const std::exception& e) {
         result = CsvReadResult{};
-        result.error = std::string("the file cannot be read: ") + e.what();
+        result.error = std::string(messages::kFileCannotBeRead) + ": " + e.what();
     }
     if (!result.imported()) {
         const CsvReadResult keep = result;
@@ -591,44 +635,18 @@ CsvReadResult read_csv(std::string_view bytes, const CsvImportOptions& options) 
 }
 
 CsvReadResult read_csv_file(const fs::path& path, const CsvImportOptions& options) {
-    CsvReadResult result;
-    const auto fail = [&result](std::string reason) {
-        result.error = std::move(reason);
-        return result;
-    };
     try {
-        if (path.empty()) {
-            return fail("no file name was given");
+        const FileBytes file = read_file_bytes(path);
+        if (!file.ok()) {
+            CsvReadResult result;
+            result.error = file.error;
+            return result;
         }
-        std::error_code ec;
-        const auto status = fs::status(path, ec);
-        if (!fs::exists(status)) {
-            return fail("the file does not exist");
-        }
-        if (fs::is_directory(status)) {
-            return fail("this is a folder, not a file");
-        }
-        if (!fs::is_regular_file(status)) {
-            return fail("this is no ordinary file");
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            return fail("the file cannot be opened");
-        }
-        // One byte past the limit tells a file that is too long, even one that grew meanwhile.
-        std::string bytes(kMaxFileBytes + 1, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (in.bad()) {
-            return fail("the file cannot be read");
-        }
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kMaxFileBytes) {
-            return fail("the file is longer than " + std::to_string(kMaxFileBytes) +
-                        " bytes, too long for a data file");
-        }
-        return read_csv(bytes, options);
+        return read_csv(file.bytes, options);
     } catch (const std::exception& e) {
-        return fail(std::string("the file cannot be read: ") + e.what());
+        CsvReadResult result;
+        result.error = std::string(messages::kFileCannotBeRead) + ": " + e.what();
+        return result;
     }
 }
 

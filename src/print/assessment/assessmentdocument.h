@@ -28,7 +28,7 @@ struct Table {
 };
 
 struct Block {
-    enum class Kind { Paragraph, Fields, ResultBox, Table, Plot };
+    enum class Kind { Paragraph, Fields, ResultBox, Table, Plot, PageBreak };
     Kind kind = Kind::Paragraph;
     std::string text;           // Paragraph; the ResultBox's heading; the Plot's caption
     std::vector<Field> fields;  // Fields, ResultBox

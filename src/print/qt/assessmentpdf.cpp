@@ -325,6 +325,9 @@ void lay_section(PageFlow& flow, const Fonts& fonts, const assessment::Section& 
             case Block::Kind::Plot:
                 lay_plot(flow, fonts, block, state);
                 break;
+            case Block::Kind::PageBreak:
+                flow.new_page();
+                break;
         }
     }
 }

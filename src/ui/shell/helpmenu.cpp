@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -47,7 +51,63 @@ QString qt_version_text() {
     return QStringLiteral("%1 (built with %2)").arg(running, built);
 }
 
+constexpr const char* kValidationTitle = "validation record";
+constexpr int kValidationWaitMs = 120000;
+
+// Runs dalcor-cli validate; the summary line, or why there is none in `error`.
+QString run_validation(const QString& cli, const QString& pdf, QString& error, bool& passed) {
+    QProcess process;
+    process.start(
+        cli, {QStringLiteral("validate"), QStringLiteral("--pdf"), pdf, QStringLiteral("--json")});
+    if (!process.waitForFinished(kValidationWaitMs)) {
+        process.kill();
+        process.waitForFinished();
+        error =
+            QStringLiteral("the validation cannot be run: %1 (%2)").arg(cli, process.errorString());
+        return {};
+    }
+    const QJsonObject record = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() > 1 ||
+        !record.contains(QStringLiteral("summary"))) {
+        error = QStringLiteral("the validation record was not written: %1")
+                    .arg(QString::fromUtf8(process.readAllStandardError()).trimmed());
+        return {};
+    }
+    passed = record.value(QStringLiteral("pass")).toBool();
+    return record.value(QStringLiteral("summary")).toString();
+}
+
 }  // namespace
+
+void save_validation_record(AppContext& context, const QString& cli) {
+    QString suggested = QDir::home().filePath(
+        QStringLiteral("dalcor-validation-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    QString path;
+    for (;;) {
+        path = context.prompts.choose_file(FileChoice::Save, QString(kValidationTitle), suggested,
+                                           QStringLiteral("PDF file (*.pdf)"));
+        if (path.isEmpty()) {
+            return;
+        }
+        suggested = path;
+        if (may_replace(context.prompts, path)) {
+            break;
+        }
+    }
+    const QString program =
+        cli.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath("dalcor-cli") : cli;
+    QString error;
+    bool passed = false;
+    const QString summary = run_validation(program, path, error, passed);
+    if (summary.isEmpty()) {
+        context.prompts.message(error, QString(kValidationTitle), MessageIcon::Question);
+        return;
+    }
+    context.prompts.message(QStringLiteral("%1\n\nThe record is saved as %2.")
+                                .arg(summary, QFileInfo(path).absoluteFilePath()),
+                            QString(kValidationTitle),
+                            passed ? MessageIcon::Information : MessageIcon::Question);
+}
 
 QString about_text() {
     return QStringLiteral(
@@ -109,6 +169,10 @@ void add_help_menu(QMenuBar* bar, AppContext& context) {
     guide->setObjectName(QString(names::kUserGuide));
     QObject::connect(guide, &QAction::triggered, bar,
                      [&context] { open_user_guide(context, user_guide_places()); });
+    QAction* validation = help->addAction(QStringLiteral("validation record..."));
+    validation->setObjectName(QStringLiteral("validation_record"));
+    QObject::connect(validation, &QAction::triggered, bar,
+                     [&context] { save_validation_record(context); });
 }
 
 }  // namespace dalcor

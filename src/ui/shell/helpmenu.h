@@ -31,4 +31,9 @@ void open_user_guide(AppContext& context, const QStringList& places);
 using UrlOpener = std::function<bool(const QUrl&)>;
 UrlOpener set_url_opener(UrlOpener opener);
 
+// "validation record...": asks for the PDF's name (with the replace question), runs
+// `dalcor-cli validate --pdf NAME --json` (`cli` is the dalcor-cli beside the program unless a
+// test gives another) and shows its summary line.
+void save_validation_record(AppContext& context, const QString& cli = {});
+
 }  // namespace dalcor

@@ -1,0 +1,95 @@
+#include "cli/validaterun.h"
+
+#include <cmath>
+
+#include "cli/analysestudy.h"
+#include "data/records.h"
+
+namespace dalcor::cli {
+
+namespace {
+
+using nlohmann::json;
+
+// The value at a dotted path ("regulatory.exact.withdrawal_time"), or nothing.
+const json* find_path(const json& document, const std::string& path) {
+    const json* at = &document;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t dot = std::min(path.find('.', start), path.size());
+        const std::string name = path.substr(start, dot - start);
+        if (!at->is_object() || !at->contains(name)) {
+            return nullptr;
+        }
+        at = &(*at)[name];
+        start = dot + 1;
+    }
+    return at;
+}
+
+}  // namespace
+
+bool figure_passes(const json& expected, const json& obtained, const Tolerance& tolerance) {
+    if (expected.is_number() && obtained.is_number()) {
+        const double e = expected.get<double>();
+        const double o = obtained.get<double>();
+        switch (tolerance.kind) {
+            case Tolerance::Kind::Exact:
+                return o == e;
+            case Tolerance::Kind::Relative:
+                return std::fabs(o - e) <= tolerance.bound * std::fabs(e);
+            case Tolerance::Kind::Absolute:
+                return std::fabs(o - e) <= tolerance.bound;
+        }
+    }
+    return expected == obtained;
+}
+
+CaseCheck check_case(const ReferenceCase& reference) {
+    CaseCheck check;
+    check.reference = &reference;
+    AnalyseRequest request;
+    request.mrl = reference.settings.mrl;
+    request.factor = reference.settings.factor;
+    request.tmax = reference.settings.tmax;
+    request.z_value = reference.settings.percentile == 99 ? kZ99 : kZ95;
+    request.json = true;
+    const StudyOutput output = analyse_study(reference.file.string(), request);
+    json document;
+    if (output.out.empty()) {
+        check.error = output.err.empty() ? "the study gives no output" : output.err;
+        while (!check.error.empty() && check.error.back() == '\n') {
+            check.error.pop_back();
+        }
+        return check;
+    }
+    try {
+        document = json::parse(output.out);
+    } catch (const json::exception& error) {
+        check.error = std::string("the output of analyse --json is no JSON: ") + error.what();
+        return check;
+    }
+    check.pass = !reference.figures.empty();
+    for (const ReferenceFigure& figure : reference.figures) {
+        FigureCheck result;
+        result.path = figure.path;
+        result.expected = figure.expected;
+        result.tolerance = figure.tolerance;
+        result.source = figure.source;
+        if (const json* obtained = find_path(document, figure.path)) {
+            result.obtained = *obtained;
+            if (obtained->is_number() && figure.expected.is_number()) {
+                result.difference = obtained->get<double>() - figure.expected.get<double>();
+            }
+            result.pass =
+                figure_passes(figure.expected, *obtained, parse_tolerance(figure.tolerance));
+        } else {
+            result.note = "not in the output of analyse --json";
+        }
+        check.pass = check.pass && result.pass;
+        check.figures.push_back(std::move(result));
+    }
+    return check;
+}
+
+}  // namespace dalcor::cli
