@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/cli.h"
 #include "cli/commandinput.h"
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/datasetjson.h"
 #include "cli/options.h"
 #include "data/datafile.h"
+#include "data/filereader.h"
 #include "data/study/studycsv.h"
 #include "data/study/studyfile.h"
 #include "data/study/studyqv.h"
@@ -66,9 +67,29 @@ std::optional<std::string> read_mrls(const std::vector<std::string>& texts,
         if (equals == 0 || !mrl || !(*mrl > 0)) {
             return "--mrl needs TISSUE=X with X above 0, not \"" + visible(text) + "\"";
         }
-        mrls.emplace_back(text.substr(0, equals), *mrl);
+        const std::string tissue = text.substr(0, equals);
+        if (std::any_of(mrls.begin(), mrls.end(),
+                        [&](const auto& m) { return m.first == tissue; })) {
+            return "--mrl gives tissue \"" + visible(tissue) + "\" twice";
+        }
+        mrls.emplace_back(tissue, *mrl);
     }
     return std::nullopt;
+}
+
+// A tissue named by --mrl that the input does not hold is a typing error, never ignored.
+std::optional<std::string> unused_mrls(const std::vector<std::pair<std::string, double>>& mrls,
+                                       const std::set<std::string>& tissues) {
+    std::string names;
+    for (const auto& [tissue, mrl] : mrls) {
+        if (!tissues.contains(tissue)) {
+            names += (names.empty() ? "\"" : ", \"") + visible(tissue) + "\"";
+        }
+    }
+    if (names.empty()) {
+        return std::nullopt;
+    }
+    return "--mrl names " + names + ", which the input does not hold";
 }
 
 std::optional<std::string> read_limit(const char* name, const std::optional<std::string>& text,
@@ -131,12 +152,41 @@ std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvO
 }
 
 bool write_or_complain(const std::string& file, const Study& study, std::string_view prefix) {
+    // Never leave a file behind that the program would refuse to open.
+    if (const auto back = study::parse_study_text(study::study_file_text(study)); !back) {
+        complain(prefix,
+                 visible(file) + " is not written: the study would not read back: " + back.error());
+        return false;
+    }
     const auto written = study::write_study_file(fs::path(file), study);
     if (!written) {
         complain(prefix, visible(file) + ": " + written.error());
         return false;
     }
     return true;
+}
+
+// The study keeps the texts of the first file; one that a later file gives otherwise is said, so
+// that nothing is dropped unnoticed.
+void warn_other_texts(const std::string& file, const DataSet& data, const Study& joined,
+                      std::string_view prefix) {
+    std::vector<std::string> names;
+    for (const auto& [name, own, kept] :
+         {std::tuple{"experiment", &data.exp_no, &joined.experiment},
+          std::tuple{"date", &data.exp_date, &joined.date},
+          std::tuple{"species", &data.species, &joined.species}}) {
+        if (*own != *kept) {
+            names.emplace_back(name);
+        }
+    }
+    if (!names.empty()) {
+        std::string list = names.front();
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            list += (i + 1 == names.size() ? " and " : ", ") + names[i];
+        }
+        complain(prefix, visible(file) + ": its " + list +
+                             " differ from the first file's; the study keeps the first file's");
+    }
 }
 
 // A tissue name as a file name: letters, digits, '-' and '_' kept, anything else '_'.
@@ -148,12 +198,23 @@ std::string file_name_of(const std::string& tissue) {
     return name.empty() ? "tissue" : name;
 }
 
+// "liver.qv", or "liver-2.qv" when another tissue's name came out the same ("liver 1" and
+// "liver_1"), so that no tissue's file replaces another's.
+std::string unique_file_name(const std::string& tissue, std::set<std::string>& used) {
+    const std::string base = file_name_of(tissue);
+    std::string name = base + ".qv";
+    for (int n = 2; !used.insert(name).second; ++n) {
+        name = base + "-" + std::to_string(n) + ".qv";
+    }
+    return name;
+}
+
 }  // namespace
 
 int study_import_command(const CommandLine& line) {
     constexpr std::string_view kError = "dalcor-cli study-import: ";
     ImportTexts t;
-    const Option options[] = {{"FILES", &t.files},     {"--mrl", &t.mrls},
+    const Option options[] = {{"FILES", &t.files},     {"--mrl", RepeatedText{&t.mrls}},
                               {"--unit", &t.unit},     {"--time-unit", &t.time_unit},
                               {"--tmax", &t.tmax},     {"--percentile", &t.percentile},
                               {"--loq", &t.loq},       {"--lod", &t.lod},
@@ -169,13 +230,12 @@ int study_import_command(const CommandLine& line) {
         complain(kError, *error + "\n" + usage_line(kImportHelp));
         return kExitUsage;
     }
-    std::ifstream in(t.files[0], std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        complain(kError, visible(t.files[0]) + ": the file cannot be read");
+    const FileBytes file = read_file_bytes(fs::path(t.files[0]));
+    if (!file.ok()) {
+        complain(kError, visible(t.files[0]) + ": " + file.error);
         return kExitFile;
     }
-    const auto read = study::read_study_csv(bytes, o);
+    const auto read = study::read_study_csv(file.bytes, o);
     if (!read) {
         complain(kError, visible(t.files[0]) + ": " + read.error());
         return kExitFile;
@@ -186,6 +246,14 @@ int study_import_command(const CommandLine& line) {
             names += (names.empty() ? "" : ", ") + visible(name);
         }
         complain(kError, "--mrl is missing for " + names + "\n" + usage_line(kImportHelp));
+        return kExitUsage;
+    }
+    std::set<std::string> tissues;
+    for (const study::Tissue& tissue : read->study.tissues) {
+        tissues.insert(tissue.name);
+    }
+    if (const auto unused = unused_mrls(o.mrls, tissues)) {
+        complain(kError, *unused + "\n" + usage_line(kImportHelp));
         return kExitUsage;
     }
     if (!write_or_complain(t.files[1], read->study, kError)) {
@@ -201,7 +269,7 @@ int study_import_command(const CommandLine& line) {
 int study_join_command(const CommandLine& line) {
     constexpr std::string_view kError = "dalcor-cli study-join: ";
     std::vector<std::string> files, mrl_texts;
-    const Option options[] = {{"FILES", &files}, {"--mrl", &mrl_texts}};
+    const Option options[] = {{"FILES", &files}, {"--mrl", RepeatedText{&mrl_texts}}};
     if (const auto status = parse_arguments(options, line, kJoinHelp, kError)) {
         return *status;
     }
@@ -209,6 +277,10 @@ int study_join_command(const CommandLine& line) {
     std::optional<std::string> error = read_mrls(mrl_texts, mrls);
     if (!error && files.size() < 2) {
         error = "expected OUT.dalcor and at least 1 \".qv\" file";
+    }
+    if (!error && files.size() - 1 > static_cast<std::size_t>(study::kMaxTissues)) {
+        error = "a study holds at most " + std::to_string(study::kMaxTissues) + " tissues, not " +
+                std::to_string(files.size() - 1);
     }
     if (error) {
         complain(kError, *error + "\n" + usage_line(kJoinHelp));
@@ -237,6 +309,8 @@ int study_join_command(const CommandLine& line) {
             joined.experiment = data.exp_no;
             joined.date = data.exp_date;
             joined.species = data.species;
+        } else {
+            warn_other_texts(files[i], data, joined, kError);
         }
         auto tissue = study::data_set_tissue(data, mrl->second);
         if (!tissue) {
@@ -244,6 +318,10 @@ int study_join_command(const CommandLine& line) {
             return kExitFile;
         }
         joined.tissues.push_back(std::move(*tissue));
+    }
+    if (const auto unused = unused_mrls(mrls, names)) {
+        complain(kError, *unused + "\n" + usage_line(kJoinHelp));
+        return kExitUsage;
     }
     return write_or_complain(files[0], joined, kError) ? kExitOk : kExitFile;
 }
@@ -263,7 +341,15 @@ int study_split_command(const CommandLine& line) {
         complain(kError, visible(files[0]) + ": " + read.error());
         return kExitFile;
     }
+    std::error_code code;
+    fs::create_directories(fs::path(files[1]), code);
+    if (code) {
+        complain(kError, visible(files[1]) + ": the folder cannot be made: " + code.message());
+        return kExitFile;
+    }
     int status = kExitOk;
+    std::set<std::string> used;
+    std::string written_lines;
     for (const study::Tissue& tissue : read->tissues) {
         const auto data =
             study::tissue_data_set(*read, tissue, study::prepare_tissue(tissue, read->time_unit));
@@ -272,12 +358,24 @@ int study_split_command(const CommandLine& line) {
                                  data.error());
             continue;
         }
-        const fs::path out = fs::path(files[1]) / (file_name_of(tissue.name) + ".qv");
+        const fs::path out = fs::path(files[1]) / unique_file_name(tissue.name, used);
         const FileResult written = write_data_file(out, *data);
         if (!written) {
             complain(kError, visible(out.string()) + ": " + written.error);
             status = kExitFile;
+            continue;
         }
+        // What a ".qv" file cannot hold, for analysing or joining it again.
+        written_lines += visible(out.string()) + ": " + visible(tissue.name) + ", MRL " +
+                         shortest_text(tissue.mrl) + (tissue.unit.empty() ? "" : " ") +
+                         visible(tissue.unit);
+        if (tissue.factor != 1) {
+            written_lines += ", factor " + shortest_text(tissue.factor);
+        }
+        written_lines += ", tmax " + shortest_text(tissue.tmax) + "\n";
+    }
+    if (!write_out(written_lines)) {
+        return kExitFile;
     }
     return status;
 }
