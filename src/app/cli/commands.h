@@ -16,5 +16,6 @@ int validate_command(const CommandLine& line);  // validate [--pdf OUT.pdf] [--j
 int study_import_command(const CommandLine& line);  // study-import IN.csv OUT.dalcor --mrl T=X...
 int study_join_command(const CommandLine& line);    // study-join OUT.dalcor A.qv... --mrl T=X...
 int study_split_command(const CommandLine& line);   // study-split FILE.dalcor FOLDER
+int study_command(const CommandLine& line);         // study FILE.dalcor [--json]
 
 }  // namespace dalcor::cli

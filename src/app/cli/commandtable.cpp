@@ -31,6 +31,7 @@ constexpr std::array kCommands = {
     Command{"study-join", "OUT.dalcor A.qv B.qv... --mrl TISSUE=X...", study_join_command,
             PdfNeed::Never},
     Command{"study-split", "FILE.dalcor FOLDER", study_split_command, PdfNeed::Never},
+    Command{"study", "FILE.dalcor [--json]", study_command, PdfNeed::Never},
     Command{"assess",
             "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] [--letter] --pdf OUT.pdf",
             nullptr, PdfNeed::Always},
