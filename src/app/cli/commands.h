@@ -17,5 +17,7 @@ int study_import_command(const CommandLine& line);  // study-import IN.csv OUT.d
 int study_join_command(const CommandLine& line);    // study-join OUT.dalcor A.qv... --mrl T=X...
 int study_split_command(const CommandLine& line);   // study-split FILE.dalcor FOLDER
 int study_command(const CommandLine& line);         // study FILE.dalcor [--json]
+int exclude_command(const CommandLine& line);       // exclude FILE.dalcor --tissue T ... --reason R
+int include_command(const CommandLine& line);       // include FILE.dalcor --tissue T ...
 
 }  // namespace dalcor::cli
