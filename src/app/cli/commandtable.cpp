@@ -32,6 +32,7 @@ constexpr std::array kCommands = {
             PdfNeed::Never},
     Command{"study-split", "FILE.dalcor FOLDER", study_split_command, PdfNeed::Never},
     Command{"study", "FILE.dalcor [--json]", study_command, PdfNeed::Never},
+    Command{"study-report", "FILE.dalcor [--letter] --pdf OUT.pdf", nullptr, PdfNeed::Always},
     Command{"exclude", "FILE.dalcor --tissue T (--animal ID | --time T) --reason TEXT",
             exclude_command, PdfNeed::Never},
     Command{"include", "FILE.dalcor --tissue T (--animal ID | --time T)", include_command,

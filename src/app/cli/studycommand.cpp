@@ -12,8 +12,8 @@
 #include "cli/jsonwriter.h"
 #include "cli/options.h"
 #include "cli/studyjson.h"
-#include "cli/studytable.h"
 #include "data/study/studyfile.h"
+#include "print/study/studytable.h"
 
 namespace dalcor::cli {
 
@@ -68,12 +68,12 @@ int study_command(const CommandLine& line) {
         write_study_json(writer, s, analysis, sensitivities);
         writer.finish();
     } else {
-        for (const std::string& product : product_lines(s, analysis)) {
+        for (const std::string& product : study::product_lines(s, analysis)) {
             out += product + "\n";
         }
         out += "percentile: " + std::to_string(s.percentile) + "\n\n";
-        out += aligned_text(study_table(s, analysis));
-        out += std::string("\n") + kVerdictLegend + "\n";
+        out += study::aligned_text(study::study_table(s, analysis));
+        out += std::string("\n") + study::kVerdictLegend + "\n";
         out = visible(out);
     }
     return write_out(out) ? status : kExitFile;

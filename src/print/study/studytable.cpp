@@ -1,17 +1,17 @@
-#include "cli/studytable.h"
+#include "print/study/studytable.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 
-#include "cli/datasetjson.h"
 #include "data/numbertext.h"
 #include "data/study/datarules.h"
+#include "print/assessment/readingnumbers.h"
 
-namespace dalcor::cli {
+namespace dalcor::study {
 
 namespace {
-
-using study::PreparedTissue;
 
 // "7 x 15", or "5 x 4-6" where the time points hold different numbers of animals.
 std::string shape_text(const PreparedTissue& prepared) {
@@ -30,7 +30,7 @@ std::string shape_text(const PreparedTissue& prepared) {
 }
 
 std::string time_text(const std::optional<double>& time) {
-    return time ? shortest_text(*time) : std::string("none");
+    return time ? assessment::time_text(time) : std::string("none");
 }
 
 std::string period_number(const std::optional<int>& period) {
@@ -39,8 +39,14 @@ std::string period_number(const std::optional<int>& period) {
 
 }  // namespace
 
-std::string period_text(const std::optional<int>& period, study::TimeUnit unit) {
-    return period ? study::time_point_text(*period, unit) : std::string("none");
+std::string exact_text(double value) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string period_text(const std::optional<int>& period, TimeUnit unit) {
+    return period ? time_point_text(*period, unit) : std::string("none");
 }
 
 std::string p_verdict_text(const std::optional<double>& p) {
@@ -58,8 +64,8 @@ std::string p_verdict_text(const std::optional<double>& p) {
     return text + (*p < 0.05 ? " rejected" : " kept");
 }
 
-StudyTable study_table(const study::Study& study, const study::StudyAnalysis& analysis) {
-    const std::string unit = std::string(" (") + study::unit_name(study.time_unit) + ")";
+StudyTable study_table(const Study& study, const StudyAnalysis& analysis) {
+    const std::string unit = std::string(" (") + unit_name(study.time_unit) + ")";
     StudyTable table;
     table.header = {"tissue",
                     "MRL",
@@ -73,10 +79,10 @@ StudyTable study_table(const study::Study& study, const study::StudyAnalysis& an
                     "p Bartlett",
                     "p Shapiro-Wilk",
                     "reason"};
-    for (const study::TissueAnalysis& a : analysis.tissues) {
-        const study::Tissue& tissue = study.tissues[a.index];
+    for (const TissueAnalysis& a : analysis.tissues) {
+        const Tissue& tissue = study.tissues[a.index];
         const auto& f = a.figures;
-        std::string mrl = shortest_text(tissue.mrl);
+        std::string mrl = exact_text(tissue.mrl);
         if (!tissue.unit.empty()) {
             mrl += " " + tissue.unit;
         }
@@ -93,8 +99,7 @@ StudyTable study_table(const study::Study& study, const study::StudyAnalysis& an
     return table;
 }
 
-std::vector<std::string> product_lines(const study::Study& study,
-                                       const study::StudyAnalysis& analysis) {
+std::vector<std::string> product_lines(const Study& study, const StudyAnalysis& analysis) {
     const auto decided = [&](const std::optional<int>& period) {
         std::string text = period_text(period, study.time_unit);
         if (analysis.deciding_tissue) {
@@ -140,4 +145,4 @@ std::string aligned_text(const StudyTable& table) {
     return text;
 }
 
-}  // namespace dalcor::cli
+}  // namespace dalcor::study
