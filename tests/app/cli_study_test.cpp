@@ -67,6 +67,9 @@ TEST(CliStudy, JoinedExamplesGiveEachFileFiguresAndTheLongestPeriod) {
     EXPECT_TRUE(joined.err_text().contains(
         "five-groups.qv: its experiment, date and species differ from the first file's"))
         << joined.err.toStdString();
+    // The example study of the README is this join.
+    EXPECT_EQ(file_bytes(study.toStdString()),
+              file_bytes(QString(example("three-tissues.dalcor")).toStdString()));
 
     const ToolRun run = run_cli({"study", study, "--json"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
