@@ -100,6 +100,8 @@ TEST(CliStudy, JoinedExamplesGiveEachFileFiguresAndTheLongestPeriod) {
 
         // One row an animal among the outliers and one an animal or time point for influence.
         const QJsonObject sensitivity = tissue["sensitivity"].toObject();
+        // analyse --json of the ".qv" file alone gives the same sensitivity.
+        EXPECT_EQ(sensitivity, single["sensitivity"].toObject()) << e.file;
         const int animals = single["dataset"]["ntot"].toInt();
         EXPECT_EQ(sensitivity["outliers"].toArray().size(), animals) << e.file;
         EXPECT_EQ(sensitivity["influence"].toArray().size(),

@@ -6,6 +6,7 @@
 #include "cli/datasetjson.h"
 #include "cli/regulatoryjson.h"
 #include "cli/resultsjson.h"
+#include "data/study/studyqv.h"
 
 namespace dalcor::cli {
 
@@ -191,6 +192,20 @@ void write_sensitivity_json(JsonWriter& out, const study::Sensitivity& s) {
     write_periods(out, s.without_exclusions);
     out.end_object();
     out.end_object();
+}
+
+void write_data_set_sensitivity_json(JsonWriter& out, const AppState& state) {
+    auto tissue = study::data_set_tissue(state.data, state.settings.mrl);
+    if (!tissue) {
+        out.null();
+        return;
+    }
+    tissue->factor = state.settings.factor;
+    tissue->tmax = state.settings.tmax;
+    study::Study one;
+    one.percentile = state.settings.z_value == kZ99 ? 99 : 95;
+    one.tissues.push_back(std::move(*tissue));
+    write_sensitivity_json(out, study::analyse_sensitivity(one, 0));
 }
 
 void write_study_json(JsonWriter& out, const study::Study& study,
