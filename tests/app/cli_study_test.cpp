@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "cli_study_refusals.h"
 #include "support/filebytes.h"
 #include "support/toolrun.h"
 
@@ -143,38 +144,30 @@ TEST(CliStudy, JoinRefusals) {
     QTemporaryDir dir;
     const QString out = dir.filePath("out.dalcor");
     const QString liver = example("worked-example.qv");
-    const struct {
-        const char* name;
-        QStringList args;
-        int status;
-        const char* message;
-    } cases[] = {
-        {"no MRL for a tissue",
-         {liver, example("five-groups.qv"), "--mrl", "liver=0.5"},
-         64,
-         "--mrl is missing for kidney"},
-        {"one tissue twice",
-         {liver, liver, "--mrl", "liver=0.5"},
-         2,
-         "the tissue liver is in an earlier file too"},
-        {"an MRL for no file",
-         {liver, "--mrl", "liver=0.5", "--mrl", "livr=1"},
-         64,
-         "--mrl names \"livr\", which the input does not hold"},
-        {"an MRL twice",
-         {liver, "--mrl", "liver=0.5", "--mrl", "liver=1"},
-         64,
-         "--mrl gives tissue \"liver\" twice"},
-        {"an MRL of 0", {liver, "--mrl", "liver=0"}, 64, "--mrl needs TISSUE=X with X above 0"},
-        {"no .qv file", {"--mrl", "liver=0.5"}, 64, "expected OUT.dalcor and at least 1"},
-        {"a missing file", {dir.filePath("none.qv"), "--mrl", "liver=0.5"}, 2, "none.qv"},
-    };
-    for (const auto& c : cases) {
-        const ToolRun run = run_cli(QStringList{"study-join", out} + c.args);
-        EXPECT_EQ(run.status, c.status) << c.name;
-        EXPECT_TRUE(run.err_text().contains(c.message)) << c.name << ": " << run.err.toStdString();
-        EXPECT_FALSE(QFile::exists(out)) << c.name;
-    }
+    dalcor::test::expect_refusals(
+        {"study-join", out},
+        {
+            {"no MRL for a tissue",
+             {liver, example("five-groups.qv"), "--mrl", "liver=0.5"},
+             64,
+             "--mrl is missing for kidney"},
+            {"one tissue twice",
+             {liver, liver, "--mrl", "liver=0.5"},
+             2,
+             "the tissue liver is in an earlier file too"},
+            {"an MRL for no file",
+             {liver, "--mrl", "liver=0.5", "--mrl", "livr=1"},
+             64,
+             "--mrl names \"livr\", which the input does not hold"},
+            {"an MRL twice",
+             {liver, "--mrl", "liver=0.5", "--mrl", "liver=1"},
+             64,
+             "--mrl gives tissue \"liver\" twice"},
+            {"an MRL of 0", {liver, "--mrl", "liver=0"}, 64, "--mrl needs TISSUE=X with X above 0"},
+            {"no .qv file", {"--mrl", "liver=0.5"}, 64, "expected OUT.dalcor and at least 1"},
+            {"a missing file", {dir.filePath("none.qv"), "--mrl", "liver=0.5"}, 2, "none.qv"},
+        },
+        out);
 }
 
 // A study of hours, one tissue of 8 time points (beyond a ".qv" file), one of 3 whose name is

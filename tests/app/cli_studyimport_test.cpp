@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "cli_study_refusals.h"
 #include "data/study/studyfile.h"
 #include "support/filebytes.h"
 #include "support/toolrun.h"
@@ -57,41 +58,36 @@ TEST_F(CliStudyImport, WritesTheStudyAndSaysWhichRulesApplied) {
 }
 
 TEST_F(CliStudyImport, RefusalsWriteNothing) {
-    const struct {
-        const char* name;
-        QStringList args;
-        int status;
-        const char* message;
-    } cases[] = {
-        {"a tissue without MRL",
-         {"--mrl", "liver=0.5", "--loq", "0.2"},
-         64,
-         "--mrl is missing for kidney"},
-        {"an MRL for no tissue",
-         {"--mrl", "liver=0.5", "--mrl", "kidney=1", "--mrl", "fat=1", "--loq", "0.2"},
-         64,
-         "--mrl names \"fat\", which the input does not hold"},
-        {"an MRL without tissue", {"--mrl", "=0.5"}, 64, "--mrl needs TISSUE=X"},
-        {"an unknown time unit",
-         {"--mrl", "liver=0.5", "--time-unit", "weeks"},
-         64,
-         "--time-unit is days or hours, not \"weeks\""},
-        {"a tmax beyond the grid",
-         {"--mrl", "liver=0.5", "--tmax", "200000"},
-         64,
-         "--tmax needs a number above 0 and at most 100000"},
-        {"an unknown rule",
-         {"--mrl", "liver=0.5", "--below-loq", "zero"},
-         64,
-         "--below-loq is half, limit or drop"},
-        {"a limit the file needs", {"--mrl", "liver=0.5", "--mrl", "kidney=1"}, 2, "study.csv: "},
-    };
-    for (const auto& c : cases) {
-        const ToolRun run = run_cli(QStringList{"study-import", csv_, out_} + c.args);
-        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err.toStdString();
-        EXPECT_TRUE(run.err_text().contains(c.message)) << c.name << ": " << run.err.toStdString();
-        EXPECT_FALSE(QFile::exists(out_)) << c.name;
-    }
+    dalcor::test::expect_refusals(
+        {"study-import", csv_, out_},
+        {
+            {"a tissue without MRL",
+             {"--mrl", "liver=0.5", "--loq", "0.2"},
+             64,
+             "--mrl is missing for kidney"},
+            {"an MRL for no tissue",
+             {"--mrl", "liver=0.5", "--mrl", "kidney=1", "--mrl", "fat=1", "--loq", "0.2"},
+             64,
+             "--mrl names \"fat\", which the input does not hold"},
+            {"an MRL without tissue", {"--mrl", "=0.5"}, 64, "--mrl needs TISSUE=X"},
+            {"an unknown time unit",
+             {"--mrl", "liver=0.5", "--time-unit", "weeks"},
+             64,
+             "--time-unit is days or hours, not \"weeks\""},
+            {"a tmax beyond the grid",
+             {"--mrl", "liver=0.5", "--tmax", "200000"},
+             64,
+             "--tmax needs a number above 0 and at most 100000"},
+            {"an unknown rule",
+             {"--mrl", "liver=0.5", "--below-loq", "zero"},
+             64,
+             "--below-loq is half, limit or drop"},
+            {"a limit the file needs",
+             {"--mrl", "liver=0.5", "--mrl", "kidney=1"},
+             2,
+             "study.csv: "},
+        },
+        out_);
     const ToolRun missing =
         run_cli({"study-import", dir_.filePath("none.csv"), out_, "--mrl", "liver=0.5"});
     EXPECT_EQ(missing.status, 2);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "cli_study_refusals.h"
 #include "support/filebytes.h"
 #include "support/toolrun.h"
 
@@ -66,21 +67,12 @@ TEST(CliStudyReport, RefusalsWriteNothing) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("out.pdf");
     dalcor::test::put_file(dir.filePath("bad.dalcor").toStdString(), "{}");
-    const struct {
-        QStringList args;
-        int status;
-        const char* says;
-    } cases[] = {
-        {{"study-report", dir.filePath("bad.dalcor")}, 64, "--pdf OUT.pdf is needed"},
-        {{"study-report", dir.filePath("bad.dalcor"), "--pdf", pdf}, 2, "bad.dalcor: "},
-        {{"study-report", dir.filePath("none.dalcor"), "--pdf", pdf}, 2, "the file does not exist"},
-    };
-    for (const auto& c : cases) {
-        const ToolRun run = run_cli(c.args);
-        EXPECT_EQ(run.status, c.status) << c.says;
-        EXPECT_TRUE(run.err_text().contains(c.says)) << run.err.toStdString();
-        EXPECT_FALSE(QFile::exists(pdf));
-    }
+    dalcor::test::expect_refusals(
+        {"study-report"},
+        {{"no --pdf", {dir.filePath("bad.dalcor")}, 64, "--pdf OUT.pdf is needed"},
+         {"an unreadable study", {dir.filePath("bad.dalcor"), "--pdf", pdf}, 2, "bad.dalcor: "},
+         {"no study", {dir.filePath("none.dalcor"), "--pdf", pdf}, 2, "the file does not exist"}},
+        pdf);
 }
 
 }  // namespace

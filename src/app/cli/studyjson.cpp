@@ -82,17 +82,17 @@ void write_influence(JsonWriter& out, const study::Sensitivity& s) {
 void write_outliers(JsonWriter& out, const study::Sensitivity& s) {
     out.begin_array();
     for (const study::OutlierRow& row : s.outliers) {
+        const auto number = [&out](std::string_view name, double value) {
+            out.key(name);
+            out.number(value);
+        };
         out.begin_object();
         out.key("animal");
         out.string(row.animal);
-        out.key("time");
-        out.number(row.time);
-        out.key("studentised_residual");
-        out.number(row.figure.studentised_residual);
-        out.key("p");
-        out.number(row.figure.p);
-        out.key("p_bonferroni");
-        out.number(row.figure.p_bonferroni);
+        number("time", row.time);
+        number("studentised_residual", row.figure.studentised_residual);
+        number("p", row.figure.p);
+        number("p_bonferroni", row.figure.p_bonferroni);
         out.key("flagged");
         out.boolean(row.figure.flagged);
         out.end_object();

@@ -52,30 +52,24 @@ void name_animals(Section& data, const PreparedTissue& prepared) {
 }
 
 Block paragraph(std::string text) {
-    Block b;
-    b.text = std::move(text);
-    return b;
+    return {Block::Kind::Paragraph, std::move(text), {}, {}, {}};
 }
 
 Block fields(std::vector<Field> list) {
-    Block b;
-    b.kind = Block::Kind::Fields;
-    b.fields = std::move(list);
-    return b;
+    return {Block::Kind::Fields, {}, std::move(list), {}, {}};
 }
 
 Block table(std::vector<std::string> header, std::vector<std::vector<std::string>> rows,
             std::vector<double> widths) {
-    Block b;
-    b.kind = Block::Kind::Table;
-    b.table = Table{std::move(header), std::move(rows), std::move(widths)};
-    return b;
+    return {Block::Kind::Table,
+            {},
+            {},
+            Table{std::move(header), std::move(rows), std::move(widths)},
+            {}};
 }
 
 Block page_break() {
-    Block b;
-    b.kind = Block::Kind::PageBreak;
-    return b;
+    return {Block::Kind::PageBreak, {}, {}, {}, {}};
 }
 
 std::string or_none(const std::string& text) {
