@@ -130,7 +130,7 @@ TEST(CliStudy, SplitAndJoinAgainGiveTheStudyFileByteForByte) {
     const QString folder = dir.filePath("split/into");  // made by the command
     const ToolRun split = run_cli({"study-split", study, folder});
     ASSERT_EQ(split.status, 0) << split.err.toStdString();
-    EXPECT_TRUE(split.out_text().contains("/liver.qv: liver, MRL 0.5, tmax 50\n"))
+    EXPECT_TRUE(split.out_text().contains("/liver.qv: liver, MRL 0.5, tmax 50 days\n"))
         << split.out.toStdString();
     const ToolRun again = run_cli({"study-join", dir.filePath("again.dalcor"), folder + "/liver.qv",
                                    folder + "/kidney.qv", folder + "/muscle.qv", "--mrl",

@@ -372,7 +372,7 @@ int study_split_command(const CommandLine& line) {
         if (tissue.factor != 1) {
             written_lines += ", factor " + shortest_text(tissue.factor);
         }
-        written_lines += ", tmax " + shortest_text(tissue.tmax) + "\n";
+        written_lines += ", tmax " + study::time_point_text(tissue.tmax, read->time_unit) + "\n";
     }
     if (!write_out(written_lines)) {
         return kExitFile;
