@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <string>
 
 #include "cli_study_refusals.h"
 #include "data/study/studyfile.h"
@@ -55,6 +56,30 @@ TEST_F(CliStudyImport, WritesTheStudyAndSaysWhichRulesApplied) {
     EXPECT_EQ(study->tissues[1].mrl, 1);
     EXPECT_EQ(study->tissues[1].unit, "mg/kg");
     EXPECT_EQ(study->tissues[0].tmax, 1200);  // 50 days in hours
+}
+
+// A study of the largest shape a tissue takes (20 time points of 100 animals), ten tissues,
+// two assays each: a CSV beyond the 1 MB of a single data set's file, which a study may be.
+TEST_F(CliStudyImport, ReadsACsvLongerThanADataFile) {
+    std::string csv = "animal,time,tissue,assay,concentration\n";
+    QStringList mrls;
+    for (int t = 1; t <= 10; ++t) {
+        const std::string tissue = "tissue" + std::to_string(t);
+        mrls << "--mrl" << QString::fromStdString(tissue + "=0.1");
+        for (int animal = 0; animal < 2000; ++animal) {
+            const int time = 1 + animal / 100;
+            for (int assay = 1; assay <= 2; ++assay) {
+                csv += "P" + std::to_string(animal) + "," + std::to_string(time) + "," + tissue +
+                       "," + std::to_string(assay) + "," + std::to_string(100.0 / time) + "\n";
+            }
+        }
+    }
+    ASSERT_GT(csv.size(), 1u << 20);
+    dalcor::test::put_file(csv_.toStdString(), csv);
+    const ToolRun run = run_cli(QStringList{"study-import", csv_, out_} + mrls);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out_text().startsWith("tissue1: 2000 animals with 2 assays each: means used\n"))
+        << run.out.toStdString();
 }
 
 TEST_F(CliStudyImport, RefusalsWriteNothing) {

@@ -230,7 +230,8 @@ int study_import_command(const CommandLine& line) {
         complain(kError, *error + "\n" + usage_line(kImportHelp));
         return kExitUsage;
     }
-    const FileBytes file = read_file_bytes(fs::path(t.files[0]));
+    // A CSV of a whole study may be as long as its study file.
+    const FileBytes file = read_file_bytes(fs::path(t.files[0]), study::kMaxStudyFileBytes);
     if (!file.ok()) {
         complain(kError, visible(t.files[0]) + ": " + file.error);
         return kExitFile;

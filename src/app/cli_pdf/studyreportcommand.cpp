@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QPageSize>
 #include <filesystem>
-#include <fstream>
 
 #include "analysis/study/sensitivity.h"
 #include "analysis/study/studyanalysis.h"
@@ -11,6 +10,7 @@
 #include "cli/console.h"
 #include "cli/options.h"
 #include "cli/version.h"
+#include "data/filereader.h"
 #include "data/sha256.h"
 #include "data/study/studyfile.h"
 #include "pdfcommands.h"
@@ -50,22 +50,12 @@ int study_report_command(const CommandLine& line) {
         return kExitUsage;
     }
     const std::filesystem::path path(files[0]);
-    // The checks of the reader first (no FIFO, no file beyond the size limit), then the bytes
-    // that the digest names and the analysis reads, so that the two cannot differ.
-    if (const auto checked = study::read_study_file(path); !checked) {
-        complain(kError, visible(files[0]) + ": " + checked.error());
-        return kExitFile;
-    }
-    std::error_code code;
-    const auto size = std::filesystem::file_size(path, code);
-    std::string bytes(code ? 0 : static_cast<std::size_t>(size), '\0');
-    std::ifstream in(path, std::ios::binary);
-    const bool whole = !code && in && in.read(bytes.data(), static_cast<std::streamsize>(size)) &&
-                       in.peek() == std::ifstream::traits_type::eof();
-    const auto read = study::parse_study_text(bytes);
-    if (!whole || !read) {
-        complain(kError,
-                 visible(files[0]) + ": " + (whole ? read.error() : "the file cannot be read"));
+    // The bytes that the digest names are those the analysis reads.
+    const FileBytes file = read_file_bytes(path, study::kMaxStudyFileBytes);
+    const auto read = file.ok() ? study::parse_study_text(file.bytes)
+                                : Expected<study::Study>(unexpected(file.error));
+    if (!read) {
+        complain(kError, visible(files[0]) + ": " + read.error());
         return kExitFile;
     }
     const study::Study& s = *read;
@@ -75,7 +65,7 @@ int study_report_command(const CommandLine& line) {
         sensitivities.push_back(study::analyse_sensitivity(s, i));
     }
     const study::StudyReportContext context{
-        kVersion, path.filename().string(), sha256_hex(bytes),
+        kVersion, path.filename().string(), sha256_hex(file.bytes),
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString()};
     const study::StudyReport report =
         study::build_study_report(s, analysis, sensitivities, context);
