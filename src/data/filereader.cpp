@@ -49,7 +49,7 @@ std::string unreadable_reason(const std::error_code& error) {
     return std::string(messages::kFileCannotBeOpened) + ": " + error.message();
 }
 
-FileBytes read_file_bytes(const fs::path& path) {
+FileBytes read_file_bytes(const fs::path& path, std::uintmax_t max_bytes) {
     if (path.empty()) {
         return refused(messages::kNoFileNameGiven, true);
     }
@@ -68,7 +68,7 @@ FileBytes read_file_bytes(const fs::path& path) {
         return refused(messages::kFileIsNoOrdinaryFile);
     }
     const std::uintmax_t size = fs::file_size(path, error);
-    if (!error && size > kMaxFileBytes) {
+    if (!error && size > max_bytes) {
         return refused(filled(messages::kFileTooLong, {std::to_string(size)}));
     }
     errno = 0;
@@ -87,13 +87,13 @@ FileBytes read_file_bytes(const fs::path& path) {
         if (std::ferror(file.get())) {
             return refused(messages::kFileCannotBeRead);
         }
-        if (count < room || room > kMaxFileBytes) {
+        if (count < room || room > max_bytes) {
             break;
         }
-        room = static_cast<std::size_t>(std::min<std::uintmax_t>(2 * room, kMaxFileBytes + 1));
+        room = static_cast<std::size_t>(std::min<std::uintmax_t>(2 * room, max_bytes + 1));
     }
-    if (count > kMaxFileBytes) {
-        return refused(filled(messages::kFileLongerThan, {std::to_string(kMaxFileBytes)}));
+    if (count > max_bytes) {
+        return refused(filled(messages::kFileLongerThan, {std::to_string(max_bytes)}));
     }
     read.bytes.resize(count);
     return read;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "data/limits.h"
 
 // The bytes of a data file, ".qv" or CSV, read with the checks both need.
 namespace dalcor {
@@ -14,9 +17,11 @@ struct FileBytes {
     bool ok() const { return error.empty(); }
 };
 
-// The whole file at `path`, at most kMaxFileBytes. Only an ordinary file (or a link to one) is
-// opened: the type is looked at first, so that a FIFO or a device is refused and never waited on.
-FileBytes read_file_bytes(const std::filesystem::path& path);
+// The whole file at `path`, at most `max_bytes` (a ".qv" or CSV file of one data set:
+// kMaxFileBytes). Only an ordinary file (or a link to one) is opened: the type is looked at first,
+// so that a FIFO or a device is refused and never waited on.
+FileBytes read_file_bytes(const std::filesystem::path& path,
+                          std::uintmax_t max_bytes = kMaxFileBytes);
 
 // What read_file_bytes says when the system refuses to find or open a file for `error`: the
 // cause itself where the user can act on it (no such file, a link loop, permission denied).

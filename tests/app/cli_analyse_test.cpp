@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "support/toolrun.h"
@@ -121,8 +122,10 @@ TEST(CliAnalyse, StoppedRunsAndUndefinedStatistics) {
     EXPECT_TRUE(json["results"]["bartlett"].isNull());
     EXPECT_EQ(json["fields"]["Text22"].toString(), "undefined");
     EXPECT_EQ(json["fields"]["Text21"].toString(), "perform manually");
-    EXPECT_FALSE(flat.out.contains("nan"));
-    EXPECT_FALSE(flat.out.contains("inf"));
+    // As values: the member "influence" holds the letters too.
+    const QRegularExpression non_finite("[:\\[,]\\s*-?(nan|inf)",
+                                        QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(QString::fromUtf8(flat.out).contains(non_finite));
 }
 
 TEST(CliAnalyse, ExitStatuses) {

@@ -28,10 +28,14 @@ QString example(const char* name) {
 const QString kRising = QStringLiteral(DALCOR_FIXTURES "/print/rising.qv");
 const QString kMissing = QStringLiteral(DALCOR_FIXTURES "/cli/no-such-file.qv");
 
-// The single-file object with "file" in front, as the batch writes it.
+// The single-file object with "file" in front, as the batch writes it: without the
+// sensitivity, which a batch leaves out.
 QByteArray batch_line(const QString& file, const QStringList& settings) {
     const CliRun single = cli(QStringList{"analyse", file, "--json"} + settings);
-    const QByteArray compact = QJsonDocument::fromJson(single.out).toJson(QJsonDocument::Compact);
+    QJsonObject object = QJsonDocument::fromJson(single.out).object();
+    EXPECT_TRUE(object.contains("sensitivity"));
+    object.remove("sensitivity");
+    const QByteArray compact = QJsonDocument(object).toJson(QJsonDocument::Compact);
     const QByteArray key =
         QJsonDocument(QJsonObject{{"file", file}}).toJson(QJsonDocument::Compact);
     return key.chopped(1) + "," + compact.mid(1);

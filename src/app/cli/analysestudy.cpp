@@ -10,6 +10,7 @@
 #include "cli/jsonwriter.h"
 #include "cli/regulatoryjson.h"
 #include "cli/resultsjson.h"
+#include "cli/studyjson.h"
 #include "data/limits.h"
 
 namespace dalcor::cli {
@@ -100,7 +101,19 @@ int analyse_loaded(const std::string& file, const AnalyseRequest& request, Study
         result.out.reserve(result.out.size() + observations * (request.batch ? 150 : 320) + 4096);
         JsonWriter writer(
             result.out, request.batch ? JsonWriter::Layout::Compact : JsonWriter::Layout::Indented);
-        write_analysis_json(writer, state, outcome, request.batch ? &file : nullptr);
+        if (request.batch) {
+            // A batch of thousands of studies leaves out the sensitivity, 100 and more
+            // analyses a study.
+            write_analysis_json(writer, state, outcome, &file);
+        } else {
+            write_analysis_json(writer, state, outcome, nullptr, [&](JsonWriter& out) {
+                if (outcome.message) {
+                    out.null();
+                } else {
+                    write_data_set_sensitivity_json(out, state);
+                }
+            });
+        }
         writer.finish();
         if (request.batch) {
             result.out += '\n';

@@ -48,9 +48,16 @@ std::optional<int> parse_arguments(std::span<const Option> options, const Comman
     for (const Option& option : options) {
         const std::string name(option.name);
         std::visit(
-            [&](auto* target) {
+            [&](auto target) {
                 if constexpr (std::is_same_v<decltype(target), bool*>) {
                     app.add_flag(name, *target);
+                } else if constexpr (std::is_same_v<decltype(target), RepeatedText>) {
+                    // One word an occurrence, so that a file name after "--mrl T=X" stays a
+                    // file; every occurrence kept.
+                    app.add_option(name, *target.texts)
+                        ->expected(1)
+                        ->allow_extra_args(false)
+                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
                 } else {
                     app.add_option(name, *target);
                 }

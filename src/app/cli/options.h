@@ -21,11 +21,19 @@ struct CommandHelp {
     std::string_view options;      // one line an option, "  --json   print ..."
 };
 
+// The texts of an option that may be given more than once ("--mrl liver=0.5 --mrl kidney=1"),
+// in the order given; each occurrence takes exactly one word.
+struct RepeatedText {
+    std::vector<std::string>* texts;
+};
+
 // One option of a sub-command and where its value goes: a text (absent unless given), a flag,
-// a whole number, or, for a name without dashes, the positional words.
+// a whole number, the texts of a repeated option, or, for a name without dashes, the positional
+// words.
 struct Option {
     std::string_view name;  // "--mrl", or "FILE.qv" for the positional words
-    std::variant<std::optional<std::string>*, bool*, int*, std::vector<std::string>*> target;
+    std::variant<std::optional<std::string>*, bool*, int*, std::vector<std::string>*, RepeatedText>
+        target;
 };
 
 // Parses the sub-command's arguments into the targets of `options`; adds -h/--help itself. Words

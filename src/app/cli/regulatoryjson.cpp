@@ -38,12 +38,13 @@ void append_line(std::string& out, std::string_view label, const std::string& va
 
 }  // namespace
 
-void write_regulatory_json(JsonWriter& out, const RegulatoryFigures& f) {
+void write_regulatory_json(JsonWriter& out, const RegulatoryFigures& f,
+                           std::string_view period_key) {
     // The members in byte order of their names, the order scripts have always seen.
     out.begin_object();
     out.key("exact");
     out.begin_object();
-    out.key("withdrawal_period_days");
+    out.key(period_key);
     write_days(out, f.exact_withdrawal_period_days);
     out.key("withdrawal_time");
     write_number(out, f.exact_withdrawal_time);
@@ -66,7 +67,7 @@ void write_regulatory_json(JsonWriter& out, const RegulatoryFigures& f) {
     out.key("w");
     write_number(out, f.shapiro_wilk_w);
     out.end_object();
-    out.key("withdrawal_period_days");
+    out.key(period_key);
     write_days(out, f.withdrawal_period_days);
     out.end_object();
 }

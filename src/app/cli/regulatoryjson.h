@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "analysis/regulatory/regulatoryfigures.h"
 #include "cli/jsonwriter.h"
@@ -11,8 +12,10 @@
 namespace dalcor::cli {
 
 // withdrawal_period_days, exact {withdrawal_time, withdrawal_period_days}, p_values
-// {lack_of_fit, cochran, cochran_approximate, bartlett} and shapiro_wilk_any_n {w, p}.
-void write_regulatory_json(JsonWriter& out, const regulatory::RegulatoryFigures& figures);
+// {lack_of_fit, cochran, cochran_approximate, bartlett} and shapiro_wilk_any_n {w, p}. A study's
+// tissue names its periods "withdrawal_period", as they are in the study's time unit.
+void write_regulatory_json(JsonWriter& out, const regulatory::RegulatoryFigures& figures,
+                           std::string_view period_key = "withdrawal_period_days");
 
 // One line a figure, label padded as the other result lines, numbers in their shortest exact
 // form.

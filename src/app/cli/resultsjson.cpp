@@ -167,7 +167,8 @@ void write_fields_json(JsonWriter& out, const RunOutcome& outcome) {
 }
 
 void write_analysis_json(JsonWriter& out, const AppState& state, const RunOutcome& outcome,
-                         const std::string* file) {
+                         const std::string* file,
+                         const std::function<void(JsonWriter&)>& sensitivity) {
     out.begin_object();
     // The file first in a batch, so that a line says at once which study it is; the other
     // members in byte order of their names.
@@ -189,6 +190,10 @@ void write_analysis_json(JsonWriter& out, const AppState& state, const RunOutcom
     write_regulatory_json(out, regulatory::compute_regulatory_figures(state));
     out.key("results");
     write_results_json(out, state);
+    if (sensitivity) {
+        out.key("sensitivity");
+        sensitivity(out);
+    }
     out.key("settings");
     write_settings_json(out, state.settings);
     out.end_object();

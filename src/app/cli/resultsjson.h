@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "analysis/run.h"
@@ -24,7 +25,9 @@ void write_fields_json(JsonWriter& out, const RunOutcome& outcome);
 
 // One object: "dataset", "settings", "results", "fields", "message" (null or its text) and
 // "regulatory" (see regulatoryjson.h). A given `file` comes first under "file" (the batch form).
+// A given `sensitivity` writes the value of a member "sensitivity" (studyjson.h).
 void write_analysis_json(JsonWriter& out, const AppState& state, const RunOutcome& outcome,
-                         const std::string* file = nullptr);
+                         const std::string* file = nullptr,
+                         const std::function<void(JsonWriter&)>& sensitivity = {});
 
 }  // namespace dalcor::cli

@@ -10,9 +10,12 @@ namespace dalcor::cli {
 namespace {
 
 constexpr std::array kPdfCommands = {
-    PdfCommand{"listing", listing_command},         PdfCommand{"report", report_command},
-    PdfCommand{"assess", assess_command},           PdfCommand{"plot", plot_command},
+    PdfCommand{"listing", listing_command},
+    PdfCommand{"report", report_command},
+    PdfCommand{"assess", assess_command},
+    PdfCommand{"plot", plot_command},
     PdfCommand{"validate", validation_pdf_command},
+    PdfCommand{"study-report", study_report_command},
 };
 
 }  // namespace

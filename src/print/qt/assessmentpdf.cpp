@@ -459,10 +459,19 @@ QPageSize assessment_page_size(const QPageSize& printer_page) {
 
 bool draw_assessment(QPainter& painter, QPagedPaintDevice& device,
                      const AssessmentDocument& document, const AppState& state, QString& error) {
+    return draw_assessment(painter, device, document,
+                           std::vector<const AppState*>(document.sections.size(), &state), error);
+}
+
+bool draw_assessment(QPainter& painter, QPagedPaintDevice& device,
+                     const AssessmentDocument& document,
+                     const std::vector<const AppState*>& section_states, QString& error) {
     const Fonts fonts;
     PageFlow flow(device);
-    for (const assessment::Section& section : document.sections) {
-        lay_section(flow, fonts, section, state);
+    const AppState none;
+    for (std::size_t i = 0; i < document.sections.size(); ++i) {
+        const AppState* state = i < section_states.size() ? section_states[i] : nullptr;
+        lay_section(flow, fonts, document.sections[i], state ? *state : none);
     }
     const int pages = int(flow.pages().size());
     for (int i = 0; i < pages; ++i) {
@@ -482,6 +491,13 @@ bool draw_assessment(QPainter& painter, QPagedPaintDevice& device,
 
 PrintOutcome write_assessment_pdf(const QString& path, const AssessmentDocument& document,
                                   const AppState& state, const QPageSize& page) {
+    return write_assessment_pdf(
+        path, document, std::vector<const AppState*>(document.sections.size(), &state), page);
+}
+
+PrintOutcome write_assessment_pdf(const QString& path, const AssessmentDocument& document,
+                                  const std::vector<const AppState*>& section_states,
+                                  const QPageSize& page) {
     const QString title = QString::fromStdString(document.title);
     const QString creator = QStringLiteral("dalcor %1").arg(DALCOR_VERSION);
     const QString author = QString::fromStdString(assessment::kProgramName);
@@ -502,7 +518,7 @@ PrintOutcome write_assessment_pdf(const QString& path, const AssessmentDocument&
             return PrintOutcome::failure(
                 QStringLiteral("the PDF file %1 cannot be made").arg(path));
         }
-        const bool drawn = draw_assessment(painter, writer, document, state, error);
+        const bool drawn = draw_assessment(painter, writer, document, section_states, error);
         painter.end();
         if (!drawn) {
             return PrintOutcome::failure(error);

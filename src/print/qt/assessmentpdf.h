@@ -2,6 +2,7 @@
 
 #include <QPageSize>
 #include <QString>
+#include <vector>
 
 #include "data/records.h"
 #include "print/assessment/assessmentdocument.h"
@@ -26,11 +27,20 @@ QPageSize assessment_page_size(const QPageSize& printer_page);
 bool draw_assessment(QPainter& painter, QPagedPaintDevice& device,
                      const assessment::AssessmentDocument& document, const AppState& state,
                      QString& error);
+// The same for a document whose sections come from several runs (the tissues of a study): the
+// plots of section i are drawn from section_states[i]; a section without plots may have none.
+bool draw_assessment(QPainter& painter, QPagedPaintDevice& device,
+                     const assessment::AssessmentDocument& document,
+                     const std::vector<const AppState*>& section_states, QString& error);
 
 // The document as a PDF/A-1b file at `path` (title, author and creator set, fonts embedded),
 // written atomically: on failure nothing is left at `path` and a file there stays as it was.
 PrintOutcome write_assessment_pdf(const QString& path,
                                   const assessment::AssessmentDocument& document,
                                   const AppState& state, const QPageSize& page);
+PrintOutcome write_assessment_pdf(const QString& path,
+                                  const assessment::AssessmentDocument& document,
+                                  const std::vector<const AppState*>& section_states,
+                                  const QPageSize& page);
 
 }  // namespace dalcor

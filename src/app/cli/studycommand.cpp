@@ -1,0 +1,82 @@
+// `dalcor-cli study FILE.dalcor [--json]`: every tissue of a study and the product's period.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/study/sensitivity.h"
+#include "analysis/study/studyanalysis.h"
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/jsonwriter.h"
+#include "cli/options.h"
+#include "cli/studyjson.h"
+#include "data/study/studyfile.h"
+#include "print/study/studytable.h"
+
+namespace dalcor::cli {
+
+namespace {
+
+constexpr CommandHelp kHelp{
+    "study", "FILE.dalcor [--json]",
+    "Analyse every tissue of a study file and print the decision table: per tissue the MRL,\n"
+    "time points x animals, the withdrawal time and period by the program's formula and by the\n"
+    "exact tolerance limit, the exact p-values of the four tests with their verdicts and the\n"
+    "reason where a figure is missing; above it the product's withdrawal period, the longest\n"
+    "of the tissues', and the tissue that decides it. Periods are whole units of the study's\n"
+    "time unit. Exit status 1 when the analysis of a tissue stopped with a message.",
+    "      --json         print one JSON object, with each tissue's results, regulatory\n"
+    "                     figures and sensitivity\n"};
+
+constexpr std::string_view kError = "dalcor-cli study: ";
+
+}  // namespace
+
+int study_command(const CommandLine& line) {
+    std::vector<std::string> files;
+    bool json = false;
+    const Option options[] = {{"FILE.dalcor", &files}, {"--json", &json}};
+    if (const auto status = parse_arguments(options, line, kHelp, kError)) {
+        return *status;
+    }
+    if (files.size() != 1) {
+        complain(kError, "expected 1 file\n" + usage_line(kHelp));
+        return kExitUsage;
+    }
+    const auto read = study::read_study_file(std::filesystem::path(files[0]));
+    if (!read) {
+        complain(kError, visible(files[0]) + ": " + read.error());
+        return kExitFile;
+    }
+    const study::Study& s = *read;
+    const study::StudyAnalysis analysis = study::analyse_study(s);
+    int status = kExitOk;
+    for (const study::TissueAnalysis& tissue : analysis.tissues) {
+        if (!tissue.computed()) {
+            status = kExitRunStopped;
+        }
+    }
+    std::string out;
+    if (json) {
+        std::vector<study::Sensitivity> sensitivities;
+        for (std::size_t i = 0; i < s.tissues.size(); ++i) {
+            sensitivities.push_back(study::analyse_sensitivity(s, i));
+        }
+        JsonWriter writer(out, JsonWriter::Layout::Indented);
+        write_study_json(writer, s, analysis, sensitivities);
+        writer.finish();
+    } else {
+        for (const std::string& product : study::product_lines(s, analysis)) {
+            out += product + "\n";
+        }
+        out += "percentile: " + std::to_string(s.percentile) + "\n\n";
+        out += study::aligned_text(study::study_table(s, analysis));
+        out += std::string("\n") + study::kVerdictLegend + "\n";
+        out = visible(out);
+    }
+    return write_out(out) ? status : kExitFile;
+}
+
+}  // namespace dalcor::cli

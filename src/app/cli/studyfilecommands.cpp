@@ -1,0 +1,384 @@
+// The commands that move studies between files: a CSV into a study, ".qv" files into a study,
+// and a study into ".qv" files.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/commandinput.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/datasetjson.h"
+#include "cli/options.h"
+#include "data/datafile.h"
+#include "data/filereader.h"
+#include "data/study/studycsv.h"
+#include "data/study/studyfile.h"
+#include "data/study/studyqv.h"
+
+namespace dalcor::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+using study::Study;
+
+constexpr CommandHelp kImportHelp{
+    "study-import", "IN.csv OUT.dalcor --mrl TISSUE=X... [OPTION]...",
+    "Read a CSV file of several tissues (long: animal, time, tissue, concentration and an\n"
+    "optional assay column; wide: animal, time and a column per tissue) and write it as a\n"
+    "study file. Rows that give an animal again are further assays of it; the analysis uses\n"
+    "their mean. The data rules applied are printed, one a line.",
+    "      --mrl T=X          maximum residue limit X of tissue T; one for every tissue\n"
+    "      --unit U           unit of the concentrations and MRLs (\"mg/kg\")\n"
+    "      --time-unit U      days or hours (default: from the time column's header, else days)\n"
+    "      --tmax T           end of the withdrawal-time search, at most 100000 (default 50\n"
+    "                         days or 1200 hours)\n"
+    "      --percentile P     95 (default) or 99\n"
+    "      --loq X            limit of quantification for cells such as \"<LOQ\"\n"
+    "      --lod Y            limit of detection for cells such as \"<LOD\" or \"ND\"\n"
+    "      --below-loq R      half (default), limit or drop: what a value below a limit becomes\n"};
+
+constexpr CommandHelp kJoinHelp{
+    "study-join", "OUT.dalcor A.qv B.qv... --mrl TISSUE=X...",
+    "Join \".qv\" files into one study file, one tissue a file, named by the file's tissue\n"
+    "text; the animals are named by group and place (\"g2a3\").",
+    "      --mrl T=X          maximum residue limit X of tissue T; one for every tissue\n"};
+
+constexpr CommandHelp kSplitHelp{
+    "study-split", "FILE.dalcor FOLDER",
+    "Write every tissue of a study that fits a \".qv\" file (3 to 7 time points, 2 to 15\n"
+    "animals at each, after the data rules) as FOLDER/TISSUE.qv; the tissues that do not fit\n"
+    "are named on standard error with the reason.",
+    ""};
+
+// "liver=0.5" into the tissue and its MRL; the message when it is not that.
+std::optional<std::string> read_mrls(const std::vector<std::string>& texts,
+                                     std::vector<std::pair<std::string, double>>& mrls) {
+    for (const std::string& text : texts) {
+        const auto equals = text.rfind('=');
+        const auto mrl = equals == std::string::npos
+                             ? std::nullopt
+                             : option_number(std::string_view(text).substr(equals + 1));
+        if (equals == 0 || !mrl || !(*mrl > 0)) {
+            return "--mrl needs TISSUE=X with X above 0, not \"" + visible(text) + "\"";
+        }
+        const std::string tissue = text.substr(0, equals);
+        if (std::any_of(mrls.begin(), mrls.end(),
+                        [&](const auto& m) { return m.first == tissue; })) {
+            return "--mrl gives tissue \"" + visible(tissue) + "\" twice";
+        }
+        mrls.emplace_back(tissue, *mrl);
+    }
+    return std::nullopt;
+}
+
+// A tissue named by --mrl that the input does not hold is a typing error, never ignored.
+std::optional<std::string> unused_mrls(const std::vector<std::pair<std::string, double>>& mrls,
+                                       const std::set<std::string>& tissues) {
+    std::string names;
+    for (const auto& [tissue, mrl] : mrls) {
+        if (!tissues.contains(tissue)) {
+            names += (names.empty() ? "\"" : ", \"") + visible(tissue) + "\"";
+        }
+    }
+    if (names.empty()) {
+        return std::nullopt;
+    }
+    return "--mrl names " + names + ", which the input does not hold";
+}
+
+std::optional<std::string> read_limit(const char* name, const std::optional<std::string>& text,
+                                      std::optional<double>& limit) {
+    if (!text) {
+        return std::nullopt;
+    }
+    limit = option_number(*text);
+    if (!limit || !(*limit > 0)) {
+        return std::string("--") + name + " needs a number above 0, not \"" + visible(*text) + "\"";
+    }
+    return std::nullopt;
+}
+
+struct ImportTexts {
+    std::vector<std::string> files, mrls;
+    std::optional<std::string> unit, time_unit, tmax, percentile, loq, lod, rule;
+};
+
+std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvOptions& o) {
+    if (auto error = read_mrls(t.mrls, o.mrls)) {
+        return error;
+    }
+    o.unit = t.unit.value_or("");
+    if (t.time_unit) {
+        if (*t.time_unit != "days" && *t.time_unit != "hours") {
+            return "--time-unit is days or hours, not \"" + visible(*t.time_unit) + "\"";
+        }
+        o.time_unit = *t.time_unit == "hours" ? study::TimeUnit::Hours : study::TimeUnit::Days;
+    }
+    if (t.tmax) {
+        o.tmax = option_number(*t.tmax);
+        if (!o.tmax || !(*o.tmax > 0 && *o.tmax <= 100000)) {
+            return "--tmax needs a number above 0 and at most 100000, not \"" + visible(*t.tmax) +
+                   "\"";
+        }
+    }
+    if (t.percentile && *t.percentile != "95" && *t.percentile != "99") {
+        return "--percentile is 95 or 99, not \"" + visible(*t.percentile) + "\"";
+    }
+    o.percentile = t.percentile == "99" ? 99 : 95;
+    if (auto error = read_limit("loq", t.loq, o.loq)) {
+        return error;
+    }
+    if (auto error = read_limit("lod", t.lod, o.lod)) {
+        return error;
+    }
+    if (t.rule) {
+        if (*t.rule == "half") {
+            o.rule = study::BelowLimitRule::Half;
+        } else if (*t.rule == "limit") {
+            o.rule = study::BelowLimitRule::Limit;
+        } else if (*t.rule == "drop") {
+            o.rule = study::BelowLimitRule::Drop;
+        } else {
+            return "--below-loq is half, limit or drop, not \"" + visible(*t.rule) + "\"";
+        }
+    }
+    return std::nullopt;
+}
+
+bool write_or_complain(const std::string& file, const Study& study, std::string_view prefix) {
+    // Never leave a file behind that the program would refuse to open.
+    if (const auto back = study::parse_study_text(study::study_file_text(study)); !back) {
+        complain(prefix,
+                 visible(file) + " is not written: the study would not read back: " + back.error());
+        return false;
+    }
+    const auto written = study::write_study_file(fs::path(file), study);
+    if (!written) {
+        complain(prefix, visible(file) + ": " + written.error());
+        return false;
+    }
+    return true;
+}
+
+// The study keeps the texts of the first file; one that a later file gives otherwise is said, so
+// that nothing is dropped unnoticed.
+void warn_other_texts(const std::string& file, const DataSet& data, const Study& joined,
+                      std::string_view prefix) {
+    std::vector<std::string> names;
+    for (const auto& [name, own, kept] :
+         {std::tuple{"experiment", &data.exp_no, &joined.experiment},
+          std::tuple{"date", &data.exp_date, &joined.date},
+          std::tuple{"species", &data.species, &joined.species}}) {
+        if (*own != *kept) {
+            names.emplace_back(name);
+        }
+    }
+    if (!names.empty()) {
+        std::string list = names.front();
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            list += (i + 1 == names.size() ? " and " : ", ") + names[i];
+        }
+        complain(prefix, visible(file) + ": its " + list +
+                             " differ from the first file's; the study keeps the first file's");
+    }
+}
+
+// A tissue name as a file name: letters, digits, '-' and '_' kept, anything else '_'.
+std::string file_name_of(const std::string& tissue) {
+    std::string name;
+    for (unsigned char c : tissue) {
+        name += std::isalnum(c) || c == '-' || c == '_' ? static_cast<char>(c) : '_';
+    }
+    return name.empty() ? "tissue" : name;
+}
+
+// "liver.qv", or "liver-2.qv" when another tissue's name came out the same ("liver 1" and
+// "liver_1"), so that no tissue's file replaces another's.
+std::string unique_file_name(const std::string& tissue, std::set<std::string>& used) {
+    const std::string base = file_name_of(tissue);
+    std::string name = base + ".qv";
+    for (int n = 2; !used.insert(name).second; ++n) {
+        name = base + "-" + std::to_string(n) + ".qv";
+    }
+    return name;
+}
+
+}  // namespace
+
+int study_import_command(const CommandLine& line) {
+    constexpr std::string_view kError = "dalcor-cli study-import: ";
+    ImportTexts t;
+    const Option options[] = {{"FILES", &t.files},     {"--mrl", RepeatedText{&t.mrls}},
+                              {"--unit", &t.unit},     {"--time-unit", &t.time_unit},
+                              {"--tmax", &t.tmax},     {"--percentile", &t.percentile},
+                              {"--loq", &t.loq},       {"--lod", &t.lod},
+                              {"--below-loq", &t.rule}};
+    if (const auto status = parse_arguments(options, line, kImportHelp, kError)) {
+        return *status;
+    }
+    if (!file_count_or_complain(t.files, 2, kImportHelp, kError)) {
+        return kExitUsage;
+    }
+    study::StudyCsvOptions o;
+    if (auto error = import_options(t, o)) {
+        complain(kError, *error + "\n" + usage_line(kImportHelp));
+        return kExitUsage;
+    }
+    // A CSV of a whole study may be as long as its study file.
+    const FileBytes file = read_file_bytes(fs::path(t.files[0]), study::kMaxStudyFileBytes);
+    if (!file.ok()) {
+        complain(kError, visible(t.files[0]) + ": " + file.error);
+        return kExitFile;
+    }
+    const auto read = study::read_study_csv(file.bytes, o);
+    if (!read) {
+        complain(kError, visible(t.files[0]) + ": " + read.error());
+        return kExitFile;
+    }
+    if (!read->without_mrl.empty()) {
+        std::string names;
+        for (const std::string& name : read->without_mrl) {
+            names += (names.empty() ? "" : ", ") + visible(name);
+        }
+        complain(kError, "--mrl is missing for " + names + "\n" + usage_line(kImportHelp));
+        return kExitUsage;
+    }
+    std::set<std::string> tissues;
+    for (const study::Tissue& tissue : read->study.tissues) {
+        tissues.insert(tissue.name);
+    }
+    if (const auto unused = unused_mrls(o.mrls, tissues)) {
+        complain(kError, *unused + "\n" + usage_line(kImportHelp));
+        return kExitUsage;
+    }
+    if (!write_or_complain(t.files[1], read->study, kError)) {
+        return kExitFile;
+    }
+    std::string summary;
+    for (const std::string& sentence : read->summary) {
+        summary += sentence + "\n";
+    }
+    return write_out(summary) ? kExitOk : kExitFile;
+}
+
+int study_join_command(const CommandLine& line) {
+    constexpr std::string_view kError = "dalcor-cli study-join: ";
+    std::vector<std::string> files, mrl_texts;
+    const Option options[] = {{"FILES", &files}, {"--mrl", RepeatedText{&mrl_texts}}};
+    if (const auto status = parse_arguments(options, line, kJoinHelp, kError)) {
+        return *status;
+    }
+    std::vector<std::pair<std::string, double>> mrls;
+    std::optional<std::string> error = read_mrls(mrl_texts, mrls);
+    if (!error && files.size() < 2) {
+        error = "expected OUT.dalcor and at least 1 \".qv\" file";
+    }
+    if (!error && files.size() - 1 > static_cast<std::size_t>(study::kMaxTissues)) {
+        error = "a study holds at most " + std::to_string(study::kMaxTissues) + " tissues, not " +
+                std::to_string(files.size() - 1);
+    }
+    if (error) {
+        complain(kError, *error + "\n" + usage_line(kJoinHelp));
+        return kExitUsage;
+    }
+    Study joined;
+    std::set<std::string> names;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        DataSet data;
+        if (!read_or_complain(files[i], data, kError)) {
+            return kExitFile;
+        }
+        const auto mrl = std::find_if(mrls.begin(), mrls.end(),
+                                      [&](const auto& m) { return m.first == data.tissue; });
+        if (mrl == mrls.end()) {
+            complain(kError, "--mrl is missing for " + visible(data.tissue) + " (" +
+                                 visible(files[i]) + ")\n" + usage_line(kJoinHelp));
+            return kExitUsage;
+        }
+        if (!names.insert(data.tissue).second) {
+            complain(kError, visible(files[i]) + ": the tissue " + visible(data.tissue) +
+                                 " is in an earlier file too");
+            return kExitFile;
+        }
+        if (i == 1) {
+            joined.experiment = data.exp_no;
+            joined.date = data.exp_date;
+            joined.species = data.species;
+        } else {
+            warn_other_texts(files[i], data, joined, kError);
+        }
+        auto tissue = study::data_set_tissue(data, mrl->second);
+        if (!tissue) {
+            complain(kError, visible(files[i]) + ": " + tissue.error());
+            return kExitFile;
+        }
+        joined.tissues.push_back(std::move(*tissue));
+    }
+    if (const auto unused = unused_mrls(mrls, names)) {
+        complain(kError, *unused + "\n" + usage_line(kJoinHelp));
+        return kExitUsage;
+    }
+    return write_or_complain(files[0], joined, kError) ? kExitOk : kExitFile;
+}
+
+int study_split_command(const CommandLine& line) {
+    constexpr std::string_view kError = "dalcor-cli study-split: ";
+    std::vector<std::string> files;
+    const Option options[] = {{"FILES", &files}};
+    if (const auto status = parse_arguments(options, line, kSplitHelp, kError)) {
+        return *status;
+    }
+    if (!file_count_or_complain(files, 2, kSplitHelp, kError)) {
+        return kExitUsage;
+    }
+    const auto read = study::read_study_file(fs::path(files[0]));
+    if (!read) {
+        complain(kError, visible(files[0]) + ": " + read.error());
+        return kExitFile;
+    }
+    std::error_code code;
+    fs::create_directories(fs::path(files[1]), code);
+    if (code) {
+        complain(kError, visible(files[1]) + ": the folder cannot be made: " + code.message());
+        return kExitFile;
+    }
+    int status = kExitOk;
+    std::set<std::string> used;
+    std::string written_lines;
+    for (const study::Tissue& tissue : read->tissues) {
+        const auto data =
+            study::tissue_data_set(*read, tissue, study::prepare_tissue(tissue, read->time_unit));
+        if (!data) {
+            complain(kError, "tissue " + visible(tissue.name) + " is not written: it holds " +
+                                 data.error());
+            continue;
+        }
+        const fs::path out = fs::path(files[1]) / unique_file_name(tissue.name, used);
+        const FileResult written = write_data_file(out, *data);
+        if (!written) {
+            complain(kError, visible(out.string()) + ": " + written.error);
+            status = kExitFile;
+            continue;
+        }
+        // What a ".qv" file cannot hold, for analysing or joining it again.
+        written_lines += visible(out.string()) + ": " + visible(tissue.name) + ", MRL " +
+                         shortest_text(tissue.mrl) + (tissue.unit.empty() ? "" : " ") +
+                         visible(tissue.unit);
+        if (tissue.factor != 1) {
+            written_lines += ", factor " + shortest_text(tissue.factor);
+        }
+        written_lines += ", tmax " + study::time_point_text(tissue.tmax, read->time_unit) + "\n";
+    }
+    if (!write_out(written_lines)) {
+        return kExitFile;
+    }
+    return status;
+}
+
+}  // namespace dalcor::cli

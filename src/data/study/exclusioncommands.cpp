@@ -1,0 +1,78 @@
+#include "data/study/exclusioncommands.h"
+
+#include <algorithm>
+
+#include "data/study/datarules.h"
+
+namespace dalcor::study {
+
+namespace {
+
+Expected<Tissue*> find_tissue(Study& study, std::string_view name, const ExclusionTarget& target) {
+    if (target.animal.has_value() == target.time.has_value()) {
+        return unexpected("name either an animal or a time point");
+    }
+    const auto tissue = std::find_if(study.tissues.begin(), study.tissues.end(),
+                                     [&](const Tissue& t) { return t.name == name; });
+    if (tissue == study.tissues.end()) {
+        return unexpected("the study has no tissue \"" + std::string(name) + "\"");
+    }
+    return &*tissue;
+}
+
+bool same_target(const Exclusion& exclusion, const ExclusionTarget& target) {
+    return exclusion.animal == target.animal && exclusion.time == target.time;
+}
+
+// "animal g2a3" or "time point 48 hours".
+std::string target_text(const ExclusionTarget& target, TimeUnit unit) {
+    return target.animal ? "animal \"" + *target.animal + "\""
+                         : "time point " + time_point_text(*target.time, unit);
+}
+
+}  // namespace
+
+Expected<void> add_exclusion(Study& study, std::string_view name, const ExclusionTarget& target,
+                             std::string_view reason, std::string_view date) {
+    auto tissue = find_tissue(study, name, target);
+    if (!tissue) {
+        return unexpected(tissue.error());
+    }
+    Tissue& t = **tissue;
+    const bool known = std::any_of(t.samples.begin(), t.samples.end(), [&](const Sample& s) {
+        return target.animal ? s.animal == *target.animal : s.time == *target.time;
+    });
+    const std::string what = target_text(target, study.time_unit);
+    if (!known) {
+        return unexpected("the tissue " + t.name + " has no " + what);
+    }
+    if (reason.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        return unexpected("an exclusion needs a reason");
+    }
+    if (std::any_of(t.exclusions.begin(), t.exclusions.end(),
+                    [&](const Exclusion& e) { return same_target(e, target); })) {
+        return unexpected("the " + what + " of " + t.name + " is excluded already");
+    }
+    t.exclusions.push_back(
+        Exclusion{target.animal, target.time, std::string(reason), std::string(date)});
+    return {};
+}
+
+Expected<void> remove_exclusion(Study& study, std::string_view name,
+                                const ExclusionTarget& target) {
+    auto tissue = find_tissue(study, name, target);
+    if (!tissue) {
+        return unexpected(tissue.error());
+    }
+    Tissue& t = **tissue;
+    const auto found = std::find_if(t.exclusions.begin(), t.exclusions.end(),
+                                    [&](const Exclusion& e) { return same_target(e, target); });
+    if (found == t.exclusions.end()) {
+        return unexpected("the " + target_text(target, study.time_unit) + " of " + t.name +
+                          " is not excluded");
+    }
+    t.exclusions.erase(found);
+    return {};
+}
+
+}  // namespace dalcor::study

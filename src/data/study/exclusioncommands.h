@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/expected.h"
+#include "data/study/study.h"
+
+// The assessor's exclusions of a tissue, added and taken back as commands on the study value:
+// each checks everything before it changes anything, so a refused command leaves the study as it
+// was, and taking an exclusion back restores the study exactly as it was before it was added.
+namespace dalcor::study {
+
+// One animal (by its identifier) or one time point of a tissue.
+struct ExclusionTarget {
+    std::optional<std::string> animal;
+    std::optional<double> time;
+};
+
+// Leaves the animal or time point out of the tissue's analysis with `reason`, dated `date`
+// (YYYY-MM-DD). Refused: an unknown tissue, animal or time, an empty reason, a target that is
+// already excluded, or a target that names both or neither.
+Expected<void> add_exclusion(Study& study, std::string_view tissue, const ExclusionTarget& target,
+                             std::string_view reason, std::string_view date);
+
+// Takes the exclusion of the animal or time point back. Refused: an unknown tissue, a target that
+// is not excluded, or a target that names both or neither.
+Expected<void> remove_exclusion(Study& study, std::string_view tissue,
+                                const ExclusionTarget& target);
+
+}  // namespace dalcor::study

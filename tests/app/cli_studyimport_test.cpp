@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+
+#include "cli_study_refusals.h"
+#include "data/study/studyfile.h"
+#include "support/filebytes.h"
+#include "support/toolrun.h"
+
+// study-import: a CSV of several tissues as a laboratory writes it into a study file, with the
+// data rules it applied on standard output.
+namespace {
+
+using dalcor::test::run_cli;
+using dalcor::test::ToolRun;
+
+// Liver and kidney of six animals, every liver assay done twice, one kidney value below the LOQ.
+const char* kLongCsv =
+    "experiment;RD 7\n"
+    "animal;time;tissue;assay;concentration\n"
+    "P1;1;liver;1;4,1\nP1;1;liver;2;4,3\nP2;1;liver;1;3,9\nP2;1;liver;2;4,0\n"
+    "P3;3;liver;1;2,0\nP3;3;liver;2;2,2\nP4;3;liver;1;1,9\nP4;3;liver;2;2,1\n"
+    "P5;7;liver;1;0,5\nP5;7;liver;2;0,6\nP6;7;liver;1;0,45\nP6;7;liver;2;0,55\n"
+    "P1;1;kidney;1;6\nP2;1;kidney;1;5,5\nP3;3;kidney;1;3\nP4;3;kidney;1;2,8\n"
+    "P5;7;kidney;1;<LOQ\nP6;7;kidney;1;0,9\n";
+
+class CliStudyImport : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        csv_ = dir_.filePath("study.csv");
+        dalcor::test::put_file(csv_.toStdString(), kLongCsv);
+        out_ = dir_.filePath("study.dalcor");
+    }
+    QTemporaryDir dir_;
+    QString csv_, out_;
+};
+
+TEST_F(CliStudyImport, WritesTheStudyAndSaysWhichRulesApplied) {
+    // The files may follow the repeated --mrl.
+    const ToolRun run =
+        run_cli({"study-import", "--mrl", "liver=0.5", "--mrl", "kidney=1", csv_, out_, "--loq",
+                 "0.2", "--unit", "mg/kg", "--time-unit", "hours", "--percentile", "99"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out_text(),
+              "liver: 6 animals with 2 assays each: means used\n"
+              "kidney: 1 value below the limit of quantification 0.2 was set to 0.1\n");
+    const auto study = dalcor::study::read_study_file(out_.toStdString());
+    ASSERT_TRUE(study) << study.error();
+    EXPECT_EQ(study->experiment, "RD 7");
+    EXPECT_EQ(study->time_unit, dalcor::study::TimeUnit::Hours);
+    EXPECT_EQ(study->percentile, 99);
+    ASSERT_EQ(study->tissues.size(), 2u);
+    EXPECT_EQ(study->tissues[0].mrl, 0.5);
+    EXPECT_EQ(study->tissues[1].mrl, 1);
+    EXPECT_EQ(study->tissues[1].unit, "mg/kg");
+    EXPECT_EQ(study->tissues[0].tmax, 1200);  // 50 days in hours
+}
+
+// A study of the largest shape a tissue takes (20 time points of 100 animals), ten tissues,
+// two assays each: a CSV beyond the 1 MB of a single data set's file, which a study may be.
+TEST_F(CliStudyImport, ReadsACsvLongerThanADataFile) {
+    std::string csv = "animal,time,tissue,assay,concentration\n";
+    QStringList mrls;
+    for (int t = 1; t <= 10; ++t) {
+        const std::string tissue = "tissue" + std::to_string(t);
+        mrls << "--mrl" << QString::fromStdString(tissue + "=0.1");
+        for (int animal = 0; animal < 2000; ++animal) {
+            const int time = 1 + animal / 100;
+            for (int assay = 1; assay <= 2; ++assay) {
+                csv += "P" + std::to_string(animal) + "," + std::to_string(time) + "," + tissue +
+                       "," + std::to_string(assay) + "," + std::to_string(100.0 / time) + "\n";
+            }
+        }
+    }
+    ASSERT_GT(csv.size(), 1u << 20);
+    dalcor::test::put_file(csv_.toStdString(), csv);
+    const ToolRun run = run_cli(QStringList{"study-import", csv_, out_} + mrls);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out_text().startsWith("tissue1: 2000 animals with 2 assays each: means used\n"))
+        << run.out.toStdString();
+}
+
+TEST_F(CliStudyImport, RefusalsWriteNothing) {
+    dalcor::test::expect_refusals(
+        {"study-import", csv_, out_},
+        {
+            {"a tissue without MRL",
+             {"--mrl", "liver=0.5", "--loq", "0.2"},
+             64,
+             "--mrl is missing for kidney"},
+            {"an MRL for no tissue",
+             {"--mrl", "liver=0.5", "--mrl", "kidney=1", "--mrl", "fat=1", "--loq", "0.2"},
+             64,
+             "--mrl names \"fat\", which the input does not hold"},
+            {"an MRL without tissue", {"--mrl", "=0.5"}, 64, "--mrl needs TISSUE=X"},
+            {"an unknown time unit",
+             {"--mrl", "liver=0.5", "--time-unit", "weeks"},
+             64,
+             "--time-unit is days or hours, not \"weeks\""},
+            {"a tmax beyond the grid",
+             {"--mrl", "liver=0.5", "--tmax", "200000"},
+             64,
+             "--tmax needs a number above 0 and at most 100000"},
+            {"an unknown rule",
+             {"--mrl", "liver=0.5", "--below-loq", "zero"},
+             64,
+             "--below-loq is half, limit or drop"},
+            {"a limit the file needs",
+             {"--mrl", "liver=0.5", "--mrl", "kidney=1"},
+             2,
+             "study.csv: "},
+        },
+        out_);
+    const ToolRun missing =
+        run_cli({"study-import", dir_.filePath("none.csv"), out_, "--mrl", "liver=0.5"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err_text().startsWith("dalcor-cli study-import: "))
+        << missing.err.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "cli_study_refusals.h"
+#include "support/filebytes.h"
+#include "support/toolrun.h"
+
+// study-report through the PDF part: the archivable report of a whole study, read back with
+// pdftotext.
+namespace {
+
+using dalcor::test::run_cli;
+using dalcor::test::ToolRun;
+
+// Two tissues in hours; the liver assayed twice an animal, one kidney value below the LOQ.
+const char* kCsv =
+    "animal,time (h),tissue,concentration\n"
+    "P1,12,liver,4.1\nP1,12,liver,4.3\nP2,12,liver,3.9\nP2,12,liver,4.0\n"
+    "P3,36,liver,2.0\nP3,36,liver,2.2\nP4,36,liver,1.9\nP4,36,liver,2.1\n"
+    "P5,84,liver,0.5\nP5,84,liver,0.6\nP6,84,liver,0.45\nP6,84,liver,0.55\n"
+    "P7,84,liver,0.52\nP7,84,liver,0.58\n"
+    "P1,12,kidney,6\nP2,12,kidney,5.5\nP3,36,kidney,3\nP4,36,kidney,2.8\n"
+    "P5,84,kidney,<LOQ\nP6,84,kidney,0.9\n";
+
+TEST(CliStudyReport, WritesTheDecisionEveryTissueAndTheRecordOfTheFile) {
+    QTemporaryDir dir;
+    dalcor::test::put_file(dir.filePath("s.csv").toStdString(), kCsv);
+    const QString study = dir.filePath("s.dalcor");
+    ASSERT_EQ(run_cli({"study-import", dir.filePath("s.csv"), study, "--mrl", "liver=0.5", "--mrl",
+                       "kidney=1", "--loq", "0.2"})
+                  .status,
+              0);
+    ASSERT_EQ(run_cli({"exclude", study, "--tissue", "liver", "--animal", "P6", "--reason",
+                       "sample lost its label"})
+                  .status,
+              0);
+    const QString pdf = dir.filePath("report.pdf");
+    const ToolRun run = run_cli({"study-report", study, "--pdf", pdf});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(dalcor::test::pdf_info(pdf).contains("PDF/A-1b"));
+
+    const QString text = dalcor::test::pdf_text(pdf);
+    const QString first_page = text.section('\f', 0, 0);
+    EXPECT_TRUE(first_page.contains("Withdrawal period of the product")) << text.toStdString();
+    EXPECT_TRUE(first_page.contains("(hours)")) << first_page.toStdString();
+    QFile file(study);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    EXPECT_TRUE(first_page.contains(QString::fromLatin1(digest.toHex())))
+        << first_page.toStdString();
+
+    for (const char* expected :
+         {"Tissue: liver", "Tissue: kidney", "liver: Plots", "kidney: Tests of the assumptions",
+          "tmax                                   1200 hours",
+          "- 6 animals with 2 assays each: means used",
+          "animal P6 left out by the assessor: sample lost its label", "Period without them",
+          "liver: sensitivity", "kidney: sensitivity", "censored (ML)", "drop_time_points"}) {
+        EXPECT_TRUE(text.contains(expected)) << expected;
+    }
+    EXPECT_FALSE(text.contains(" days")) << "a label names days in a study of hours";
+}
+
+TEST(CliStudyReport, RefusalsWriteNothing) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("out.pdf");
+    dalcor::test::put_file(dir.filePath("bad.dalcor").toStdString(), "{}");
+    dalcor::test::expect_refusals(
+        {"study-report"},
+        {{"no --pdf", {dir.filePath("bad.dalcor")}, 64, "--pdf OUT.pdf is needed"},
+         {"an unreadable study", {dir.filePath("bad.dalcor"), "--pdf", pdf}, 2, "bad.dalcor: "},
+         {"no study", {dir.filePath("none.dalcor"), "--pdf", pdf}, 2, "the file does not exist"}},
+        pdf);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "data/study/exclusioncommands.h"
+
+#include <gtest/gtest.h>
+
+#include "data/study/studyfile.h"
+
+namespace dalcor::study {
+namespace {
+
+// Two tissues of three animals at two times, one exclusion on record already.
+Study small_study() {
+    Study study;
+    study.time_unit = TimeUnit::Hours;
+    for (const char* name : {"liver", "kidney"}) {
+        Tissue tissue;
+        tissue.name = name;
+        tissue.mrl = 0.5;
+        tissue.samples = {{"A1", 24, {{2.0, Below::None}}},
+                          {"A2", 24, {{2.5, Below::None}, {2.7, Below::None}}},
+                          {"A3", 48, {{0.05, Below::Loq}}}};
+        study.tissues.push_back(tissue);
+    }
+    study.tissues[1].exclusions = {{"A1", std::nullopt, "haemolysed", "2026-01-02"}};
+    return study;
+}
+
+ExclusionTarget animal(const char* id) {
+    return {id, std::nullopt};
+}
+ExclusionTarget time_point(double t) {
+    return {std::nullopt, t};
+}
+
+TEST(ExclusionCommandsTest, AddThenRemoveRestoresTheFileByteForByte) {
+    Study study = small_study();
+    const std::string before = study_file_text(study);
+    ASSERT_TRUE(add_exclusion(study, "liver", animal("A2"), "sample mislabelled", "2026-12-21"));
+    ASSERT_TRUE(add_exclusion(study, "kidney", time_point(48), "all below LOQ", "2026-12-21"));
+    const Exclusion added{"A2", std::nullopt, "sample mislabelled", "2026-12-21"};
+    EXPECT_EQ(study.tissues[0].exclusions, std::vector<Exclusion>{added});
+    EXPECT_EQ(study.tissues[1].exclusions.size(), 2u);
+    // The exclusion reads back from the file as it was added.
+    const auto back = parse_study_text(study_file_text(study));
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, study);
+
+    // Taken back in another order than added.
+    ASSERT_TRUE(remove_exclusion(study, "liver", animal("A2")));
+    ASSERT_TRUE(remove_exclusion(study, "kidney", time_point(48)));
+    EXPECT_EQ(study_file_text(study), before);
+}
+
+TEST(ExclusionCommandsTest, RefusalsNameTheCauseAndChangeNothing) {
+    struct Case {
+        const char* name;
+        bool add;
+        const char* tissue;
+        ExclusionTarget target;
+        const char* reason;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown tissue", true, "fat", animal("A1"), "r", "the study has no tissue \"fat\""},
+        {"unknown animal", true, "liver", animal("A9"), "r",
+         "the tissue liver has no animal \"A9\""},
+        {"unknown time", true, "liver", time_point(36), "r",
+         "the tissue liver has no time point 36 hours"},
+        {"blank reason", true, "liver", animal("A1"), " \t", "an exclusion needs a reason"},
+        {"empty reason", true, "liver", animal("A1"), "", "an exclusion needs a reason"},
+        {"already excluded", true, "kidney", animal("A1"), "r",
+         "the animal \"A1\" of kidney is excluded already"},
+        {"both named", true, "liver", ExclusionTarget{"A1", 24.0}, "r",
+         "name either an animal or a time point"},
+        {"another tissue's exclusion", false, "liver", animal("A1"), "",
+         "the animal \"A1\" of liver is not excluded"},
+        {"time not excluded", false, "kidney", time_point(24), "",
+         "the time point 24 hours of kidney is not excluded"},
+        {"neither named", false, "kidney", ExclusionTarget{}, "",
+         "name either an animal or a time point"},
+    };
+    for (const Case& c : cases) {
+        Study study = small_study();
+        const auto done = c.add ? add_exclusion(study, c.tissue, c.target, c.reason, "2026-12-21")
+                                : remove_exclusion(study, c.tissue, c.target);
+        ASSERT_FALSE(done) << c.name;
+        EXPECT_EQ(done.error(), c.message) << c.name;
+        EXPECT_EQ(study, small_study()) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace dalcor::study
