@@ -205,10 +205,12 @@ TEST(CliStudy, TableNamesTheStudysTimeUnit) {
                   .status,
               0);
     const ToolRun run = run_cli({"study", study});
-    // The liver's 8 time points stop its analysis: status 1, and the table says why.
-    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    // The liver's 8 time points are more than a ".qv" file holds, not more than the engine
+    // analyses; up to tmax 50 hours it gives no period, and the table says why.
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
     const QString text = run.out_text();
-    EXPECT_TRUE(text.contains("the tissue holds 8 time points")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nliver        0.2    8 x 2  ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("(no period for liver)")) << text.toStdString();
     EXPECT_TRUE(text.contains("withdrawal time (hours)  period (hours)")) << text.toStdString();
     EXPECT_TRUE(text.contains("\nkidney/left  0.5    3 x 2  ")) << text.toStdString();
     // At MRL 0.001 no time up to 50 hours has its limit below the MRL.

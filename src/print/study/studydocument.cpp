@@ -7,6 +7,7 @@
 
 #include "data/study/datarules.h"
 #include "print/assessment/readingnumbers.h"
+#include "print/assessment/sensitivitysection.h"
 #include "print/study/studytable.h"
 
 namespace dalcor::study {
@@ -22,7 +23,7 @@ using assessment::Table;
 // and result, which there name a ".qv" file and whole days.
 bool replaced_by_study(const Section& section) {
     return section.title == "Study" || section.title == "Settings and method" ||
-           section.title == "Result";
+           section.title == "Result" || section.title == assessment::kSensitivityTitle;
 }
 
 // The assessment report numbers an animal by its place in its group; a study names it by its
@@ -52,11 +53,11 @@ void name_animals(Section& data, const PreparedTissue& prepared) {
 }
 
 Block paragraph(std::string text) {
-    return {Block::Kind::Paragraph, std::move(text), {}, {}, {}};
+    return {Block::Kind::Paragraph, std::move(text), {}, {}, {}, {}};
 }
 
 Block fields(std::vector<Field> list) {
-    return {Block::Kind::Fields, {}, std::move(list), {}, {}};
+    return {Block::Kind::Fields, {}, std::move(list), {}, {}, {}};
 }
 
 Block table(std::vector<std::string> header, std::vector<std::vector<std::string>> rows,
@@ -65,11 +66,12 @@ Block table(std::vector<std::string> header, std::vector<std::vector<std::string
             {},
             {},
             Table{std::move(header), std::move(rows), std::move(widths)},
+            {},
             {}};
 }
 
 Block page_break() {
-    return {Block::Kind::PageBreak, {}, {}, {}, {}};
+    return {Block::Kind::PageBreak, {}, {}, {}, {}, {}};
 }
 
 std::string or_none(const std::string& text) {
@@ -316,7 +318,7 @@ StudyReport build_study_report(const Study& study, const StudyAnalysis& analysis
     add(study_section(study, context), nullptr);
     add(decision_section(study, analysis), nullptr);
     const assessment::DocumentContext assessment_context{context.program_version,
-                                                         context.file_sha256, context.printed_at};
+                                                         context.printed_at};
     for (const TissueAnalysis& a : analysis.tissues) {
         const Tissue& tissue = study.tissues[a.index];
         doc.sections.back().blocks.push_back(page_break());
