@@ -16,7 +16,7 @@ constexpr double kPerDeviation = kHeight / 10;
 
 }  // namespace
 
-void draw_deviation_plot(Canvas& s, const AppState& state) {
+void draw_deviation_plot(Canvas& s, const PlotInput& input) {
     plot::axes(s, kLeft, kTop, kBottom, kWidth);
 
     s.set_dotted(true);
@@ -28,16 +28,15 @@ void draw_deviation_plot(Canvas& s, const AppState& state) {
     }
     s.set_dotted(false);
 
-    const double xmax = state.settings.dev_xmax;
+    const double xmax = input.scales.dev_xmax;
     plot::time_labels(s, kLeft, kBottom, kWidth, xmax);
 
-    const AnalysisResults& r = state.results;
-    if (r.input.present && r.residuals_defined) {
+    if (input.analysed && input.residuals_defined) {
         const double per_time = kWidth / xmax;
-        for (int g = 1; g <= r.input.gtot && g <= kMaxGroups; ++g) {
-            for (int a = 1; a <= r.input.group_size[g] && a <= kMaxAnimals; ++a) {
-                const double x = kLeft + per_time * r.input.group_time[g];
-                const double y = kTop + kHeight / 2 - kPerDeviation * r.std_resid[a][g];
+        for (const PlotGroup& group : input.groups) {
+            for (const double resid : group.std_resid) {
+                const double x = kLeft + per_time * group.time;
+                const double y = kTop + kHeight / 2 - kPerDeviation * resid;
                 s.point(x, y, plot::kMarkCentre);
                 plot::data_mark(s, x, y, 30);
             }
@@ -46,6 +45,10 @@ void draw_deviation_plot(Canvas& s, const AppState& state) {
 
     plot::put_text(s, 7600, 4700, QStringLiteral("time"));
     plot::put_text(s, 1100, 400, QStringLiteral("x standard-deviation"));
+}
+
+void draw_deviation_plot(Canvas& canvas, const AppState& state) {
+    draw_deviation_plot(canvas, plot_input(state));
 }
 
 }  // namespace dalcor

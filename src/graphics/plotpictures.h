@@ -5,6 +5,7 @@
 
 #include "data/records.h"
 #include "graphics/canvas.h"
+#include "graphics/plotinput.h"
 #include "graphics/probabilitydrawing.h"
 
 // The three plots drawn onto a canvas of their window's size, without a window, for the
@@ -17,6 +18,9 @@ enum class PlotPicture { TotalCurve, Probability, Deviation };
 // "total", "probability", "deviation": the names the command line takes.
 QString plot_picture_name(PlotPicture kind);
 std::optional<PlotPicture> plot_picture_named(const QString& name);
+
+Canvas draw_plot_picture(PlotPicture kind, const PlotInput& input,
+                         const BeyondScaleReport& beyond_scale = {});
 
 // The plot for the run in `state`, which the caller has checked to match the data and settings.
 Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
