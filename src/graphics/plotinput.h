@@ -15,8 +15,8 @@
 // every drawing.
 namespace dalcor {
 
-// The engine's (analysis/engine.h), declared only: its refusal type shares a name with the
-// command layer's, which includes the drawings.
+// The engine's (analysis/engine.h), declared only, so that the drawings' headers do not bring
+// the engine's declarations into every window.
 struct Analysis;
 struct EngineSettings;
 

@@ -30,7 +30,7 @@ std::optional<PlotPicture> plot_picture_named(const QString& name) {
 }
 
 Canvas draw_plot_picture(PlotPicture kind, const PlotInput& input,
-                         const BeyondScaleReport& beyond_scale) {
+                         const BeyondScaleReport& beyond_scale, const DeviationOptions& deviation) {
     const QSizeF size = kind == PlotPicture::TotalCurve    ? kTotalCurveSize
                         : kind == PlotPicture::Probability ? kProbabilityPlotSize
                                                            : kDeviationPlotSize;
@@ -47,15 +47,15 @@ Canvas draw_plot_picture(PlotPicture kind, const PlotInput& input,
             draw_probability_plot(canvas, input, beyond_scale);
             break;
         case PlotPicture::Deviation:
-            draw_deviation_plot(canvas, input);
+            draw_deviation_plot(canvas, input, deviation);
             break;
     }
     return canvas;
 }
 
 Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
-                         const BeyondScaleReport& beyond_scale) {
-    return draw_plot_picture(kind, plot_input(state), beyond_scale);
+                         const BeyondScaleReport& beyond_scale, const DeviationOptions& deviation) {
+    return draw_plot_picture(kind, plot_input(state), beyond_scale, deviation);
 }
 
 }  // namespace dalcor

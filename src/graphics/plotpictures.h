@@ -5,6 +5,7 @@
 
 #include "data/records.h"
 #include "graphics/canvas.h"
+#include "graphics/deviationdrawing.h"
 #include "graphics/plotinput.h"
 #include "graphics/probabilitydrawing.h"
 
@@ -19,11 +20,14 @@ enum class PlotPicture { TotalCurve, Probability, Deviation };
 QString plot_picture_name(PlotPicture kind);
 std::optional<PlotPicture> plot_picture_named(const QString& name);
 
+// `deviation` adds to the deviation plot what the window does not show.
 Canvas draw_plot_picture(PlotPicture kind, const PlotInput& input,
-                         const BeyondScaleReport& beyond_scale = {});
+                         const BeyondScaleReport& beyond_scale = {},
+                         const DeviationOptions& deviation = {});
 
 // The plot for the run in `state`, which the caller has checked to match the data and settings.
 Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
-                         const BeyondScaleReport& beyond_scale = {});
+                         const BeyondScaleReport& beyond_scale = {},
+                         const DeviationOptions& deviation = {});
 
 }  // namespace dalcor

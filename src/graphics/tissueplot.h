@@ -8,8 +8,7 @@
 // from the engine's analysis on the tissue's own axes.
 namespace dalcor {
 
-// Declared only, so that a window may draw a tissue without the engine's declarations, whose
-// refusal type shares a name with the command layer's.
+// Declared only, so that a window may draw a tissue without the engine's declarations.
 namespace study {
 struct Study;
 struct TissueAnalysis;
