@@ -15,15 +15,18 @@ constexpr double kTop = 300;
 constexpr double kBottom = kTop + kHeight;
 constexpr double kPerDeviation = kHeight / 10;
 
-// Where the residual of animal a of group g lies; false when the run has none.
-bool residual_point(const AppState& state, int g, int a, double& x, double& y) {
-    const AnalysisResults& r = state.results;
-    if (!r.input.present || !r.residuals_defined || g < 1 || g > r.input.gtot || g > kMaxGroups ||
-        a < 1 || a > r.input.group_size[g] || a > kMaxAnimals) {
+// Where the residual of animal a of group g (from 1) lies; false when the run has none.
+bool residual_point(const PlotInput& input, int g, int a, double& x, double& y) {
+    if (!input.analysed || !input.residuals_defined || g < 1 ||
+        g > static_cast<int>(input.groups.size())) {
         return false;
     }
-    x = kLeft + kWidth / state.settings.dev_xmax * r.input.group_time[g];
-    y = kTop + kHeight / 2 - kPerDeviation * r.std_resid[a][g];
+    const PlotGroup& group = input.groups[g - 1];
+    if (a < 1 || a > static_cast<int>(group.std_resid.size())) {
+        return false;
+    }
+    x = kLeft + kWidth / input.scales.dev_xmax * group.time;
+    y = kTop + kHeight / 2 - kPerDeviation * group.std_resid[a - 1];
     return true;
 }
 
@@ -33,7 +36,7 @@ QColor marked_animal_colour() {
     return palette_colour(12);
 }
 
-void draw_deviation_plot(Canvas& s, const AppState& state, const DeviationOptions& options) {
+void draw_deviation_plot(Canvas& s, const PlotInput& input, const DeviationOptions& options) {
     plot::axes(s, kLeft, kTop, kBottom, kWidth);
 
     s.set_dotted(true);
@@ -45,14 +48,13 @@ void draw_deviation_plot(Canvas& s, const AppState& state, const DeviationOption
     }
     s.set_dotted(false);
 
-    const double xmax = state.settings.dev_xmax;
+    const double xmax = input.scales.dev_xmax;
     plot::time_labels(s, kLeft, kBottom, kWidth, xmax);
 
-    const AnalysisResults& r = state.results;
-    for (int g = 1; g <= r.input.gtot && g <= kMaxGroups; ++g) {
-        for (int a = 1; a <= r.input.group_size[g] && a <= kMaxAnimals; ++a) {
+    for (int g = 1; g <= static_cast<int>(input.groups.size()); ++g) {
+        for (int a = 1; a <= static_cast<int>(input.groups[g - 1].std_resid.size()); ++a) {
             double x = 0, y = 0;
-            if (residual_point(state, g, a, x, y)) {
+            if (residual_point(input, g, a, x, y)) {
                 s.point(x, y, plot::kMarkCentre);
                 plot::data_mark(s, x, y, 30);
             }
@@ -60,7 +62,7 @@ void draw_deviation_plot(Canvas& s, const AppState& state, const DeviationOption
     }
     for (const MarkedAnimal& marked : options.marked) {
         double x = 0, y = 0;
-        if (residual_point(state, marked.group, marked.animal, x, y)) {
+        if (residual_point(input, marked.group, marked.animal, x, y)) {
             s.circle(x, y, kMarkedAnimalRadius, marked_animal_colour());
             const QColor foreground = s.foreground();
             s.set_foreground(marked_animal_colour());
@@ -72,6 +74,10 @@ void draw_deviation_plot(Canvas& s, const AppState& state, const DeviationOption
 
     plot::put_text(s, 7600, 4700, QStringLiteral("time"));
     plot::put_text(s, 1100, 400, QStringLiteral("x standard-deviation"));
+}
+
+void draw_deviation_plot(Canvas& canvas, const AppState& state, const DeviationOptions& options) {
+    draw_deviation_plot(canvas, plot_input(state), options);
 }
 
 }  // namespace dalcor

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/records.h"
+#include "graphics/plotinput.h"
 
 // The deviation plot: the standardised residual of every animal of the last run against its
 // sampling time, on a fixed range of -5 to 5 with a dotted grid at every unit.
@@ -30,7 +31,10 @@ struct DeviationOptions {
 };
 
 // Draws the whole deviation plot over what the canvas holds (callers clear it first), in twips,
-// with the time axis ending at AnalysisSettings.dev_xmax.
+// with the time axis ending at the scales' dev_xmax.
+void draw_deviation_plot(Canvas& canvas, const PlotInput& input,
+                         const DeviationOptions& options = {});
+// The same for the last run in the records, the time axis ending at AnalysisSettings.dev_xmax.
 void draw_deviation_plot(Canvas& canvas, const AppState& state,
                          const DeviationOptions& options = {});
 

@@ -29,7 +29,7 @@ std::optional<PlotPicture> plot_picture_named(const QString& name) {
     return std::nullopt;
 }
 
-Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
+Canvas draw_plot_picture(PlotPicture kind, const PlotInput& input,
                          const BeyondScaleReport& beyond_scale, const DeviationOptions& deviation) {
     const QSizeF size = kind == PlotPicture::TotalCurve    ? kTotalCurveSize
                         : kind == PlotPicture::Probability ? kProbabilityPlotSize
@@ -40,17 +40,22 @@ Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
     canvas.set_text_font(sans_serif_font(8.25, true));
     switch (kind) {
         case PlotPicture::TotalCurve:
-            draw_total_curve(canvas, state);
+            draw_total_curve(canvas, input);
             break;
         case PlotPicture::Probability:
             fit_probability_scale(canvas);
-            draw_probability_plot(canvas, state, beyond_scale);
+            draw_probability_plot(canvas, input, beyond_scale);
             break;
         case PlotPicture::Deviation:
-            draw_deviation_plot(canvas, state, deviation);
+            draw_deviation_plot(canvas, input, deviation);
             break;
     }
     return canvas;
+}
+
+Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
+                         const BeyondScaleReport& beyond_scale, const DeviationOptions& deviation) {
+    return draw_plot_picture(kind, plot_input(state), beyond_scale, deviation);
 }
 
 }  // namespace dalcor

@@ -6,6 +6,7 @@
 #include "data/records.h"
 #include "graphics/canvas.h"
 #include "graphics/deviationdrawing.h"
+#include "graphics/plotinput.h"
 #include "graphics/probabilitydrawing.h"
 
 // The three plots drawn onto a canvas of their window's size, without a window, for the
@@ -19,8 +20,12 @@ enum class PlotPicture { TotalCurve, Probability, Deviation };
 QString plot_picture_name(PlotPicture kind);
 std::optional<PlotPicture> plot_picture_named(const QString& name);
 
-// The plot for the run in `state`, which the caller has checked to match the data and settings;
 // `deviation` adds to the deviation plot what the window does not show.
+Canvas draw_plot_picture(PlotPicture kind, const PlotInput& input,
+                         const BeyondScaleReport& beyond_scale = {},
+                         const DeviationOptions& deviation = {});
+
+// The plot for the run in `state`, which the caller has checked to match the data and settings.
 Canvas draw_plot_picture(PlotPicture kind, const AppState& state,
                          const BeyondScaleReport& beyond_scale = {},
                          const DeviationOptions& deviation = {});

@@ -134,4 +134,8 @@ double regression_concentration(const AnalysisResults& results, double t) {
     return std::exp(results.icpt) * std::exp(results.slope * t);
 }
 
+double regression_concentration(const LineFit& line, double t) {
+    return std::exp(line.icpt) * std::exp(line.slope * t);
+}
+
 }  // namespace dalcor::plot

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/linefit.h"
 #include "data/records.h"
 #include "graphics/plotframe.h"
 
@@ -111,6 +112,8 @@ void draw_curve(Canvas& canvas, PlotFrame& frame, const LogTimeAxes& axes, doubl
 
 // The regression curve of the last run at time t.
 double regression_concentration(const AnalysisResults& results, double t);
+// The same for a fitted line.
+double regression_concentration(const LineFit& line, double t);
 
 }  // namespace plot
 

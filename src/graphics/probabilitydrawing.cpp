@@ -59,7 +59,7 @@ std::optional<double> probability_scale_position(double p) {
     return std::nullopt;
 }
 
-void draw_probability_plot(Canvas& s, const AppState& state,
+void draw_probability_plot(Canvas& s, const PlotInput& input,
                            const BeyondScaleReport& beyond_scale) {
     const QColor blue = palette_colour(1);
     plot::axes(s, kLeft, kTop + 1.5 * 700, kBottom, kWidth);
@@ -80,11 +80,11 @@ void draw_probability_plot(Canvas& s, const AppState& state,
     // The line normally distributed residuals follow: through 0 at 50 percent.
     s.line(x_of(-2.96), y_of(1.30), x_of(2.96), y_of(14.34), blue);
 
-    const AnalysisResults& r = state.results;
-    if (r.input.present && r.residuals_defined) {
-        for (int i = 1; i <= r.input.ntot && i <= kMaxObservations; ++i) {
-            const double x = x_of(r.sorted_resid[i]);
-            std::optional<double> position = probability_scale_position(r.plot_pos[i]);
+    if (input.analysed && input.residuals_defined) {
+        const std::size_t n = std::min(input.sorted_resid.size(), input.plot_pos.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = x_of(input.sorted_resid[i]);
+            std::optional<double> position = probability_scale_position(input.plot_pos[i]);
             if (!position) {
                 if (beyond_scale) {
                     beyond_scale();
@@ -100,6 +100,11 @@ void draw_probability_plot(Canvas& s, const AppState& state,
     plot::put_text(s, 9600, 5500, QStringLiteral("( DEV/SYX )"));
     plot::put_text(s, 1100, 400, QStringLiteral("CUM.FREQ. DISTR. (PROBABILITY SCALE)"));
     plot::put_text(s, 1100, 1150, QStringLiteral("( % )"));
+}
+
+void draw_probability_plot(Canvas& canvas, const AppState& state,
+                           const BeyondScaleReport& beyond_scale) {
+    draw_probability_plot(canvas, plot_input(state), beyond_scale);
 }
 
 QRectF probability_view(QSizeF pixels) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "data/records.h"
+#include "graphics/plotinput.h"
 
 // The normal probability plot of the standardised residuals: each ordered residual against its
 // plotting position on a probability scale labelled in cumulative percent. This plot draws in
@@ -47,8 +48,11 @@ std::optional<double> probability_scale_position(double p);
 using BeyondScaleReport = std::function<void()>;
 
 // Draws the whole probability plot over what the canvas holds, in drawing units, from the
-// residuals and plotting positions of the last run. The canvas's user scale must show the
-// drawing (fit_probability_scale).
+// ranked residuals and their plotting positions. The canvas's user scale must show the drawing
+// (fit_probability_scale).
+void draw_probability_plot(Canvas& canvas, const PlotInput& input,
+                           const BeyondScaleReport& beyond_scale = {});
+// The same for the last run in the records.
 void draw_probability_plot(Canvas& canvas, const AppState& state,
                            const BeyondScaleReport& beyond_scale = {});
 

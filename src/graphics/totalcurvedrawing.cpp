@@ -38,16 +38,16 @@ plot::CurveRules curve_rules(bool marker_at_start) {
 
 class TotalCurve {
   public:
-    TotalCurve(Canvas& canvas, const AppState& state) : c_(canvas), state_(state) {}
+    TotalCurve(Canvas& canvas, const PlotInput& input) : c_(canvas), in_(input) {}
 
     void draw() {
-        const AnalysisSettings& settings = state_.settings;
+        const PlotScales& scales = in_.scales;
         frame_.width = kWidth;
         frame_.height = kHeight;
         frame_.left = kLeft;
         frame_.top = kTop;
         frame_.x_min = 0;
-        frame_.x_per_unit = kWidth / settings.tmax;
+        frame_.x_per_unit = kWidth / scales.tmax;
         frame_.y_per_decade = kHeight / kDecades;
         // The axis always spans five decades ending at 10^log_cmax, so labels, data, curves and
         // the MRL line share one placement whatever log_cmax is.
@@ -57,15 +57,15 @@ class TotalCurve {
                  kHeight,
                  frame_.x_per_unit,
                  frame_.y_per_decade,
-                 static_cast<double>(settings.log_cmax) - kDecades};
+                 static_cast<double>(scales.log_cmax) - kDecades};
 
         plot::axes(c_, kLeft, kTop, axes_.bottom(), kWidth, palette_colour(1));
-        if (settings.mrl > 0) {
-            plot::mrl_line(c_, axes_, log10_of(settings.mrl), palette_colour(1));
+        if (in_.mrl > 0) {
+            plot::mrl_line(c_, axes_, log10_of(in_.mrl), palette_colour(1));
         }
         draw_decades();
-        plot::time_labels(c_, kLeft, axes_.bottom(), kWidth, settings.tmax);
-        if (state_.results.input.present) {
+        plot::time_labels(c_, kLeft, axes_.bottom(), kWidth, scales.tmax);
+        if (in_.analysed) {
             draw_curves();
             draw_data();
         }
@@ -89,31 +89,28 @@ class TotalCurve {
     }
 
     void draw_curves() {
-        const AnalysisResults& r = state_.results;
-        const double tmax = state_.settings.tmax;
-        const double mrl = state_.settings.mrl;
+        const LineFit& line = in_.line;
+        const double tmax = in_.scales.tmax;
+        const double mrl = in_.mrl;
         plot::draw_curve(c_, frame_, axes_, tmax, mrl, curve_rules(false),
-                         [&r](double t) { return plot::regression_concentration(r, t); });
-        const double n = r.input.ntot;
-        const double z = state_.settings.z_value;
+                         [&line](double t) { return plot::regression_concentration(line, t); });
+        const double z = in_.z_value;
         plot::draw_curve(c_, frame_, axes_, tmax, mrl, curve_rules(true),
-                         [&](double t) { return drawn_tolerance_limit(r, n, z, t); });
+                         [&](double t) { return drawn_tolerance_limit(line, z, t); });
     }
 
     void draw_data() {
-        const AnalysedInput& input = state_.results.input;
-        for (int g = 1; g <= input.gtot && g <= kMaxGroups; ++g) {
-            for (int a = 1; a <= input.group_size[g] && a <= kMaxAnimals; ++a) {
-                const double c = state_.results.corr_conc[a][g];
+        for (const PlotGroup& group : in_.groups) {
+            for (const double c : group.corr_conc) {
                 if (c > 0) {
-                    plot::data_mark(c_, axes_.x_of(input.group_time[g]), y_of(c), kDataRadius);
+                    plot::data_mark(c_, axes_.x_of(group.time), y_of(c), kDataRadius);
                 }
             }
         }
     }
 
     void draw_texts() {
-        const PlotTexts& texts = state_.texts;
+        const PlotTexts& texts = in_.texts;
         plot::put_text(c_, kXTextPosition.x(), kXTextPosition.y(),
                        QString::fromStdString(texts.x_text));
         plot::put_text(c_, kYTextPosition.x(), kYTextPosition.y(),
@@ -123,15 +120,19 @@ class TotalCurve {
     }
 
     Canvas& c_;
-    const AppState& state_;
+    const PlotInput& in_;
     PlotFrame frame_;
     plot::LogTimeAxes axes_;
 };
 
 }  // namespace
 
+void draw_total_curve(Canvas& canvas, const PlotInput& input) {
+    TotalCurve(canvas, input).draw();
+}
+
 void draw_total_curve(Canvas& canvas, const AppState& state) {
-    TotalCurve(canvas, state).draw();
+    draw_total_curve(canvas, plot_input(state));
 }
 
 void draw_marker(Canvas& canvas, PlotFrame& frame) {

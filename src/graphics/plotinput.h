@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "analysis/linefit.h"
+#include "data/depletiondata.h"
+#include "data/records.h"
+#include "data/study/study.h"
+
+// What the three plots read: the analysed groups, the fitted line, the residuals and their
+// ranks, the settings that place them and the free texts. Built once, from the program's records
+// or from the engine's analysis of any number of groups and animals, and read, never written, by
+// every drawing.
+namespace dalcor {
+
+// The engine's (analysis/engine.h), declared only, so that the drawings' headers do not bring
+// the engine's declarations into every window.
+struct Analysis;
+struct EngineSettings;
+
+// One group as it was analysed: one entry per animal, in the order given.
+struct PlotGroup {
+    double time = 0;
+    std::vector<double> corr_conc;  // concentration times the factor
+    std::vector<double> fitted;     // the fitted line's value at the group's time (ln scale)
+    std::vector<double> std_resid;  // standardised residual
+};
+
+// Where the axes end: the total curve's time axis at tmax, its concentration axis at
+// 10^log_cmax, the deviation plot's time axis at dev_xmax.
+struct PlotScales {
+    double tmax = 50;
+    int log_cmax = 3;
+    double dev_xmax = 50;
+};
+
+struct PlotInput {
+    // The figures of a completed run; without them the plots draw their frames, scales and texts.
+    bool analysed = false;
+    // False when the residual standard deviation is 0: no residuals to plot.
+    bool residuals_defined = false;
+    std::vector<PlotGroup> groups;
+    double factor = 1;
+    double mrl = 0;
+    double z_value = kZ95;
+    PlotScales scales;
+    LineFit line;
+    std::vector<double> sorted_resid;  // ascending
+    std::vector<double> plot_pos;      // in percent, for sorted_resid
+    PlotTexts texts;
+    // The study's time unit, which the drawings' own texts do not name (the window names it
+    // beside them: plot_time_axis_label); none for the records, whose times are days.
+    std::optional<study::TimeUnit> time_unit;
+};
+
+// The plots of the last run in the records, on the current settings' scales and free texts.
+PlotInput plot_input(const AppState& state);
+
+// The plots of an engine analysis of `data` under `settings` (factor, MRL, z value), on the
+// given scales, without free texts.
+PlotInput plot_input(const Analysis& analysis, const DepletionData& data,
+                     const EngineSettings& settings, const PlotScales& scales,
+                     std::optional<study::TimeUnit> time_unit = std::nullopt);
+
+// The plots' frames and scales only, for data the engine refused.
+PlotInput plot_input_without_run(const EngineSettings& settings, const PlotScales& scales,
+                                 std::optional<study::TimeUnit> time_unit = std::nullopt);
+
+// "time (days)", "time (hours)": the time axis named beside a plot of a study.
+QString plot_time_axis_label(study::TimeUnit unit);
+
+}  // namespace dalcor
