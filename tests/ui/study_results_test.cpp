@@ -119,7 +119,7 @@ TEST_F(StudyResultsTest, ClosingAsksForChangesMadeInTheResultsWindow) {
     EXPECT_FALSE(windows.is_open(study_names::kStudyWindow));
 }
 
-TEST_F(StudyResultsTest, PlotsOfATissueAndWhyATissueHasNone) {
+TEST_F(StudyResultsTest, PlotsOfEveryTissueWhateverItsSize) {
     const QString path = folder.filePath("with-fat.dalcor");
     study::Study study = examples_study();
     study.tissues.push_back(eight_time_points());
@@ -148,15 +148,17 @@ TEST_F(StudyResultsTest, PlotsOfATissueAndWhyATissueHasNone) {
     }
     EXPECT_TRUE(prompts.messages().isEmpty());
 
+    // Fat's eight time points are more than the Results window holds: its plots are drawn from
+    // its own analysis, and only the Results window refuses it.
     window->table()->setCurrentIndex(window->model()->index(3, 0));
     trigger(window, study_names::kTotalCurve);
+    auto found = window->findChildren<StudyPlotWindow*>();
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_FALSE(found.back()->surface()->canvas().display_list().empty());
+    EXPECT_TRUE(prompts.messages().isEmpty());
     trigger(window, study_names::kOpenInResults);
-    ASSERT_EQ(prompts.messages().size(), 2);
-    const QString no_plots = prompts.messages()[0];
-    EXPECT_TRUE(no_plots.startsWith("no plots for fat: the tissue holds "))
-        << no_plots.toStdString();
-    EXPECT_TRUE(no_plots.endsWith("!!!") && !no_plots.endsWith("!!!!")) << no_plots.toStdString();
-    EXPECT_TRUE(prompts.messages()[1].startsWith("the tissue does not fit the Results window: "));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].startsWith("the tissue does not fit the Results window: "));
     EXPECT_FALSE(windows.is_open(names::kResultsWindow));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/study/studyplotwindow.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "ui/framework/twips.h"
@@ -8,8 +9,8 @@
 
 namespace dalcor {
 
-StudyPlotWindow::StudyPlotWindow(const AppState& run, PlotPicture kind, const QString& title,
-                                 QWidget* parent)
+StudyPlotWindow::StudyPlotWindow(const Canvas& picture, PlotPicture kind, const QString& title,
+                                 const QString& time_axis, QWidget* parent)
     : QWidget(parent, Qt::Window), kind_(kind) {
     setObjectName(study_names::kStudyPlot);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -17,12 +18,15 @@ StudyPlotWindow::StudyPlotWindow(const AppState& run, PlotPicture kind, const QS
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     surface_ = new DrawingSurface(this);
-    const Canvas picture = draw_plot_picture(kind, run);
     surface_->setFixedSize(twips_to_pixels(picture.size().width()),
                            twips_to_pixels(picture.size().height()));
     // The copy keeps the surface's own listener, which repaints it.
     surface_->canvas() = picture;
     layout->addWidget(surface_);
+    auto* axis = new QLabel(time_axis, this);
+    axis->setObjectName(study_names::kStudyPlotAxis);
+    axis->setAlignment(Qt::AlignCenter);
+    layout->addWidget(axis);
 }
 
 }  // namespace dalcor

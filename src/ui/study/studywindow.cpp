@@ -24,6 +24,8 @@
 #include "data/study/studycommands.h"
 #include "data/study/studycsv.h"
 #include "data/study/studyfile.h"
+#include "graphics/plotinput.h"
+#include "graphics/tissueplot.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
@@ -484,15 +486,15 @@ void StudyWindow::show_plot(PlotPicture kind) {
     }
     const study::TissueAnalysis& tissue = model_->analysis().tissues.at(*row);
     const QString name = text_of(model_->study().tissues.at(*row).name);
-    if (!tissue.fits_window || !tissue.computed()) {
-        const std::string why =
-            tissue.fits_window ? tissue.reason : "the tissue holds " + tissue.window_misfit;
-        refuse(QString(sm::kNoPlots).arg(name, without_exclamations(text_of(why))));
+    if (!tissue.computed()) {
+        refuse(QString(sm::kNoPlots).arg(name, without_exclamations(text_of(tissue.reason))));
         return;
     }
     const QString title =
         QStringLiteral("%1: %2 (%3)").arg(name, plot_picture_name(kind), model_->unit());
-    auto* plot = new StudyPlotWindow(tissue.state, kind, title, this);
+    const study::Study& study = model_->study();
+    auto* plot = new StudyPlotWindow(draw_tissue_plot(kind, study, tissue), kind, title,
+                                     plot_time_axis_label(study.time_unit), this);
     plot->show();
 }
 
