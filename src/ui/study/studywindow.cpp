@@ -161,6 +161,8 @@ QWidget* StudyWindow::build_controls() {
     table_->setTabKeyNavigation(false);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(table_, 1);
+    // The arrow keys move between tissues, never change the percentile unasked.
+    table_->setFocus();
 
     auto* buttons = new QHBoxLayout;
     const struct {
