@@ -155,7 +155,8 @@ void write_tissue(JsonWriter& out, const study::Tissue& tissue,
     out.end_array();
     out.key("reason");
     write_text_or_null(out, analysis.reason);
-    // A tissue beyond the ".qv" window has no run records to write.
+    // A tissue beyond the ".qv" window has no run records to write; the engine's figures are
+    // there for any computed tissue.
     out.key("results");
     if (analysis.fits_window) {
         write_results_json(out, analysis.state);
@@ -163,7 +164,7 @@ void write_tissue(JsonWriter& out, const study::Tissue& tissue,
         out.null();
     }
     out.key("regulatory");
-    if (analysis.fits_window) {
+    if (analysis.computed()) {
         write_regulatory_json(out, analysis.figures, "withdrawal_period");
     } else {
         out.null();
