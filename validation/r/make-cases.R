@@ -3,7 +3,8 @@
 #
 #   Rscript validation/r/make-cases.R        (from the top folder of the repository)
 #
-# Needs only base R (apt-get install r-base-core). Every figure names where it comes from:
+# Needs base R and the survival package (apt-get install r-base-core r-cran-survival). Every
+# figure names where it comes from:
 #   - "worked example": the figures the method's description gives for its worked example;
 #   - "table": the published Shapiro-Wilk coefficients and percentage points
 #     (validation/tables/, Shapiro and Wilk, Biometrika 52 (1965)) and upper points of F and
@@ -371,6 +372,55 @@ add_case("a group of one animal is refused", "one-animal-group.qv", 0.5,
          source = "the program's message",
          figures = list(figure("message", "number animals in a group is too small!!!", "exact",
                                "the program's message")))
+
+# Studies of several tissues with values below a limit: the censored maximum-likelihood line
+# against survival::survreg (apt-get install r-cran-survival), read from the study's JSON.
+write_censored_study <- function(file, seed, sizes, times, share) {
+    set.seed(seed)
+    t <- rep(times, sizes)
+    conc <- signif(80 * exp(-0.35 * t) * exp(rnorm(length(t), 0, 0.45)), 3)
+    # A limit of quantification below which about `share` of the values lie.
+    loq <- signif(unname(quantile(conc, share)), 2)
+    below <- conc < loq
+    assays <- ifelse(below, sprintf("{\"below\": \"loq\", \"limit\": %s}", format(loq, digits = 15)),
+                     sapply(conc, format, digits = 15))
+    samples <- sprintf("        {\"animal\": \"A%d\", \"time\": %s, \"assays\": [%s]}",
+                       seq_along(t), as.character(t), assays)
+    text <- c("{", "  \"format\": \"dalcor-study\",", "  \"version\": 1,",
+              "  \"experiment\": \"VAL censored\",", "  \"date\": \"12-2026\",",
+              "  \"species\": \"cattle\",", "  \"product\": \"\",", "  \"notes\": \"\",",
+              "  \"time_unit\": \"days\",", "  \"percentile\": 95,", "  \"tissues\": [", "    {",
+              "      \"tissue\": \"liver\",", "      \"mrl\": 0.5,", "      \"unit\": \"mg/kg\",",
+              "      \"factor\": 1,", "      \"tmax\": 50,",
+              sprintf("      \"loq\": %s,", format(loq, digits = 15)), "      \"lod\": null,",
+              "      \"below_limit\": \"half\",", "      \"drop_censored_time_points\": false,",
+              "      \"samples\": [", paste(samples, collapse = ",\n"), "      ],",
+              "      \"exclusions\": []", "    }", "  ]", "}")
+    writeLines(text, file.path(root, "studies", file))
+    y <- log(ifelse(below, loq, conc))
+    fit <- survival::survreg(survival::Surv(y, !below, type = "left") ~ t, dist = "gaussian",
+                             control = survival::survreg.control(rel.tolerance = 1e-13,
+                                                                 maxiter = 200))
+    se <- sqrt(diag(vcov(fit)))
+    command <- "R: survreg(Surv(log(c), !censored, type = \"left\") ~ t, dist = \"gaussian\")"
+    path <- function(name) paste0("tissues.0.sensitivity.censored_fit.", name)
+    add_case(paste0("values below the limit of quantification ", format(loq, digits = 15),
+                    ": the censored line (", file, ")"), file, 0.5,
+             source = "R 4 with survival 3 (survreg, gaussian, left-censored)",
+             figures = list(
+                 figure(path("intercept"), unname(coef(fit)[1]), "relative 1e-6", command),
+                 figure(path("slope"), unname(coef(fit)[2]), "relative 1e-6", command),
+                 figure(path("sigma"), fit$scale, "relative 1e-6", paste(command, "$scale")),
+                 figure(path("se_intercept"), unname(se[1]), "relative 1e-6",
+                        paste("sqrt(diag(vcov(fit)))[1] of", command)),
+                 figure(path("se_slope"), unname(se[2]), "relative 1e-6",
+                        paste("sqrt(diag(vcov(fit)))[2] of", command)),
+                 figure(path("log_likelihood"), fit$loglik[2], "relative 1e-6",
+                        paste(command, "$loglik[2]")),
+                 figure(path("converged"), TRUE, "exact", "the fit converges")))
+}
+write_censored_study("censored-liver.dalcor", 81, rep(5, 6), c(1, 3, 5, 8, 12, 16), 0.25)
+write_censored_study("censored-last-time.dalcor", 82, rep(4, 5), c(1, 2, 4, 7, 14), 0.2)
 
 # ---- the case table --------------------------------------------------------------------------
 

@@ -1,9 +1,17 @@
 #include "cli/validaterun.h"
 
+#include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
+#include "analysis/study/sensitivity.h"
+#include "analysis/study/studyanalysis.h"
 #include "cli/analysestudy.h"
+#include "cli/jsonwriter.h"
+#include "cli/studyjson.h"
 #include "data/records.h"
+#include "data/study/studyfile.h"
 
 namespace dalcor::cli {
 
@@ -11,20 +19,47 @@ namespace {
 
 using nlohmann::json;
 
-// The value at a dotted path ("regulatory.exact.withdrawal_time"), or nothing.
+// The value at a dotted path ("regulatory.exact.withdrawal_time", "tissues.0.mrl"), or nothing.
 const json* find_path(const json& document, const std::string& path) {
     const json* at = &document;
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t dot = std::min(path.find('.', start), path.size());
         const std::string name = path.substr(start, dot - start);
-        if (!at->is_object() || !at->contains(name)) {
+        std::size_t index = 0;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
+        if (at->is_array() && error == std::errc() && end == name.data() + name.size()) {
+            if (index >= at->size()) {
+                return nullptr;
+            }
+            at = &(*at)[index];
+        } else if (at->is_object() && at->contains(name)) {
+            at = &(*at)[name];
+        } else {
             return nullptr;
         }
-        at = &(*at)[name];
         start = dot + 1;
     }
     return at;
+}
+
+// What `study --json` writes for a study file, the sensitivity of every tissue included; the
+// settings are the file's own.
+StudyOutput study_output(const std::filesystem::path& file) {
+    StudyOutput output;
+    const auto read = study::read_study_file(file);
+    if (!read) {
+        output.err = file.string() + ": " + read.error();
+        return output;
+    }
+    std::vector<study::Sensitivity> sensitivities;
+    for (std::size_t i = 0; i < read->tissues.size(); ++i) {
+        sensitivities.push_back(study::analyse_sensitivity(*read, i));
+    }
+    JsonWriter writer(output.out, JsonWriter::Layout::Indented);
+    write_study_json(writer, *read, study::analyse_study(*read), sensitivities);
+    writer.finish();
+    return output;
 }
 
 }  // namespace
@@ -54,7 +89,9 @@ CaseCheck check_case(const ReferenceCase& reference) {
     request.tmax = reference.settings.tmax;
     request.z_value = reference.settings.percentile == 99 ? kZ99 : kZ95;
     request.json = true;
-    const StudyOutput output = analyse_study(reference.file.string(), request);
+    const bool study_file = reference.file.extension() == ".dalcor";
+    const StudyOutput output =
+        study_file ? study_output(reference.file) : analyse_study(reference.file.string(), request);
     json document;
     if (output.out.empty()) {
         check.error = output.err.empty() ? "the study gives no output" : output.err;
@@ -84,7 +121,8 @@ CaseCheck check_case(const ReferenceCase& reference) {
             result.pass =
                 figure_passes(figure.expected, *obtained, parse_tolerance(figure.tolerance));
         } else {
-            result.note = "not in the output of analyse --json";
+            result.note = study_file ? "not in the output of study --json"
+                                     : "not in the output of analyse --json";
         }
         check.pass = check.pass && result.pass;
         check.figures.push_back(std::move(result));
