@@ -1,6 +1,8 @@
 #include "data/study/studycommands.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 
 #include "data/commands/datasetcommands.h"
 #include "data/commands/settingcommands.h"
@@ -15,7 +17,58 @@ std::optional<Refusal> refused(const std::string& text) {
     return Refusal{text};
 }
 
+bool blank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+std::optional<Refusal> add_exclusion(Tissue& tissue, Exclusion exclusion, const std::string& what) {
+    if (blank(exclusion.reason)) {
+        return refused("give a reason for leaving " + what + " out!!!");
+    }
+    const bool already =
+        std::any_of(tissue.exclusions.begin(), tissue.exclusions.end(), [&](const Exclusion& e) {
+            return e.animal == exclusion.animal && e.time == exclusion.time;
+        });
+    if (already) {
+        return refused(what + " is left out already!!!");
+    }
+    tissue.exclusions.push_back(std::move(exclusion));
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<Refusal> exclude_animal(Study& study, std::size_t tissue, const std::string& animal,
+                                      const std::string& reason, const std::string& date) {
+    Tissue& target = study.tissues.at(tissue);
+    const bool known = std::any_of(target.samples.begin(), target.samples.end(),
+                                   [&](const Sample& s) { return s.animal == animal; });
+    if (!known) {
+        return refused(target.name + " holds no animal " + animal + "!!!");
+    }
+    return add_exclusion(target, Exclusion{animal, std::nullopt, reason, date}, "animal " + animal);
+}
+
+std::optional<Refusal> exclude_time(Study& study, std::size_t tissue, double time,
+                                    const std::string& reason, const std::string& date) {
+    Tissue& target = study.tissues.at(tissue);
+    const std::string what = "time point " + time_point_text(time, study.time_unit);
+    const bool known = std::any_of(target.samples.begin(), target.samples.end(),
+                                   [&](const Sample& s) { return s.time == time; });
+    if (!known) {
+        return refused(target.name + " holds no " + what + "!!!");
+    }
+    return add_exclusion(target, Exclusion{std::nullopt, time, reason, date}, what);
+}
+
+std::optional<Refusal> include_exclusion(Study& study, std::size_t tissue, std::size_t index) {
+    Tissue& target = study.tissues.at(tissue);
+    if (index >= target.exclusions.size()) {
+        return refused(target.name + " has no such exclusion!!!");
+    }
+    target.exclusions.erase(target.exclusions.begin() + static_cast<std::ptrdiff_t>(index));
+    return std::nullopt;
+}
 
 std::optional<Refusal> set_tissue_mrl(Study& study, std::size_t tissue, double mrl) {
     if (auto why = mrl_refusal(mrl)) {

@@ -87,6 +87,22 @@ std::optional<Refusal> StudyTableModel::take_back(int row, const DataSet& data) 
     return applied(study::take_back_tissue(study_, row, data));
 }
 
+std::optional<Refusal> StudyTableModel::exclude_animal(int row, const QString& animal,
+                                                       const QString& reason, const QString& date) {
+    return applied(study::exclude_animal(study_, row, animal.toStdString(), reason.toStdString(),
+                                         date.toStdString()));
+}
+
+std::optional<Refusal> StudyTableModel::exclude_time(int row, double time, const QString& reason,
+                                                     const QString& date) {
+    return applied(
+        study::exclude_time(study_, row, time, reason.toStdString(), date.toStdString()));
+}
+
+std::optional<Refusal> StudyTableModel::include_exclusion(int row, std::size_t index) {
+    return applied(study::include_exclusion(study_, row, index));
+}
+
 void StudyTableModel::set_opened_in_results(std::optional<int> row) {
     opened_ = row;
     emit dataChanged(index(0, ResultsWindow), index(rowCount() - 1, ResultsWindow));
