@@ -23,6 +23,10 @@ std::optional<Refusal> set_study_percentile(Study& study, int percentile);
 // with a reason of their own (required) on `date` (YYYY-MM-DD). Refused: an unknown animal or
 // time point, an empty reason, one already left out. `include_exclusion` takes back the
 // tissue's exclusion at `index`, which restores the tissue as it was before it.
+// Whether the animal or time point may be left out, before a reason is asked for it.
+std::optional<Refusal> animal_exclusion_refusal(const Study& study, std::size_t tissue,
+                                                const std::string& animal);
+std::optional<Refusal> time_exclusion_refusal(const Study& study, std::size_t tissue, double time);
 std::optional<Refusal> exclude_animal(Study& study, std::size_t tissue, const std::string& animal,
                                       const std::string& reason, const std::string& date);
 std::optional<Refusal> exclude_time(Study& study, std::size_t tissue, double time,

@@ -629,6 +629,11 @@ void StudyWindow::leave_animal_out() {
     if (animal.isEmpty()) {
         return;
     }
+    if (const auto why =
+            study::animal_exclusion_refusal(model_->study(), *row, animal.toStdString())) {
+        show_refusal(context_.prompts, *why);
+        return;
+    }
     if (const auto reason = ask_reason(QStringLiteral("animal %1").arg(animal))) {
         model_->exclude_animal(*row, animal, *reason, QDate::currentDate().toString(Qt::ISODate));
     }
@@ -666,6 +671,10 @@ void StudyWindow::leave_time_out() {
     const std::optional<double> time = entry_number(typed);
     if (!time) {
         refuse(QStringLiteral("%1 holds no time point %2!!!").arg(text_of(tissue.name), typed));
+        return;
+    }
+    if (const auto why = study::time_exclusion_refusal(study, *row, *time)) {
+        show_refusal(context_.prompts, *why);
         return;
     }
     const QString what = QStringLiteral("time point %1")
