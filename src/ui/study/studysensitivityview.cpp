@@ -85,7 +85,6 @@ void set_row(QTableWidget* table, int row, const QList<QTableWidgetItem*>& items
 
 void fit_columns(QTableWidget* table) {
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
 }
 
 }  // namespace
@@ -108,7 +107,8 @@ StudySensitivityView::StudySensitivityView(QWidget* parent) : QWidget(parent) {
         {QStringLiteral("rule for values below the limit"), period, exact, QStringLiteral("note")});
     below_limit_note_->setText(QString(sm::kBelowLimitNote));
     influence_ = add_tab(QStringLiteral("&influence"), sn::kInfluenceTable, &influence_note_,
-                         {QStringLiteral("left out"), period, exact, QStringLiteral("moves by")});
+                         {QStringLiteral("left out"), period, exact, QStringLiteral("moves by"),
+                          QStringLiteral("note")});
     outliers_ = add_tab(
         QStringLiteral("&outliers"), sn::kOutlierTable, &outliers_note_,
         {QStringLiteral("animal"), QStringLiteral("time"), QStringLiteral("studentised residual"),
@@ -201,11 +201,10 @@ void StudySensitivityView::fill_influence(const study::Sensitivity& s, study::Ti
                 s.periods.exact_withdrawal_period.has_value();
         set_row(influence_, row++,
                 {cell(left_out_text(d.animal, d.time, unit)),
-                 cell(d.periods.withdrawal_period ? period_text(d.periods.withdrawal_period)
-                                                  : text_of(d.periods.note),
-                      true),
+                 cell(period_text(d.periods.withdrawal_period), true),
                  cell(period_text(d.periods.exact_withdrawal_period), true),
-                 cell(sized ? QString::number(d.shift) : QStringLiteral("no period"), true)});
+                 cell(sized ? QString::number(d.shift) : QStringLiteral("no period"), true),
+                 cell(text_of(d.periods.note))});
     }
     fit_columns(influence_);
 }
@@ -236,6 +235,7 @@ void StudySensitivityView::fill_censored_fit(const study::Sensitivity& s) {
     if (!s.censored_fit) {
         censored_note_->setText(QString(sm::kNoCensoredValues));
         censored_fit_->setRowCount(0);
+        fit_columns(censored_fit_);
         return;
     }
     const study::CensoredComparison& c = *s.censored_fit;

@@ -172,6 +172,9 @@ QWidget* StudyWindow::build_controls() {
     // Tab leaves the table for the next control; the arrow keys move within it.
     table_->setTabKeyNavigation(false);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    table_->setWordWrap(true);
+    table_->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { refresh_sensitivity(); });
     // The tissues above, the chosen one's sensitivity below; the user moves the border.
@@ -180,8 +183,8 @@ QWidget* StudyWindow::build_controls() {
     splitter->addWidget(table_);
     sensitivity_ = new StudySensitivityView(splitter);
     splitter->addWidget(sensitivity_);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -213,7 +216,7 @@ QWidget* StudyWindow::build_controls() {
     rules_->setReadOnly(true);
     rules_->setTabChangesFocus(true);
     rules_->setPlaceholderText(QStringLiteral("no data rule applies"));
-    rules_->setMaximumHeight(110);
+    rules_->setMaximumHeight(80);
     rules_label->setBuddy(rules_);
     layout->addWidget(rules_label);
     layout->addWidget(rules_);
@@ -241,11 +244,25 @@ void StudyWindow::show_study(study::Study study, const QString& path, const QStr
         }
     }
     refresh_figures();
-    table_->resizeColumnsToContents();
+    fit_table_columns();
     if (model_->rowCount() > 0) {
         table_->setCurrentIndex(model_->index(0, 0));
     }
     refresh_sensitivity();
+}
+
+void StudyWindow::fit_table_columns() {
+    table_->resizeColumnsToContents();
+    // Long headers and verdicts wrap within a narrower column, so that a row's figures and
+    // verdicts fit the window without scrolling sideways.
+    constexpr int kWidest = 96;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        table_->setColumnWidth(column, std::min(table_->columnWidth(column), kWidest));
+    }
+    table_->resizeRowsToContents();
+    // The header does not grow for wrapped texts by itself: room for three lines.
+    QHeaderView* header = table_->horizontalHeader();
+    header->setMinimumHeight(3 * header->fontMetrics().lineSpacing() + 8);
 }
 
 void StudyWindow::refresh_sensitivity() {

@@ -77,6 +77,7 @@ class StudyWindow : public QMainWindow {
     void show_study(study::Study study, const QString& path, const QStringList& rules,
                     bool changed);
     void refresh_figures();
+    void fit_table_columns();
     // The sensitivity of the chosen tissue, analysed afresh.
     void refresh_sensitivity();
     // The reason for leaving `what` out; empty when the user gave none.
