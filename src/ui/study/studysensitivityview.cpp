@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "data/study/datarules.h"
+#include "ui/study/studyformat.h"
 #include "ui/study/studytexts.h"
 
 namespace dalcor {
@@ -15,21 +16,10 @@ namespace {
 
 namespace sm = study_messages;
 namespace sn = study_names;
-
-QString text_of(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString period_text(const std::optional<int>& period) {
-    return period ? QString::number(*period) : QString();
-}
+using namespace study_format;
 
 QString figure(double value, int digits = 6) {
     return QString::number(value, 'g', digits);
-}
-
-QString time_text(const std::optional<double>& time) {
-    return time ? QString::number(*time, 'f', 2) : QString();
 }
 
 // "7 by the program's formula, 6 exact", or the reason there is none.

@@ -4,6 +4,7 @@
 
 #include "data/study/studycommands.h"
 #include "ui/framework/numberentry.h"
+#include "ui/study/studyformat.h"
 #include "ui/study/studytexts.h"
 #include "ui/summary/summarycontent.h"
 
@@ -11,18 +12,7 @@ namespace dalcor {
 
 namespace {
 
-QString plain_number(double value) {
-    return QString::number(value, 'g', 15);
-}
-
-// Grid times lie on 0.01 steps: two decimals give them exactly.
-QString time_text(const std::optional<double>& time) {
-    return time ? QString::number(*time, 'f', 2) : QString();
-}
-
-QString period_text(const std::optional<int>& period) {
-    return period ? QString::number(*period) : QString();
-}
+using namespace study_format;
 
 QString whole_units(const std::optional<int>& period, const QString& unit) {
     if (!period) {

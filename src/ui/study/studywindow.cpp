@@ -38,6 +38,7 @@
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/resultsview.h"
+#include "ui/study/studyformat.h"
 #include "ui/study/studyplotwindow.h"
 #include "ui/study/studysensitivityview.h"
 #include "ui/study/studytablemodel.h"
@@ -49,14 +50,7 @@ namespace {
 
 namespace sm = study_messages;
 namespace sn = study_names;
-
-QString text_of(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString plain_number(double value) {
-    return QString::number(value, 'g', 15);
-}
+using namespace study_format;
 
 // A reason that is a message of its own ends in "!!!" already; the message adds its own.
 QString without_exclamations(QString text) {
