@@ -1,6 +1,8 @@
 #include "data/study/studycommands.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 
 #include "data/commands/datasetcommands.h"
 #include "data/commands/settingcommands.h"
@@ -15,7 +17,77 @@ std::optional<Refusal> refused(const std::string& text) {
     return Refusal{text};
 }
 
+bool blank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+std::optional<Refusal> target_refusal(const Tissue& tissue, bool known, const std::string& what,
+                                      const Exclusion& target) {
+    if (!known) {
+        return refused(tissue.name + " holds no " + what + "!!!");
+    }
+    const bool already = std::any_of(
+        tissue.exclusions.begin(), tissue.exclusions.end(),
+        [&](const Exclusion& e) { return e.animal == target.animal && e.time == target.time; });
+    if (already) {
+        return refused(what + " is left out already!!!");
+    }
+    return std::nullopt;
+}
+
+std::string time_what(const Study& study, double time) {
+    return "time point " + time_point_text(time, study.time_unit);
+}
+
+std::optional<Refusal> add_exclusion(Tissue& tissue, std::optional<Refusal> refusal,
+                                     Exclusion exclusion, const std::string& what) {
+    if (refusal) {
+        return refusal;
+    }
+    if (blank(exclusion.reason)) {
+        return refused("give a reason for leaving " + what + " out!!!");
+    }
+    tissue.exclusions.push_back(std::move(exclusion));
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<Refusal> animal_exclusion_refusal(const Study& study, std::size_t tissue,
+                                                const std::string& animal) {
+    const Tissue& target = study.tissues.at(tissue);
+    const bool known = std::any_of(target.samples.begin(), target.samples.end(),
+                                   [&](const Sample& s) { return s.animal == animal; });
+    return target_refusal(target, known, "animal " + animal, Exclusion{animal, {}, {}, {}});
+}
+
+std::optional<Refusal> time_exclusion_refusal(const Study& study, std::size_t tissue, double time) {
+    const Tissue& target = study.tissues.at(tissue);
+    const bool known = std::any_of(target.samples.begin(), target.samples.end(),
+                                   [&](const Sample& s) { return s.time == time; });
+    return target_refusal(target, known, time_what(study, time), Exclusion{{}, time, {}, {}});
+}
+
+std::optional<Refusal> exclude_animal(Study& study, std::size_t tissue, const std::string& animal,
+                                      const std::string& reason, const std::string& date) {
+    return add_exclusion(study.tissues.at(tissue), animal_exclusion_refusal(study, tissue, animal),
+                         Exclusion{animal, std::nullopt, reason, date}, "animal " + animal);
+}
+
+std::optional<Refusal> exclude_time(Study& study, std::size_t tissue, double time,
+                                    const std::string& reason, const std::string& date) {
+    return add_exclusion(study.tissues.at(tissue), time_exclusion_refusal(study, tissue, time),
+                         Exclusion{std::nullopt, time, reason, date}, time_what(study, time));
+}
+
+std::optional<Refusal> include_exclusion(Study& study, std::size_t tissue, std::size_t index) {
+    Tissue& target = study.tissues.at(tissue);
+    if (index >= target.exclusions.size()) {
+        return refused(target.name + " has no such exclusion!!!");
+    }
+    target.exclusions.erase(target.exclusions.begin() + static_cast<std::ptrdiff_t>(index));
+    return std::nullopt;
+}
 
 std::optional<Refusal> set_tissue_mrl(Study& study, std::size_t tissue, double mrl) {
     if (auto why = mrl_refusal(mrl)) {

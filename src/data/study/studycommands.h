@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "data/commands/recordchange.h"
 #include "data/records.h"
@@ -17,6 +18,20 @@ std::optional<Refusal> set_tissue_mrl(Study& study, std::size_t tissue, double m
 std::optional<Refusal> set_tissue_tmax(Study& study, std::size_t tissue, double tmax);
 // 95 or 99.
 std::optional<Refusal> set_study_percentile(Study& study, int percentile);
+
+// The assessor's exclusions of a tissue: an animal or a time point the tissue holds, left out
+// with a reason of their own (required) on `date` (YYYY-MM-DD). Refused: an unknown animal or
+// time point, an empty reason, one already left out. `include_exclusion` takes back the
+// tissue's exclusion at `index`, which restores the tissue as it was before it.
+// Whether the animal or time point may be left out, before a reason is asked for it.
+std::optional<Refusal> animal_exclusion_refusal(const Study& study, std::size_t tissue,
+                                                const std::string& animal);
+std::optional<Refusal> time_exclusion_refusal(const Study& study, std::size_t tissue, double time);
+std::optional<Refusal> exclude_animal(Study& study, std::size_t tissue, const std::string& animal,
+                                      const std::string& reason, const std::string& date);
+std::optional<Refusal> exclude_time(Study& study, std::size_t tissue, double time,
+                                    const std::string& reason, const std::string& date);
+std::optional<Refusal> include_exclusion(Study& study, std::size_t tissue, std::size_t index);
 
 // Loads a tissue that fits the Results window into the records as "open file" loads a file:
 // its data set (animals as prepared, in order of time), the tissue's MRL, factor and tmax and

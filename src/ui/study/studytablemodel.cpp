@@ -4,6 +4,7 @@
 
 #include "data/study/studycommands.h"
 #include "ui/framework/numberentry.h"
+#include "ui/study/studyformat.h"
 #include "ui/study/studytexts.h"
 #include "ui/summary/summarycontent.h"
 
@@ -11,18 +12,7 @@ namespace dalcor {
 
 namespace {
 
-QString plain_number(double value) {
-    return QString::number(value, 'g', 15);
-}
-
-// Grid times lie on 0.01 steps: two decimals give them exactly.
-QString time_text(const std::optional<double>& time) {
-    return time ? QString::number(*time, 'f', 2) : QString();
-}
-
-QString period_text(const std::optional<int>& period) {
-    return period ? QString::number(*period) : QString();
-}
+using namespace study_format;
 
 QString whole_units(const std::optional<int>& period, const QString& unit) {
     if (!period) {
@@ -85,6 +75,22 @@ std::optional<Refusal> StudyTableModel::set_percentile(int percentile) {
 
 std::optional<Refusal> StudyTableModel::take_back(int row, const DataSet& data) {
     return applied(study::take_back_tissue(study_, row, data));
+}
+
+std::optional<Refusal> StudyTableModel::exclude_animal(int row, const QString& animal,
+                                                       const QString& reason, const QString& date) {
+    return applied(study::exclude_animal(study_, row, animal.toStdString(), reason.toStdString(),
+                                         date.toStdString()));
+}
+
+std::optional<Refusal> StudyTableModel::exclude_time(int row, double time, const QString& reason,
+                                                     const QString& date) {
+    return applied(
+        study::exclude_time(study_, row, time, reason.toStdString(), date.toStdString()));
+}
+
+std::optional<Refusal> StudyTableModel::include_exclusion(int row, std::size_t index) {
+    return applied(study::include_exclusion(study_, row, index));
 }
 
 void StudyTableModel::set_opened_in_results(std::optional<int> row) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <cstddef>
 #include <optional>
 
 #include "analysis/study/studyanalysis.h"
@@ -51,6 +52,12 @@ class StudyTableModel : public QAbstractTableModel {
     std::optional<Refusal> set_tmax(int row, double tmax);
     std::optional<Refusal> set_percentile(int percentile);
     std::optional<Refusal> take_back(int row, const DataSet& data);
+    // The assessor's exclusions of the row's tissue, dated `date` (YYYY-MM-DD).
+    std::optional<Refusal> exclude_animal(int row, const QString& animal, const QString& reason,
+                                          const QString& date);
+    std::optional<Refusal> exclude_time(int row, double time, const QString& reason,
+                                        const QString& date);
+    std::optional<Refusal> include_exclusion(int row, std::size_t index);
     // The tissue whose data set the Results window holds, shown in its row.
     void set_opened_in_results(std::optional<int> row);
 

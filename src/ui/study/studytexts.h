@@ -30,6 +30,17 @@ inline constexpr const char* kDeciding = "study_deciding";
 inline constexpr const char* kTimeUnit = "study_time_unit";
 inline constexpr const char* kPercentile = "study_percentile";
 inline constexpr const char* kDataRules = "data_rules";
+inline constexpr const char* kSensitivity = "study_sensitivity";
+inline constexpr const char* kBelowLimitTable = "sensitivity_below_limit";
+inline constexpr const char* kInfluenceTable = "sensitivity_influence";
+inline constexpr const char* kOutlierTable = "sensitivity_outliers";
+inline constexpr const char* kCensoredFitTable = "sensitivity_censored_fit";
+inline constexpr const char* kExclusionTable = "sensitivity_exclusions";
+
+// The exclusions of the chosen tissue.
+inline constexpr const char* kLeaveAnimalOut = "leave_animal_out";
+inline constexpr const char* kLeaveTimeOut = "leave_time_out";
+inline constexpr const char* kUndoExclusion = "undo_exclusion";
 
 }  // namespace dalcor::study_names
 
@@ -56,5 +67,39 @@ inline constexpr const char* kChangedInResults =
 inline constexpr const char* kNotInResults = "the Results window no longer holds %1!!!";
 inline constexpr const char* kNotOpenedInResults = "%1 was not opened in the Results window!!!";
 inline constexpr const char* kOpenedInResults = "opened in the Results window";
+
+// The sensitivity section.
+inline constexpr const char* kBelowLimitNote =
+    "the period (in whole time units) under each rule for values below the limit";
+inline constexpr const char* kNothingMovesThePeriod =
+    "no single animal or time point moves the period";
+// %1 of %2 left out in turn.
+inline constexpr const char* kInfluenceNote =
+    "%1 of %2 animals and time points, each left out in turn, move the period by a time unit "
+    "or more (largest first)";
+inline constexpr const char* kNoOutlierFigures =
+    "no outlier figures: too few animals or time points, or a line through every animal";
+// %1 animals, %2 flagged.
+inline constexpr const char* kOutliersNote =
+    "%1 animals, %2 flagged (Bonferroni p < 0.05); a flag removes nothing";
+inline constexpr const char* kFlagged = "outlier";
+inline constexpr const char* kNoCensoredValues = "no censored values";
+inline constexpr const char* kCensoredNote =
+    "values below the limit as left-censored beside the substitution: a check, not a "
+    "withdrawal period";
+inline constexpr const char* kNotConverged =
+    "the maximum-likelihood fit did not converge for these data";
+inline constexpr const char* kNoExclusions = "no exclusions";
+// %1 with, %2 without.
+inline constexpr const char* kWithAndWithout = "period with the exclusions: %1; without them: %2";
+
+// The exclusion entries; %1 is the tissue.
+inline constexpr const char* kAnimalToLeaveOut = "animal to leave out of %1:";
+inline constexpr const char* kTimeToLeaveOut = "time point to leave out of %1 (%2):";
+// %1 is what is left out ("animal A12").
+inline constexpr const char* kReasonFor = "reason for leaving %1 out:";
+inline constexpr const char* kNoExclusionsToUndo = "%1 has no exclusions!!!";
+// %1 the tissue, %2 the numbered list.
+inline constexpr const char* kExclusionToUndo = "exclusion of %1 to undo (its number):\n%2";
 
 }  // namespace dalcor::study_messages

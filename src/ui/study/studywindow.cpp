@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,13 +15,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "analysis/study/sensitivity.h"
 #include "data/commands/settingcommands.h"
 #include "data/messages.h"
 #include "data/objectnames.h"
+#include "data/study/datarules.h"
 #include "data/study/studycommands.h"
 #include "data/study/studycsv.h"
 #include "data/study/studyfile.h"
@@ -34,7 +40,9 @@
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/resultsview.h"
+#include "ui/study/studyformat.h"
 #include "ui/study/studyplotwindow.h"
+#include "ui/study/studysensitivityview.h"
 #include "ui/study/studytablemodel.h"
 #include "ui/study/studytexts.h"
 
@@ -44,14 +52,7 @@ namespace {
 
 namespace sm = study_messages;
 namespace sn = study_names;
-
-QString text_of(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString plain_number(double value) {
-    return QString::number(value, 'g', 15);
-}
+using namespace study_format;
 
 // A reason that is a message of its own ends in "!!!" already; the message adds its own.
 QString without_exclamations(QString text) {
@@ -78,7 +79,7 @@ StudyWindow::StudyWindow(AppContext& context, QWidget* parent)
     show_study({}, {}, {}, false);
     // Wide enough for the figures and the tests' verdicts of a row, within the screen.
     const QRect screen = QApplication::primaryScreen()->availableGeometry();
-    resize(std::min(1500, screen.width() - 40), std::min(560, screen.height() - 80));
+    resize(std::min(1500, screen.width() - 40), std::min(900, screen.height() - 80));
 }
 
 void StudyWindow::showEvent(QShowEvent* event) {
@@ -120,6 +121,13 @@ void StudyWindow::build_menus() {
           [this] { open_in_results(); });
     entry(tissue, sn::kTakeBack, QStringLiteral("take &back from Results window"),
           [this] { take_back_from_results(); });
+    tissue->addSeparator();
+    entry(tissue, sn::kLeaveAnimalOut, QStringLiteral("leave &animal out..."),
+          [this] { leave_animal_out(); });
+    entry(tissue, sn::kLeaveTimeOut, QStringLiteral("leave t&ime point out..."),
+          [this] { leave_time_out(); });
+    entry(tissue, sn::kUndoExclusion, QStringLiteral("&undo exclusion..."),
+          [this] { undo_exclusion(); });
 }
 
 QWidget* StudyWindow::build_controls() {
@@ -160,7 +168,20 @@ QWidget* StudyWindow::build_controls() {
     // Tab leaves the table for the next control; the arrow keys move within it.
     table_->setTabKeyNavigation(false);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    layout->addWidget(table_, 1);
+    table_->setWordWrap(true);
+    table_->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { refresh_sensitivity(); });
+    // The tissues above, the chosen one's sensitivity below; the user moves the border.
+    auto* splitter = new QSplitter(Qt::Vertical, client);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(table_);
+    sensitivity_ = new StudySensitivityView(splitter);
+    splitter->addWidget(sensitivity_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
     // The arrow keys move between tissues, never change the percentile unasked.
     table_->setFocus();
 
@@ -193,7 +214,7 @@ QWidget* StudyWindow::build_controls() {
     rules_->setReadOnly(true);
     rules_->setTabChangesFocus(true);
     rules_->setPlaceholderText(QStringLiteral("no data rule applies"));
-    rules_->setMaximumHeight(110);
+    rules_->setMaximumHeight(80);
     rules_label->setBuddy(rules_);
     layout->addWidget(rules_label);
     layout->addWidget(rules_);
@@ -213,16 +234,46 @@ void StudyWindow::show_study(study::Study study, const QString& path, const QStr
     }
     // The row's entries act on the current row; the table's context menu offers them.
     for (const char* name : {sn::kTissueMrl, sn::kTissueTmax, sn::kTotalCurve, sn::kProbability,
-                             sn::kDeviation, sn::kOpenInResults, sn::kTakeBack}) {
+                             sn::kDeviation, sn::kOpenInResults, sn::kTakeBack, sn::kLeaveAnimalOut,
+                             sn::kLeaveTimeOut, sn::kUndoExclusion}) {
         if (auto* action = findChild<QAction*>(name);
             action && !table_->actions().contains(action)) {
             table_->addAction(action);
         }
     }
     refresh_figures();
-    table_->resizeColumnsToContents();
+    fit_table_columns();
     if (model_->rowCount() > 0) {
         table_->setCurrentIndex(model_->index(0, 0));
+    }
+    refresh_sensitivity();
+}
+
+void StudyWindow::fit_table_columns() {
+    table_->resizeColumnsToContents();
+    // Long headers and verdicts wrap within a narrower column, so that a row's figures and
+    // verdicts fit the window without scrolling sideways.
+    constexpr int kWidest = 96;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        table_->setColumnWidth(column, std::min(table_->columnWidth(column), kWidest));
+    }
+    table_->resizeRowsToContents();
+    // The header does not grow for wrapped texts by itself: room for three lines.
+    QHeaderView* header = table_->horizontalHeader();
+    header->setMinimumHeight(3 * header->fontMetrics().lineSpacing() + 8);
+}
+
+void StudyWindow::refresh_sensitivity() {
+    const QModelIndex current = table_->currentIndex();
+    if (!model_->has_study()) {
+        sensitivity_->show_nothing(QString(sm::kNoStudy));
+    } else if (!current.isValid()) {
+        sensitivity_->show_nothing(QString(sm::kSelectATissue));
+    } else {
+        const study::Study& study = model_->study();
+        sensitivity_->show_sensitivity(study::analyse_sensitivity(study, current.row()),
+                                       text_of(study.tissues.at(current.row()).name),
+                                       study.time_unit);
     }
 }
 
@@ -245,6 +296,7 @@ void StudyWindow::refresh_figures() {
 void StudyWindow::mark_changed() {
     changed_ = true;
     refresh_figures();
+    refresh_sensitivity();
 }
 
 void StudyWindow::changeEvent(QEvent* event) {
@@ -559,6 +611,130 @@ void StudyWindow::take_back_from_results() {
     if (!model_->take_back(opened_->row, context_.state.data)) {
         opened_->sent = context_.state.data;
     }
+}
+
+// ---- The assessor's exclusions
+
+std::optional<QString> StudyWindow::ask_reason(const QString& what) {
+    const QString reason =
+        context_.prompts.ask(QString(sm::kReasonFor).arg(what), program_title(), QString());
+    if (reason.trimmed().isEmpty()) {
+        // The input box gives no reason for OK on an empty text and for Cancel alike.
+        refuse(QStringLiteral("give a reason for leaving %1 out!!!").arg(what));
+        return std::nullopt;
+    }
+    return reason;
+}
+
+void StudyWindow::leave_animal_out() {
+    const std::optional<int> row = chosen_row();
+    if (!row) {
+        return;
+    }
+    const study::Tissue& tissue = model_->study().tissues.at(*row);
+    // The animal chosen in the outlier table, which lists every animal, is proposed.
+    QString proposed = sensitivity_->chosen_animal();
+    if (proposed.isEmpty() && !tissue.samples.empty()) {
+        proposed = text_of(tissue.samples.front().animal);
+    }
+    const QString animal = context_.prompts
+                               .ask(QString(sm::kAnimalToLeaveOut).arg(text_of(tissue.name)),
+                                    program_title(), proposed)
+                               .trimmed();
+    if (animal.isEmpty()) {
+        return;
+    }
+    if (const auto why =
+            study::animal_exclusion_refusal(model_->study(), *row, animal.toStdString())) {
+        show_refusal(context_.prompts, *why);
+        return;
+    }
+    if (const auto reason = ask_reason(QStringLiteral("animal %1").arg(animal))) {
+        model_->exclude_animal(*row, animal, *reason, QDate::currentDate().toString(Qt::ISODate));
+    }
+}
+
+void StudyWindow::leave_time_out() {
+    const std::optional<int> row = chosen_row();
+    if (!row) {
+        return;
+    }
+    const study::Study& study = model_->study();
+    const study::Tissue& tissue = study.tissues.at(*row);
+    std::vector<double> times;
+    for (const study::Sample& sample : tissue.samples) {
+        if (std::find(times.begin(), times.end(), sample.time) == times.end()) {
+            times.push_back(sample.time);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    QStringList choices;
+    for (double time : times) {
+        choices << plain_number(time);
+    }
+    const QString typed =
+        context_.prompts
+            .ask(QString(sm::kTimeToLeaveOut)
+                     .arg(text_of(tissue.name),
+                          choices.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+                              QString::fromLatin1(study::unit_name(study.time_unit))),
+                 program_title(), choices.isEmpty() ? QString() : choices.front())
+            .trimmed();
+    if (typed.isEmpty()) {
+        return;
+    }
+    const std::optional<double> time = entry_number(typed);
+    if (!time) {
+        refuse(QStringLiteral("%1 holds no time point %2!!!").arg(text_of(tissue.name), typed));
+        return;
+    }
+    if (const auto why = study::time_exclusion_refusal(study, *row, *time)) {
+        show_refusal(context_.prompts, *why);
+        return;
+    }
+    const QString what = QStringLiteral("time point %1")
+                             .arg(text_of(study::time_point_text(*time, study.time_unit)));
+    if (const auto reason = ask_reason(what)) {
+        model_->exclude_time(*row, *time, *reason, QDate::currentDate().toString(Qt::ISODate));
+    }
+}
+
+void StudyWindow::undo_exclusion() {
+    const std::optional<int> row = chosen_row();
+    if (!row) {
+        return;
+    }
+    const study::Study& study = model_->study();
+    const study::Tissue& tissue = study.tissues.at(*row);
+    if (tissue.exclusions.empty()) {
+        refuse(QString(sm::kNoExclusionsToUndo).arg(text_of(tissue.name)));
+        return;
+    }
+    QStringList list;
+    for (std::size_t i = 0; i < tissue.exclusions.size(); ++i) {
+        const study::Exclusion& e = tissue.exclusions[i];
+        const std::string what =
+            e.animal ? "animal " + *e.animal
+                     : "time point " + study::time_point_text(*e.time, study.time_unit);
+        list << QStringLiteral("%1: %2: %3 (%4)")
+                    .arg(i + 1)
+                    .arg(text_of(what), text_of(e.reason), text_of(e.date));
+    }
+    const QString typed =
+        context_.prompts
+            .ask(QString(sm::kExclusionToUndo).arg(text_of(tissue.name), list.join('\n')),
+                 program_title(), QStringLiteral("1"))
+            .trimmed();
+    if (typed.isEmpty()) {
+        return;
+    }
+    // A text that is no exclusion's number asks for one that is none: the command refuses it.
+    const double number = entry_number(typed).value_or(0);
+    const auto count = static_cast<double>(tissue.exclusions.size());
+    const std::size_t index = number >= 1 && number <= count && number == std::floor(number)
+                                  ? static_cast<std::size_t>(number) - 1
+                                  : tissue.exclusions.size();
+    model_->include_exclusion(*row, index);
 }
 
 }  // namespace dalcor

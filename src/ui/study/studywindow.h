@@ -25,6 +25,7 @@ class QTableView;
 namespace dalcor {
 
 struct AppContext;
+class StudySensitivityView;
 class StudyTableModel;
 
 class StudyWindow : public QMainWindow {
@@ -57,6 +58,12 @@ class StudyWindow : public QMainWindow {
     void take_back_from_results();
     void ask_mrl();
     void ask_tmax();
+    // The assessor's exclusions of the row's tissue: what to leave out, then the reason.
+    void leave_animal_out();
+    void leave_time_out();
+    void undo_exclusion();
+
+    StudySensitivityView* sensitivity() const { return sensitivity_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,6 +77,11 @@ class StudyWindow : public QMainWindow {
     void show_study(study::Study study, const QString& path, const QStringList& rules,
                     bool changed);
     void refresh_figures();
+    void fit_table_columns();
+    // The sensitivity of the chosen tissue, analysed afresh.
+    void refresh_sensitivity();
+    // The reason for leaving `what` out; empty when the user gave none.
+    std::optional<QString> ask_reason(const QString& what);
     void mark_changed();
     // A refusal in the program's style: question-mark icon, OK button.
     void refuse(const QString& text);
@@ -92,6 +104,7 @@ class StudyWindow : public QMainWindow {
     QLabel* time_unit_ = nullptr;
     QComboBox* percentile_ = nullptr;
     QPlainTextEdit* rules_ = nullptr;
+    StudySensitivityView* sensitivity_ = nullptr;
     QString path_;
     bool changed_ = false;
     bool centred_ = false;
