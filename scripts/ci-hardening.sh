@@ -49,9 +49,12 @@ export QT_QPA_PLATFORM=offscreen
 
 if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
     echo "== sanitizer build ($asan_dir)"
+    # Without precompiled headers: this build is also the check that every unit includes what
+    # it uses, which a precompiled header would supply unseen.
     cmake -S . -B "$asan_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDALCOR_SANITIZE=ON \
-        -DDALCOR_BENCH=OFF
-    cmake --build "$asan_dir" -j "$jobs"
+        -DDALCOR_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+    # Only what ctest runs: the test programs, dalcor and dalcor-cli (and its PDF helper).
+    cmake --build "$asan_dir" -j "$jobs" --target dalcor_test_programs
     echo "== test suite under the sanitizers"
     (cd "$asan_dir" && ctest --output-on-failure -j "$jobs" -LE long)
 fi
@@ -60,10 +63,11 @@ if [ "${SKIP_FUZZ:-0}" != 1 ]; then
     echo "== fuzz build ($fuzz_dir)"
     CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DDALCOR_FUZZ=ON -DDALCOR_BENCH=OFF
-    cmake --build "$fuzz_dir" -j "$jobs"
+    fuzz_targets=(numbertext datafile csv analysis)
+    cmake --build "$fuzz_dir" -j "$jobs" --target "${fuzz_targets[@]/#/fuzz_}"
 
     failed=()
-    for target in numbertext datafile csv analysis; do
+    for target in "${fuzz_targets[@]}"; do
         # New inputs go to the build folder; the seeds in the tree are only read.
         corpus="$fuzz_dir/corpus/$target"
         mkdir -p "$corpus" "$fuzz_dir/artifacts"
