@@ -3,7 +3,7 @@
 #   1. the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer (and
 #      LeakSanitizer where it works), failing on any report;
 #   2. every libFuzzer target for a bounded time, failing on any crash, hang or failed check.
-# About 20 minutes on 2 cores. Environment:
+# About 15 minutes on 2 cores (the sanitizer build about 10, the fuzz targets 4). Environment:
 #   JOBS            parallel build and test jobs (default: nproc)
 #   FUZZ_SECONDS    time a fuzz target runs (default 60)
 #   ASAN_BUILD_DIR  default build-asan;  FUZZ_BUILD_DIR  default build-fuzz
