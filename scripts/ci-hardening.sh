@@ -3,7 +3,7 @@
 #   1. the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer (and
 #      LeakSanitizer where it works), failing on any report;
 #   2. every libFuzzer target for a bounded time, failing on any crash, hang or failed check.
-# About 20 minutes on 2 cores. Environment:
+# About 15 minutes on 2 cores (the sanitizer build about 10, the fuzz targets 4). Environment:
 #   JOBS            parallel build and test jobs (default: nproc)
 #   FUZZ_SECONDS    time a fuzz target runs (default 60)
 #   ASAN_BUILD_DIR  default build-asan;  FUZZ_BUILD_DIR  default build-fuzz
@@ -49,9 +49,14 @@ export QT_QPA_PLATFORM=offscreen
 
 if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
     echo "== sanitizer build ($asan_dir)"
+    # Without precompiled headers: this build is also the check that every unit includes what
+    # it uses, which a precompiled header would supply unseen. -O1, the level AddressSanitizer
+    # recommends, compiles in about 60 % of the time of -O2 with every check in place.
     cmake -S . -B "$asan_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDALCOR_SANITIZE=ON \
-        -DDALCOR_BENCH=OFF
-    cmake --build "$asan_dir" -j "$jobs"
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+        -DDALCOR_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+    # Only what ctest runs: the test programs, dalcor and dalcor-cli (and its PDF helper).
+    cmake --build "$asan_dir" -j "$jobs" --target dalcor_test_programs
     echo "== test suite under the sanitizers"
     (cd "$asan_dir" && ctest --output-on-failure -j "$jobs" -LE long)
 fi
@@ -60,10 +65,11 @@ if [ "${SKIP_FUZZ:-0}" != 1 ]; then
     echo "== fuzz build ($fuzz_dir)"
     CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DDALCOR_FUZZ=ON -DDALCOR_BENCH=OFF
-    cmake --build "$fuzz_dir" -j "$jobs"
+    fuzz_targets=(numbertext datafile csv analysis study)
+    cmake --build "$fuzz_dir" -j "$jobs" --target "${fuzz_targets[@]/#/fuzz_}"
 
     failed=()
-    for target in numbertext datafile csv analysis study; do
+    for target in "${fuzz_targets[@]}"; do
         # New inputs go to the build folder; the seeds in the tree are only read.
         corpus="$fuzz_dir/corpus/$target"
         mkdir -p "$corpus" "$fuzz_dir/artifacts"

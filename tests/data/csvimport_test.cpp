@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/tempfolder.h"
+
 namespace dalcor {
 namespace {
 
 namespace fs = std::filesystem;
+using test::TempFolder;
 
 std::string fixture_bytes(const std::string& name) {
     std::ifstream in(std::string(DALCOR_FIXTURES) + "/csv/" + name, std::ios::binary);
@@ -411,8 +413,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvImportFile, ReadsAFileAndRefusesWhatIsNoFile) {
-    QTemporaryDir dir;
-    const fs::path folder = dir.path().toStdString();
+    TempFolder dir;
+    const fs::path folder = dir.path();
     EXPECT_EQ(read_csv_file(folder / "missing.csv").error, "the file does not exist");
     EXPECT_EQ(read_csv_file(folder).error, "this is a folder, not a file");
 

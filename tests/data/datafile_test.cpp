@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,12 +13,14 @@
 #include "data/records.h"
 #include "support/filebytes.h"
 #include "support/samedata.h"
+#include "support/tempfolder.h"
 #include "support/workedexample.h"
 
 namespace dalcor {
 namespace {
 
 namespace fs = std::filesystem;
+using test::TempFolder;
 
 std::string fixture(const std::string& name) {
     return std::string(DALCOR_FIXTURES) + "/" + name;
@@ -259,9 +260,9 @@ TEST(HostileFile, BinaryWithoutZeroBytesIsRefused) {
 }
 
 TEST(HostileFile, LongLinesAndHugeFilesAreRefusedQuickly) {
-    QTemporaryDir dir;
+    TempFolder dir;
     ASSERT_TRUE(dir.isValid());
-    const fs::path folder = dir.path().toStdString();
+    const fs::path folder = dir.path();
     put_file(folder / "long.qv", std::string(100000, 'x') + "\r\nD\r\nS\r\nT\r\n 0 \r\n 0 \r\n");
     DataSet d;
     ReadResult result = read_data_file(folder / "long.qv", d);
@@ -396,9 +397,9 @@ class WriteDataFileTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        folder_ = dir_.path().toStdString();
+        folder_ = dir_.path();
     }
-    QTemporaryDir dir_;
+    TempFolder dir_;
     fs::path folder_;
 };
 

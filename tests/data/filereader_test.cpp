@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QTemporaryDir>
 #include <filesystem>
 #include <system_error>
 
 #include "data/csv/csvimport.h"
 #include "data/datafile.h"
+#include "support/tempfolder.h"
 
 // The one reader of ".qv" and CSV files: what it says when there is no file to read, in the
 // same words for both formats.
@@ -21,7 +21,7 @@ class FileReaderTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        folder_ = dir_.path().toStdString();
+        folder_ = dir_.path();
     }
     // The reason both readers give for `path`; they must agree.
     std::string reason(const fs::path& path) {
@@ -32,7 +32,7 @@ class FileReaderTest : public testing::Test {
         EXPECT_EQ(qv.error, csv.error) << path;
         return qv.error;
     }
-    QTemporaryDir dir_;
+    test::TempFolder dir_;
     fs::path folder_;
 };
 

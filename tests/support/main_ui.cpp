@@ -1,5 +1,5 @@
-// Shared main of the test programs: a QApplication on the offscreen platform, so that window
-// tests and plain tests run alike without a display.
+// Shared main of the test programs that drive windows (ui, hardening): a QApplication on the
+// offscreen platform, so that they run without a display.
 #include <gtest/gtest.h>
 #include <QApplication>
 
