@@ -91,7 +91,7 @@ void store_analysis(const Analysis& a, const DepletionData& data, AnalysisResult
     to.bartlett = a.bartlett;
     to.residuals_defined = a.residuals_defined;
     store_cells(a.std_resid, data, to.std_resid);
-    to.withdrawal_time = a.withdrawal_time.value_or(-1);
+    to.withdrawal_time = a.withdrawal_time;
     to.f_text = a.f_text;
     to.cochran_n = a.cochran_n;
     to.cochran_text = a.cochran_text;

@@ -131,7 +131,7 @@ void print_report(const AppState& state, PrintLayout& out) {
     empty_lines(out, 2);
     labelled(out, "MRL=", state.settings.mrl);
     out.end_line();
-    labelled(out, "QV=", r.withdrawal_time);
+    labelled(out, "QV=", shown_withdrawal_time(r));
 }
 
 }  // namespace dalcor

@@ -123,7 +123,7 @@ void write_results_json(JsonWriter& out, const AppState& state) {
     optional("sw_w", r.sw_w);
     number("sxx", r.sxx);
     number("sxy", r.sxy);
-    number("withdrawal_time", r.withdrawal_time);
+    number("withdrawal_time", shown_withdrawal_time(r));
     out.end_object();
 }
 
