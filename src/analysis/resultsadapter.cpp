@@ -99,6 +99,7 @@ void store_analysis(const Analysis& a, const DepletionData& data, AnalysisResult
     store_observations(a.sorted_resid, to.sorted_resid);
     store_observations(a.plot_pos, to.plot_pos);
     to.sw_w = a.sw_w;
+    to.sw_above_table = a.sw_above_table;
     to.sw_text = a.sw_text;
 }
 

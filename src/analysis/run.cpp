@@ -89,7 +89,7 @@ std::array<std::string, 16> result_boxes(const AppState& state) {
         r.cochran_text,
         with_degrees(r.bartlett, {groups - 1}),
         r.bartlett_text,
-        with_degrees(r.sw_w, {n}),
+        with_degrees(shown_sw_w(r), {n}),
         r.sw_text,
     };
 }

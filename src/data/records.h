@@ -141,7 +141,8 @@ struct AnalysisResults {
     std::string bartlett_text;
     ObservationArray<double> sorted_resid{};
     ObservationArray<double> plot_pos{};
-    std::optional<double> sw_w;
+    std::optional<double> sw_w;   // undefined above the table too: see sw_above_table
+    bool sw_above_table = false;  // more animals than the table of coefficients holds
     std::string sw_text;
     AnalysedInput input;  // what the last completed run analysed
     // True once a run has computed, even when its regression rose: "no analysis" is decided by
@@ -153,6 +154,10 @@ struct AnalysisResults {
 // found up to tmax.
 inline double shown_withdrawal_time(const AnalysisResults& results) {
     return results.withdrawal_time.value_or(-1);
+}
+// W as the box, the listing and the JSON output write it: -1 above the table.
+inline std::optional<double> shown_sw_w(const AnalysisResults& results) {
+    return results.sw_above_table ? std::optional<double>(-1) : results.sw_w;
 }
 // The withdrawal-time box's text: whatever text the box is given, it shows the run's time.
 std::string withdrawal_time_text(const AnalysisResults& results);
