@@ -576,9 +576,13 @@ TEST(RecordCommands, ShowingAPlotOrTheSummaryTakesACurrentComputedRun) {
         SCOPED_TRACE(std::string(c.name) + " / window " + std::to_string(int(c.window)));
         AppState state = computed();
         c.change(state);
-        const std::optional<Refusal> refusal = show_refusal(state, c.window);
+        const std::optional<Refusal> refusal = show_window_refusal(state, c.window);
         EXPECT_EQ(refusal ? refusal->text : std::string(), c.refusal);
     }
+    AppState other_mrl = computed();
+    set_mrl(other_mrl, 0.25);
+    EXPECT_EQ(copy_summary_refusal(other_mrl)->text, analyse);
+    EXPECT_FALSE(copy_summary_refusal(computed()));
     EXPECT_EQ(data_window_refusal(empty_state())->text, select);
     EXPECT_FALSE(data_window_refusal(computed()));
 }

@@ -4,7 +4,7 @@
 
 namespace dalcor {
 
-std::optional<Refusal> show_refusal(const AppState& state, ShownWindow window) {
+std::optional<Refusal> show_window_refusal(const AppState& state, ShownWindow window) {
     const int min_ntot = window == ShownWindow::DeviationPlot ? 2 : 1;
     if (!has_data(state.data) || state.data.ntot < min_ntot) {
         return Refusal{messages::kSelectADataFile};
@@ -16,6 +16,13 @@ std::optional<Refusal> show_refusal(const AppState& state, ShownWindow window) {
     }
     if (results_match(state, ResultBasis::DataAndTmax) && state.results.sstot > 0 &&
         state.data.ntot > 2) {
+        return std::nullopt;
+    }
+    return Refusal{messages::kAnalyseTheDataFile};
+}
+
+std::optional<Refusal> copy_summary_refusal(const AppState& state) {
+    if (results_match(state, ResultBasis::Everything)) {
         return std::nullopt;
     }
     return Refusal{messages::kAnalyseTheDataFile};

@@ -307,10 +307,6 @@ bool ResultsWindow::eventFilter(QObject* object, QEvent* event) {
     return QMainWindow::eventFilter(object, event);
 }
 
-void ResultsWindow::refuse(const QString& text) {
-    context_.prompts.message(text, QString(messages::kProgramMessageTitle), MessageIcon::Question);
-}
-
 void ResultsWindow::set_percentile(double z_value) {
     show_record_change(context_, dalcor::set_percentile(context_.state, z_value).change);
 }
@@ -535,13 +531,13 @@ void ResultsWindow::open_data_window(const QString& name) {
 }
 
 void ResultsWindow::show_plot(const QString& name, ShownWindow window) {
-    open_unless_refused(name, show_refusal(context_.state, window));
+    open_unless_refused(name, show_window_refusal(context_.state, window));
 }
 
 void ResultsWindow::open_unless_refused(const QString& name,
                                         const std::optional<Refusal>& refusal) {
     if (refusal) {
-        refuse(QString::fromStdString(refusal->text));
+        show_refusal(context_.prompts, *refusal);
         return;
     }
     context_.windows.open(name);

@@ -71,7 +71,6 @@ class ResultsWindow : public QMainWindow, public ResultsView {
     void show_plot(const QString& name, ShownWindow window);
     void open_unless_refused(const QString& name, const std::optional<Refusal>& refusal);
     void redraw_if_loaded();
-    void refuse(const QString& text);
 
     AppContext& context_;
     DrawingSurface* picture_ = nullptr;
