@@ -322,11 +322,8 @@ AnalysisOutcome analyse(const DepletionData& data, const EngineSettings& setting
         return Refusal{messages::kPositiveSlope, std::move(a.regression)};
     }
     analyse_variance(data, mean_y, a);
-    const double time =
+    a.withdrawal_time =
         withdrawal_time_on_grid(fitted_line(a), settings.z_value, settings.mrl, settings.tmax);
-    if (time >= 0) {
-        a.withdrawal_time = time;
-    }
     classify(data, a);
     if (auto text = variance_trouble(a)) {
         return Refusal{*text, std::nullopt};

@@ -19,7 +19,7 @@ namespace dalcor {
 namespace {
 
 // A session just after a run: 3 groups of 2 (t = 1, 2, 4), MRL 0.5, factor 1, the run's basis
-// recorded, `analysed` 1, the fitted curves on the graph.
+// recorded, `analysed` true, the fitted curves on the graph.
 AppState analysed_state() {
     AppState state;
     apply_start_values(state);
