@@ -10,6 +10,7 @@
 #include "analysis/lackoffit.h"
 #include "analysis/residualspread.h"
 #include "analysis/shapirowilk.h"
+#include "analysis/shapirowilktables.h"
 #include "analysis/withdrawaltime.h"
 #include "data/messages.h"
 
@@ -251,6 +252,7 @@ void classify(const DepletionData& data, Analysis& a) {
         a.plot_pos[i - 1] = 100 * (i - 0.375) / (n + 0.25);
     }
     a.sw_w = shapiro_wilk_w(a.sorted_resid, !a.residuals_defined || a.residuals_negligible);
+    a.sw_above_table = n > kSwMaxN;
     a.sw_text = shapiro_wilk_class(a.sw_w, n);
 }
 
@@ -320,11 +322,8 @@ AnalysisOutcome analyse(const DepletionData& data, const EngineSettings& setting
         return AnalysisRefusal{messages::kPositiveSlope, std::move(a.regression)};
     }
     analyse_variance(data, mean_y, a);
-    const double time =
+    a.withdrawal_time =
         withdrawal_time_on_grid(fitted_line(a), settings.z_value, settings.mrl, settings.tmax);
-    if (time >= 0) {
-        a.withdrawal_time = time;
-    }
     classify(data, a);
     if (auto text = variance_trouble(a)) {
         return AnalysisRefusal{*text, std::nullopt};

@@ -69,7 +69,8 @@ struct Analysis {
     std::string bartlett_text;
     std::vector<double> sorted_resid;  // ascending
     std::vector<double> plot_pos;      // in percent, for sorted_resid
-    std::optional<double> sw_w;        // -1 above the 50 animals of the table
+    std::optional<double> sw_w;        // undefined above the 50 animals of the table too
+    bool sw_above_table = false;       // more animals than the table of coefficients holds
     std::string sw_text;
     regulatory::RegulatoryFigures regulatory;  // with EngineSettings::regulatory
 };

@@ -91,7 +91,7 @@ void store_analysis(const Analysis& a, const DepletionData& data, AnalysisResult
     to.bartlett = a.bartlett;
     to.residuals_defined = a.residuals_defined;
     store_cells(a.std_resid, data, to.std_resid);
-    to.withdrawal_time = a.withdrawal_time.value_or(-1);
+    to.withdrawal_time = a.withdrawal_time;
     to.f_text = a.f_text;
     to.cochran_n = a.cochran_n;
     to.cochran_text = a.cochran_text;
@@ -99,6 +99,7 @@ void store_analysis(const Analysis& a, const DepletionData& data, AnalysisResult
     store_observations(a.sorted_resid, to.sorted_resid);
     store_observations(a.plot_pos, to.plot_pos);
     to.sw_w = a.sw_w;
+    to.sw_above_table = a.sw_above_table;
     to.sw_text = a.sw_text;
 }
 

@@ -89,7 +89,7 @@ std::array<std::string, 16> result_boxes(const AppState& state) {
         r.cochran_text,
         with_degrees(r.bartlett, {groups - 1}),
         r.bartlett_text,
-        with_degrees(r.sw_w, {n}),
+        with_degrees(shown_sw_w(r), {n}),
         r.sw_text,
     };
 }
@@ -104,7 +104,7 @@ RunOutcome run_analysis(AppState& state) {
     if (state.settings.mrl == 0) {
         return refused(messages::kSetAMrl);
     }
-    if (state.data.conc[1][1] == 0) {
+    if (!has_data(state.data)) {
         return refused(messages::kSelectADataFile);
     }
 
@@ -112,7 +112,7 @@ RunOutcome run_analysis(AppState& state) {
     outcome.kind = RunOutcome::Kind::Refreshed;
     // Results that were computed for another tmax (or other data or settings) are never
     // refreshed as if they were current.
-    const bool current = state.flags.analysed != 0 && results_match(state, ResultBasis::Everything);
+    const bool current = state.flags.analysed && results_match(state, ResultBasis::Everything);
     if (!current && n > 2) {
         if (auto text = window_refusal(state.data)) {
             return refused(*text);
@@ -144,11 +144,8 @@ RunOutcome run_analysis(AppState& state) {
         outcome.boxes = result_boxes(state);
     }
 
-    outcome.text17 = number_text(state.results.withdrawal_time);
-    state.flags.analysed = 1;
-    if (state.results.withdrawal_time == -1) {
-        state.flags.analysed = 0;
-    }
+    outcome.text17 = withdrawal_time_text(state.results);
+    state.flags.analysed = state.results.withdrawal_time.has_value();
     if (outcome.kind == RunOutcome::Kind::Computed) {
         record_analysed_input(state);
     }

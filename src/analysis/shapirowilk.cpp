@@ -7,11 +7,8 @@ namespace dalcor {
 
 std::optional<double> shapiro_wilk_w(std::span<const double> x, bool undefined) {
     const int n = static_cast<int>(x.size());
-    if (n > kSwMaxN) {
-        return -1;
-    }
     // Residuals that are rounding noise scaled up to unit spread would give a verdict on noise.
-    if (undefined || n < 2) {
+    if (n > kSwMaxN || undefined || n < 2) {
         return std::nullopt;
     }
 

@@ -105,7 +105,8 @@ class Scan {
 };
 
 // The scan one grid time after the other, for MRLs and results outside the bounds of Scan.
-double scan_point_by_point(const UpperLimit& limit, double mrl, double h, double tmax) {
+std::optional<double> scan_point_by_point(const UpperLimit& limit, double mrl, double h,
+                                          double tmax) {
     double t = 0;
     while (!(t > tmax)) {
         if (std::exp(limit.at(t)) < mrl) {
@@ -113,7 +114,7 @@ double scan_point_by_point(const UpperLimit& limit, double mrl, double h, double
         }
         t = t + h;
     }
-    return -1;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -133,15 +134,16 @@ std::optional<UserMessage> tmax_refusal(double tmax) {
     return std::nullopt;
 }
 
-double withdrawal_time_on_grid(const LineFit& fit, double z, double mrl, double tmax) {
+std::optional<double> withdrawal_time_on_grid(const LineFit& fit, double z, double mrl,
+                                              double tmax) {
     // Beyond kMaxTmax the grid would grow past 10^7 points; far enough out t + h == t and the
     // scan would never end.
     if (!tmax_is_scannable(tmax)) {
-        return -1;
+        return std::nullopt;
     }
     // e to any power is 0 or more (or NaN), never below such an MRL.
     if (!(mrl > 0)) {
-        return -1;
+        return std::nullopt;
     }
 
     // The step is written as the grid of 0.01 adjusted to tmax, and must round as that form does.
@@ -166,7 +168,7 @@ double withdrawal_time_on_grid(const LineFit& fit, double z, double mrl, double 
         }
         t = run.last() + h;
     }
-    return -1;
+    return std::nullopt;
 }
 
 }  // namespace dalcor

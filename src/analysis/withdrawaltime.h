@@ -16,8 +16,9 @@ bool tmax_is_scannable(double tmax);
 std::optional<UserMessage> tmax_refusal(double tmax);
 
 // The first time on the grid 0, h, 2h, ... up to tmax at which the upper tolerance limit of the
-// fitted line (percentile quantile z) lies below the MRL, or -1. A tmax that is not scannable
+// fitted line (percentile quantile z) lies below the MRL, or none. A tmax that is not scannable
 // finds none and scans nothing.
-double withdrawal_time_on_grid(const LineFit& fit, double z, double mrl, double tmax);
+std::optional<double> withdrawal_time_on_grid(const LineFit& fit, double z, double mrl,
+                                              double tmax);
 
 }  // namespace dalcor

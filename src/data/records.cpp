@@ -1,12 +1,14 @@
 #include "data/records.h"
 
+#include "data/numbertext.h"
+
 namespace dalcor {
 
 void apply_start_values(AppState& state) {
     state.flags.disclaimer_shown = DisclaimerShown::No;
-    state.flags.start_state = 1;
+    state.flags.start_state = true;
     state.flags.file_loaded = FileLoaded::Never;
-    state.flags.new_data = 0;
+    state.flags.new_data = false;
     state.settings.tmax = 50;
     state.settings.factor = 1.0;
 }
@@ -19,12 +21,12 @@ void reset_for_new_file(AppState& state) {
     state.settings.log_cmax = 3;
     state.settings.tmax = 50;
     state.settings.factor = 1.0;
-    state.flags.analysed = 0;
-    state.flags.new_data = 1;
+    state.flags.analysed = false;
+    state.flags.new_data = true;
 }
 
 void reset_for_open_file(AppState& state) {
-    state.flags.new_data = 0;
+    state.flags.new_data = false;
     for (int g = 1; g <= kMaxGroups; ++g) {
         state.data.group_size[g] = 0;
     }
@@ -34,7 +36,7 @@ void reset_for_open_file(AppState& state) {
     state.settings.log_cmax = 3;
     state.settings.tmax = 50;
     state.settings.factor = 1.0;
-    state.flags.analysed = 0;
+    state.flags.analysed = false;
 }
 
 void record_analysed_input(AppState& state) {
@@ -93,6 +95,10 @@ bool results_match(const AppState& state, ResultBasis basis) {
         }
     }
     return true;
+}
+
+std::string withdrawal_time_text(const AnalysisResults& results) {
+    return number_text(shown_withdrawal_time(results));
 }
 
 bool shape_is_consistent(const DataSet& data) {

@@ -49,6 +49,12 @@ struct DataSet {
     std::optional<SourceFile> source;
 };
 
+// The concentrations are never wiped, and a first concentration of 0 has always meant that no
+// data set is in memory: the analysis and the plots refuse it as "no data".
+inline bool has_data(const DataSet& data) {
+    return data.conc[1][1] != 0;
+}
+
 // User settings that drive the analysis and the graphs. A field never given a value reads 0.
 struct AnalysisSettings {
     double factor = 0;
@@ -71,17 +77,21 @@ enum class DrawFit : int { AfterRead = -1, AfterChange = 0, Curves = 1 };
 enum class FileLoaded : int { Never = -1, Once = 1 };
 
 struct StateFlags {
-    int analysed = 0;
-    int new_data = 0;
+    // True while the result boxes show the results of the data and settings in memory.
+    bool analysed = false;
+    // True while a new data set is being typed in (from "new file" until the grid's OK or
+    // Cancel).
+    bool new_data = false;
     DisclaimerShown disclaimer_shown = DisclaimerShown::No;
     DrawFit draw_fit = DrawFit::AfterChange;
     FileLoaded file_loaded = FileLoaded::Never;
-    int start_state = 1;
-    // 1 while the data set in memory is the study read from or last saved to DataSet.path, edited
-    // since or not (DataSet.source says whether the file still holds it). While it is 0 the save
-    // commands ask for a name, so that a new data set never silently overwrites the file of the
-    // previous study.
-    int path_holds_data = 0;
+    // True until a data set has been read or accepted: the start window's state.
+    bool start_state = true;
+    // True while the data set in memory is the study read from or last saved to DataSet.path,
+    // edited since or not (DataSet.source says whether the file still holds it). While it is
+    // false the save commands ask for a name, so that a new data set never silently overwrites
+    // the file of the previous study.
+    bool path_holds_data = false;
 };
 
 // What a run analysed, so that plots and reports only ever show results that belong to the data
@@ -124,20 +134,33 @@ struct AnalysisResults {
     bool residuals_defined =
         false;  // false when sxy is 0: std_resid and what follows are undefined
     CellArray<double> std_resid{};
-    double withdrawal_time = -1;  // -1 when none was found up to tmax
+    std::optional<double> withdrawal_time;  // none found up to tmax
     std::string f_text;
     int cochran_n = 0;
     std::string cochran_text;
     std::string bartlett_text;
     ObservationArray<double> sorted_resid{};
     ObservationArray<double> plot_pos{};
-    std::optional<double> sw_w;
+    std::optional<double> sw_w;   // undefined above the table too: see sw_above_table
+    bool sw_above_table = false;  // more animals than the table of coefficients holds
     std::string sw_text;
     AnalysedInput input;  // what the last completed run analysed
     // True once a run has computed, even when its regression rose: "no analysis" is decided by
     // this, never by the value of a result (an intercept may well be exactly 0).
     bool run_done = false;
 };
+
+// The withdrawal time as the box, the listing and the JSON output write it: -1 when none was
+// found up to tmax.
+inline double shown_withdrawal_time(const AnalysisResults& results) {
+    return results.withdrawal_time.value_or(-1);
+}
+// W as the box, the listing and the JSON output write it: -1 above the table.
+inline std::optional<double> shown_sw_w(const AnalysisResults& results) {
+    return results.sw_above_table ? std::optional<double>(-1) : results.sw_w;
+}
+// The withdrawal-time box's text: whatever text the box is given, it shows the run's time.
+std::string withdrawal_time_text(const AnalysisResults& results);
 
 // Three free texts written on the total curve plot and the preview graph; never stored in files.
 struct PlotTexts {

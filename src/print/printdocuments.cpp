@@ -122,7 +122,7 @@ void print_report(const AppState& state, PrintLayout& out) {
     out.zone().text("Bartlett-test").zone().number(r.bartlett).text("(").number(gtot - 1);
     out.text(")").text(r.bartlett_text).end_line();
     out.end_line();
-    out.zone().text("Shapiro/Wilk").zone().number(r.sw_w).text("(").number(ntot).text(")");
+    out.zone().text("Shapiro/Wilk").zone().number(shown_sw_w(r)).text("(").number(ntot).text(")");
     out.text(r.sw_text).end_line();
     out.end_line();
     rule_line(out);
@@ -131,7 +131,7 @@ void print_report(const AppState& state, PrintLayout& out) {
     empty_lines(out, 2);
     labelled(out, "MRL=", state.settings.mrl);
     out.end_line();
-    labelled(out, "QV=", r.withdrawal_time);
+    labelled(out, "QV=", shown_withdrawal_time(r));
 }
 
 }  // namespace dalcor

@@ -60,12 +60,14 @@ inline std::optional<std::string> analyse_into(AppState& state) {
     return std::nullopt;
 }
 
-// The program's withdrawal time for the line in the records and the state's settings, or -1.
+// The program's withdrawal time for the line in the records and the state's settings, -1 for
+// none (as the box shows it).
 inline double withdrawal_time_of(const AppState& state) {
     const AnalysisResults& r = state.results;
     const LineFit fit{state.data.ntot, r.sum_t, r.sum_tt, r.mean_t, r.slope, r.icpt, r.sxx, r.sxy};
     return withdrawal_time_on_grid(fit, state.settings.z_value, state.settings.mrl,
-                                   state.settings.tmax);
+                                   state.settings.tmax)
+        .value_or(-1);
 }
 
 // Three groups of three animals at times 1, 2 and 4.

@@ -102,7 +102,8 @@ TEST(Engine, AnyShapeIsAnalysed) {
     EXPECT_EQ(a.f_text, "perform manually");         // F table: 5 numerator df
     EXPECT_EQ(a.cochran_text, "perform manually");   // Cochran: 7 groups, 11 animals
     EXPECT_EQ(a.bartlett_text, "perform manually");  // chi-square: 6 df
-    EXPECT_EQ(a.sw_w, -1);                           // coefficients: 50 animals
+    EXPECT_TRUE(a.sw_above_table);                   // coefficients: 50 animals
+    EXPECT_FALSE(a.sw_w);
     EXPECT_EQ(a.sw_text, "perform manually");
     ASSERT_TRUE(a.withdrawal_time);
     EXPECT_TRUE(a.regulatory.exact_withdrawal_time);

@@ -37,7 +37,7 @@ TEST(NoncentralT, QuantilesMatchPublishedFigures) {
 
 // A completed run of `state` and its exact model.
 ToleranceModel model_of(AppState& state, double coverage) {
-    state.flags.analysed = 0;
+    state.flags.analysed = false;
     const RunOutcome outcome = run_analysis(state);
     EXPECT_EQ(outcome.kind, RunOutcome::Kind::Computed);
     return regulatory::tolerance_model(state.results, state.data.ntot, coverage,
@@ -119,7 +119,7 @@ AppState random_study(std::mt19937_64& rng) {
         }
         state.data.gtot = groups;
         state.settings.tmax = 3 + 17 * unit(rng);
-        state.flags.analysed = 0;
+        state.flags.analysed = false;
         if (run_analysis(state).kind == RunOutcome::Kind::Computed) {
             return state;
         }

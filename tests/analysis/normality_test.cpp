@@ -112,7 +112,7 @@ TEST(ShapiroWilk, MoreThanFiftyIsLeftToTheUser) {
         x.push_back(i * 0.1);
     }
     Tested t = tested(x);
-    EXPECT_EQ(t.w, -1);
+    EXPECT_FALSE(t.w);  // the table of coefficients ends at 50
     EXPECT_EQ(t.text, "perform manually");
     x.pop_back();
     t = tested(x);

@@ -40,7 +40,7 @@ TEST(WithdrawalPeriod, RoundsTheGridTimeThenUpToAWholeDay) {
 }
 
 AppState analysed(AppState state) {
-    state.flags.analysed = 0;
+    state.flags.analysed = false;
     EXPECT_EQ(run_analysis(state).kind, RunOutcome::Kind::Computed);
     return state;
 }
@@ -151,7 +151,7 @@ TEST(RegulatoryFigures, DegenerateRunsGiveUndefinedNeverNaN) {
 
     AppState rising = analysed(testing::worked_example());
     rising.data.conc[1][3] = 500;
-    rising.flags.analysed = 0;
+    rising.flags.analysed = false;
     EXPECT_EQ(run_analysis(rising).kind, RunOutcome::Kind::Aborted);
     EXPECT_FALSE(compute_regulatory_figures(rising).available);
 

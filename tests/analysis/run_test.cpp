@@ -34,7 +34,7 @@ void expect_all_finite(const AppState& state, const std::string& name) {
     };
     for (double v : {r.sum_t, r.sum_y, r.sum_tt, r.sum_yy, r.sum_ty, r.mean_t, r.slope, r.icpt,
                      r.max_group_var, r.sstot, r.sspe, r.ssreg, r.sslof, r.msreg, r.sxy, r.sxx,
-                     r.pooled_ss, r.sum_inv_df, r.withdrawal_time}) {
+                     r.pooled_ss, r.sum_inv_df, shown_withdrawal_time(r)}) {
         check(v, "scalar");
     }
     for (const auto& value : {r.corr, r.mslof, r.mspe, r.f_lof, r.cochran_c, r.bartlett, r.sw_w}) {
@@ -66,7 +66,7 @@ TEST(RunAnalysis, WorkedExampleBoxes) {
     EXPECT_EQ(boxes_of(outcome), expected);
     EXPECT_EQ(outcome.text17, test::kWorkedExampleWithdrawalText);
     EXPECT_EQ(state.results.withdrawal_time, test::kWorkedExampleWithdrawalTime);
-    EXPECT_EQ(state.flags.analysed, 1);
+    EXPECT_TRUE(state.flags.analysed);
     EXPECT_EQ(state.flags.draw_fit, DrawFit::Curves);
     EXPECT_TRUE(outcome.recomputing());
     EXPECT_TRUE(outcome.redraws());
@@ -167,7 +167,7 @@ TEST(RunAnalysis, RisingLineKeepsTheEarlierResults) {
     state.data.conc[1][1] = 0.1;
     state.data.conc[2][1] = 0.1;
     state.data.conc[3][1] = 0.1;
-    state.flags.analysed = 0;
+    state.flags.analysed = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const RunOutcome outcome = run_analysis(state);
         EXPECT_EQ(outcome.kind, Kind::Aborted);
@@ -181,7 +181,7 @@ TEST(RunAnalysis, RisingLineKeepsTheEarlierResults) {
         EXPECT_EQ(state.results.fitted[1][1], earlier.fitted[1][1]);
         EXPECT_EQ(state.results.sstot, earlier.sstot);
         EXPECT_EQ(state.results.withdrawal_time, earlier.withdrawal_time);
-        EXPECT_EQ(state.flags.analysed, 0);
+        EXPECT_FALSE(state.flags.analysed);
         EXPECT_EQ(state.flags.draw_fit, DrawFit::Curves);
     }
 }
@@ -195,7 +195,7 @@ TEST(RunAnalysis, CurrentResultsAreOnlyShownAgain) {
     EXPECT_FALSE(again.message);
     EXPECT_EQ(again.text17, " 6.26999999999991");
     EXPECT_EQ(state.results.sstot, 123);
-    EXPECT_EQ(state.flags.analysed, 1);
+    EXPECT_TRUE(state.flags.analysed);
     EXPECT_TRUE(again.redraws());
     EXPECT_FALSE(again.recomputing());
 }
@@ -205,8 +205,8 @@ TEST(RunAnalysis, NoWithdrawalTimeLeavesTheResultsStale) {
     const RunOutcome outcome = run_analysis(state);
     EXPECT_EQ(outcome.kind, Kind::Computed);
     EXPECT_EQ(outcome.text17, "-1");
-    EXPECT_EQ(state.results.withdrawal_time, -1);
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.results.withdrawal_time);
+    EXPECT_FALSE(state.flags.analysed);
     EXPECT_EQ(run_analysis(state).kind, Kind::Computed);
 }
 
@@ -217,13 +217,13 @@ TEST(RunAnalysis, TwoAnimalsComputeNothing) {
     const RunOutcome outcome = run_analysis(state);
     EXPECT_EQ(outcome.kind, Kind::Refreshed);
     EXPECT_EQ(outcome.text17, " 3.5");
-    EXPECT_EQ(state.flags.analysed, 1);
+    EXPECT_TRUE(state.flags.analysed);
     EXPECT_EQ(state.results.sstot, 0);
 
-    state.flags.analysed = 0;
-    state.results.withdrawal_time = -1;
+    state.flags.analysed = false;
+    state.results.withdrawal_time = std::nullopt;
     EXPECT_EQ(run_analysis(state).text17, "-1");
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.flags.analysed);
 }
 
 // Data for which one statistic cannot be evaluated: the run completes and shows it undefined.
@@ -297,7 +297,7 @@ TEST(RunAnalysis, UndefinedStatisticsAreShownAsSuch) {
             }
         }
         expect_all_finite(c.state, c.name);
-        EXPECT_GE(c.state.results.withdrawal_time, 0) << c.name;
+        EXPECT_GE(shown_withdrawal_time(c.state.results), 0) << c.name;
     }
 }
 

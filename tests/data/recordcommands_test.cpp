@@ -5,9 +5,11 @@
 #include <random>
 #include <string>
 
+#include "data/commands/commandlinecommands.h"
 #include "data/commands/datasetcommands.h"
 #include "data/commands/settingcommands.h"
 #include "data/commands/shapecommands.h"
+#include "data/commands/showcommands.h"
 #include "data/sha256.h"
 #include "support/filebytes.h"
 
@@ -17,7 +19,7 @@ namespace dalcor {
 namespace {
 
 // A session just after a run: 3 groups of 2 (t = 1, 2, 4), MRL 0.5, factor 1, the run's basis
-// recorded, `analysed` 1, the fitted curves on the graph.
+// recorded, `analysed` true, the fitted curves on the graph.
 AppState analysed_state() {
     AppState state;
     apply_start_values(state);
@@ -38,11 +40,11 @@ AppState analysed_state() {
             data.conc[a][g] = concs[g - 1][a - 1];
         }
     }
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     state.flags.draw_fit = DrawFit::Curves;
     state.flags.file_loaded = FileLoaded::Once;
-    state.flags.start_state = 0;
-    state.flags.path_holds_data = 1;
+    state.flags.start_state = false;
+    state.flags.path_holds_data = true;
     data.source = SourceFile{data.path, std::string(64, 'a')};
     state.results.run_done = true;
     record_analysed_input(state);
@@ -92,6 +94,17 @@ struct Case {
 
 const Case kCases[] = {
     // ---- settings
+    {"command-line options", analysed_state,
+     [](AppState& s) {
+         return apply_run_settings(s, {2.0, std::nullopt, 30.0, kZ99});
+     },
+     "", 0, kStale | kClose, false,
+     [](const AppState& s) {
+         EXPECT_EQ(s.settings.factor, 2);
+         EXPECT_EQ(s.settings.mrl, 0.5);  // not given: kept
+         EXPECT_EQ(s.settings.tmax, 30);
+         EXPECT_EQ(s.settings.z_value, kZ99);
+     }},
     {"factor", analysed_state, [](AppState& s) { return set_factor(s, 2); }, "", 0,
      kStale | kClose | kRedraw, false,
      [](const AppState& s) {
@@ -142,15 +155,15 @@ const Case kCases[] = {
     {"new file", analysed_state, [](AppState& s) { return new_file(s); }, "", 0, kStale | kClose,
      false,
      [](const AppState& s) {
-         EXPECT_EQ(s.flags.new_data, 1);
-         EXPECT_EQ(s.flags.path_holds_data, 0);
+         EXPECT_TRUE(s.flags.new_data);
+         EXPECT_FALSE(s.flags.path_holds_data);
          EXPECT_EQ(s.data.path, "/studies/exp1.qv");
      }},
     {"open file", analysed_state, [](AppState& s) { return open_file(s); }, "", 0, kStale | kClose,
      false,
      [](const AppState& s) {
          EXPECT_EQ(s.data.ntot, 0);
-         EXPECT_EQ(s.flags.path_holds_data, 0);
+         EXPECT_FALSE(s.flags.path_holds_data);
      }},
     {"a file that does not exist", analysed_state,
      [](AppState& s) { return read_chosen_file(s, "/nowhere/none.qv"); }, "file does not exist", 1,
@@ -224,7 +237,7 @@ const Case kCases[] = {
     {"grid finished for a new data set", typing_new_data_state,
      [](AppState& s) { return finish_grid_entry(s); }, "", 0, kStale | kClose | kAccepted, false,
      [](const AppState& s) {
-         EXPECT_EQ(s.flags.new_data, 0);
+         EXPECT_FALSE(s.flags.new_data);
          EXPECT_EQ(s.flags.file_loaded, FileLoaded::Once);
      }},
     {"grid cancelled while typing a new data set", typing_new_data_state,
@@ -232,7 +245,7 @@ const Case kCases[] = {
      [](const AppState& s) {
          EXPECT_EQ(s.data.ntot, 0);
          EXPECT_EQ(s.data.group_size[1], 0);
-         EXPECT_EQ(s.flags.new_data, 0);
+         EXPECT_FALSE(s.flags.new_data);
      }},
     {"grid cancelled while editing", analysed_state, [](AppState& s) { return cancel_grid(s); }, "",
      0, kStale, true, [](const AppState& s) { EXPECT_EQ(s.data.ntot, 6); }},
@@ -269,7 +282,7 @@ const Case kCases[] = {
     {"delete animal 4 of 3", analysed_state,
      [](AppState& s) {
          add_animal(s, 1);
-         s.flags.analysed = 1;
+         s.flags.analysed = true;
          record_analysed_input(s);
          return delete_animal(s, 1, 4);
      },
@@ -278,7 +291,7 @@ const Case kCases[] = {
      [](AppState& s) {
          add_animal(s, 2);
          s.data.conc[3][2] = 6;
-         s.flags.analysed = 1;
+         s.flags.analysed = true;
          record_analysed_input(s);
          return delete_animal(s, 1.5, 1);
      },
@@ -294,7 +307,7 @@ const Case kCases[] = {
      [](AppState& s) {
          add_group(s, 3);
          s.data.group_time[4] = 8;
-         s.flags.analysed = 1;
+         s.flags.analysed = true;
          record_analysed_input(s);
          return delete_group(s, 2);
      },
@@ -360,10 +373,10 @@ TEST(RecordCommands, NamingTheDataFileKeepsARefusedNameForTheNextQuestion) {
     ASSERT_TRUE(refused.refused());
     EXPECT_EQ(refused.refusal->text, "extension must be (.qv) !!!");
     EXPECT_EQ(state.data.path, "/studies/exp1.Qv");
-    EXPECT_EQ(state.flags.path_holds_data, 0);
+    EXPECT_FALSE(state.flags.path_holds_data);
 
     EXPECT_FALSE(name_data_file(state, "/studies/EXP2.QV").refused());
-    EXPECT_EQ(state.flags.path_holds_data, 0);
+    EXPECT_FALSE(state.flags.path_holds_data);
 }
 
 // The grid's OK with the values it shows, edited by `edit`.
@@ -458,7 +471,7 @@ TEST(RecordCommands, AReadAndASaveLinkTheDataSetToTheBytesOfTheFile) {
     name_data_file(state, (folder / "missing" / "a.qv").string());
     EXPECT_FALSE(save_data_file(state, NumberForm::Plain).ok);
     EXPECT_EQ(state.data.source->path, example);
-    EXPECT_EQ(state.flags.path_holds_data, 0);
+    EXPECT_FALSE(state.flags.path_holds_data);
 
     for (const NumberForm form : {NumberForm::Plain, NumberForm::TrailingBlank}) {
         const std::filesystem::path saved = folder / "saved.qv";
@@ -467,7 +480,7 @@ TEST(RecordCommands, AReadAndASaveLinkTheDataSetToTheBytesOfTheFile) {
         ASSERT_TRUE(state.data.source.has_value());
         EXPECT_EQ(state.data.source->path, saved.string());
         EXPECT_EQ(state.data.source->sha256, sha256_hex(test::file_bytes(saved)));
-        EXPECT_EQ(state.flags.path_holds_data, 1);
+        EXPECT_TRUE(state.flags.path_holds_data);
     }
     std::filesystem::remove_all(folder);
 }
@@ -480,9 +493,9 @@ TEST(RecordCommands, ReadingAFileMarksItLoaded) {
     ASSERT_FALSE(outcome.refused()) << outcome.refusal->text;
     EXPECT_EQ(what_changed(outcome.change), kStale | kClose | kRedraw | kCounts);
     EXPECT_EQ(state.data.path, path);
-    EXPECT_EQ(state.flags.path_holds_data, 1);
+    EXPECT_TRUE(state.flags.path_holds_data);
     EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once);
-    EXPECT_EQ(state.flags.start_state, 0);
+    EXPECT_FALSE(state.flags.start_state);
     EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterRead);
     EXPECT_GE(state.data.ntot, 6);
 
@@ -492,6 +505,86 @@ TEST(RecordCommands, ReadingAFileMarksItLoaded) {
     EXPECT_EQ(refused.refusal->title, "program message");
     EXPECT_EQ(refused.refusal->text.rfind("file is not a valid data file!!!\n", 0), 0u)
         << refused.refusal->text;
+}
+
+// The command line reads its file as "open file" does, after the start values, whatever an
+// earlier run left in the records.
+TEST(RecordCommands, TheCommandLineOpensItsFileAfreshAndRefusesWithTheReadersReason) {
+    AppState state = analysed_state();
+    state.settings.z_value = kZ99;
+    const std::string example = std::string(DALCOR_EXAMPLES) + "/worked-example.qv";
+    const CommandOutcome opened = open_for_command_line(state, example, "/abs/worked-example.qv");
+    ASSERT_FALSE(opened.refused()) << opened.refusal->text;
+    EXPECT_EQ(state.data.path, "/abs/worked-example.qv");
+    ASSERT_TRUE(state.data.source.has_value());
+    EXPECT_EQ(state.data.source->path, "/abs/worked-example.qv");
+    EXPECT_EQ(state.data.source->sha256,
+              "38a9ec00677b32e6ad0bf80b21797d596867c1a26344a0a127544f096ebb02d4");
+    EXPECT_EQ(state.settings.z_value, kZ95);
+    EXPECT_EQ(state.settings.mrl, 0.5);  // the start values leave the MRL
+    EXPECT_FALSE(state.flags.analysed);
+    EXPECT_FALSE(state.flags.start_state);
+    EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once);
+    EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterRead);
+    EXPECT_FALSE(results_match(state, ResultBasis::Data));
+
+    const std::string broken = std::string(DALCOR_FIXTURES) + "/hostile/eight-groups.qv";
+    const CommandOutcome refused = open_for_command_line(state, broken, broken);
+    ASSERT_TRUE(refused.refused());
+    EXPECT_FALSE(refused.refusal->text.empty());
+    EXPECT_EQ(refused.refusal->text.find("file is not a valid data file"), std::string::npos)
+        << "the command line gives the reader's reason alone: " << refused.refusal->text;
+    EXPECT_FALSE(state.data.source.has_value());
+}
+
+// The "Show" menu: which window may be shown in which state, and the refusal otherwise.
+TEST(RecordCommands, ShowingAPlotOrTheSummaryTakesACurrentComputedRun) {
+    const auto computed = [] {
+        AppState state = analysed_state();
+        state.results.sstot = 1.5;
+        return state;
+    };
+    const char* const select = "select a data file!!!";
+    const char* const analyse = "analyse the data file!!!";
+    const struct {
+        const char* name;
+        std::function<void(AppState&)> change;
+        ShownWindow window;
+        const char* refusal;  // "" when the window may be shown
+    } cases[] = {
+        {"after the run", [](AppState&) {}, ShownWindow::TotalCurvePlot, ""},
+        {"after the run", [](AppState&) {}, ShownWindow::DeviationPlot, ""},
+        {"after the run", [](AppState&) {}, ShownWindow::Summary, ""},
+        {"no data set", [](AppState& s) { s = empty_state(); }, ShownWindow::ProbabilityPlot,
+         select},
+        // A first concentration of 0 is no data set, whatever else the records hold.
+        {"first concentration 0", [](AppState& s) { s.data.conc[1][1] = 0; },
+         ShownWindow::TotalCurvePlot, select},
+        {"one animal", [](AppState& s) { s.data.ntot = 1; }, ShownWindow::DeviationPlot, select},
+        {"one animal", [](AppState& s) { s.data.ntot = 1; }, ShownWindow::ProbabilityPlot, analyse},
+        {"no spread computed", [](AppState& s) { s.results.sstot = 0; },
+         ShownWindow::ProbabilityPlot, analyse},
+        {"other tmax", [](AppState& s) { set_tmax(s, 5); }, ShownWindow::TotalCurvePlot, analyse},
+        {"other factor", [](AppState& s) { set_factor(s, 2); }, ShownWindow::Summary, analyse},
+        // MRL and percentile are the summary's alone: the plots do not show them.
+        {"other MRL", [](AppState& s) { set_mrl(s, 0.25); }, ShownWindow::TotalCurvePlot, ""},
+        {"other MRL", [](AppState& s) { set_mrl(s, 0.25); }, ShownWindow::Summary, analyse},
+        {"other percentile", [](AppState& s) { set_percentile(s, kZ99); }, ShownWindow::Summary,
+         analyse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / window " + std::to_string(int(c.window)));
+        AppState state = computed();
+        c.change(state);
+        const std::optional<Refusal> refusal = show_window_refusal(state, c.window);
+        EXPECT_EQ(refusal ? refusal->text : std::string(), c.refusal);
+    }
+    AppState other_mrl = computed();
+    set_mrl(other_mrl, 0.25);
+    EXPECT_EQ(copy_summary_refusal(other_mrl)->text, analyse);
+    EXPECT_FALSE(copy_summary_refusal(computed()));
+    EXPECT_EQ(data_window_refusal(empty_state())->text, select);
+    EXPECT_FALSE(data_window_refusal(computed()));
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ AppState used_state() {
     state.data.group_time[1] = 3;
     state.data.conc[1][1] = 120.5;
     state.settings = {2.5, 0.5, 80, 5, 20, kZ99};
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     state.flags.draw_fit = DrawFit::Curves;
     state.flags.file_loaded = FileLoaded::Once;
-    state.flags.start_state = 0;
+    state.flags.start_state = false;
     return state;
 }
 
@@ -30,18 +30,18 @@ TEST(Records, NewFileAndOpenFileResets) {
     const struct {
         const char* name;
         void (*reset)(AppState&);
-        int new_data;
+        bool new_data;
         int counts;  // ntot and gtot afterwards
     } cases[] = {
-        {"new file", reset_for_new_file, 1, 4},  // the new-data dialog empties the counts
-        {"open file", reset_for_open_file, 0, 0},
+        {"new file", reset_for_new_file, true, 4},  // the new-data dialog empties the counts
+        {"open file", reset_for_open_file, false, 0},
     };
     for (const auto& c : cases) {
         AppState state = used_state();
-        state.flags.new_data = 1 - c.new_data;
+        state.flags.new_data = !c.new_data;
         c.reset(state);
         EXPECT_EQ(state.flags.new_data, c.new_data) << c.name;
-        EXPECT_EQ(state.flags.analysed, 0) << c.name;
+        EXPECT_FALSE(state.flags.analysed) << c.name;
         EXPECT_EQ(state.data.ntot, c.counts) << c.name;
         EXPECT_EQ(state.data.gtot, c.counts == 0 ? 0 : 2) << c.name;
         for (int g = 1; g <= kMaxGroups; ++g) {
@@ -59,7 +59,7 @@ TEST(Records, NewFileAndOpenFileResets) {
         EXPECT_EQ(state.data.conc[1][1], 120.5) << c.name;
         EXPECT_EQ(state.flags.draw_fit, DrawFit::Curves) << c.name;
         EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once) << c.name;
-        EXPECT_EQ(state.flags.start_state, 0) << c.name;
+        EXPECT_FALSE(state.flags.start_state) << c.name;
     }
 }
 

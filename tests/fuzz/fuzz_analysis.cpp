@@ -60,8 +60,9 @@ void require_finite(const std::optional<double>& value, const char* what) {
 
 // The numbers behind the boxes, and the withdrawal time.
 void check_results(const dalcor::AnalysisResults& r) {
-    for (double v : {r.sstot, r.sspe, r.ssreg, r.sslof, r.slope, r.icpt, r.sxy, r.sxx, r.msreg,
-                     r.withdrawal_time, r.max_group_var, r.pooled_ss, r.sum_inv_df}) {
+    for (double v :
+         {r.sstot, r.sspe, r.ssreg, r.sslof, r.slope, r.icpt, r.sxy, r.sxx, r.msreg,
+          dalcor::shown_withdrawal_time(r), r.max_group_var, r.pooled_ss, r.sum_inv_df}) {
         require_finite(v, "a result is not finite");
     }
     for (const auto* v :
@@ -136,20 +137,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     check_outcome(first);
     require(dalcor::data_file_text(state.data) == data_before, "the run changed the data set");
     if (first.kind == RunOutcome::Kind::Refused) {
-        require(state.flags.analysed == 0 && !state.results.input.present,
+        require(!state.flags.analysed && !state.results.input.present,
                 "a refused run changed the results");
     }
     if (first.kind == RunOutcome::Kind::Computed) {
         require(dalcor::shape_is_consistent(state.data), "a data set of impossible shape analysed");
         check_results(state.results);
-        require(first.text17 == dalcor::number_text(state.results.withdrawal_time),
+        require(first.text17 == dalcor::number_text(dalcor::shown_withdrawal_time(state.results)),
                 "the withdrawal-time box does not show the withdrawal time");
     }
     check_regulatory_figures(state);
 
     // A second "Analyse" without a change shows the same: from the stored results when a
     // withdrawal time was found, computed afresh otherwise.
-    const bool found = state.flags.analysed == 1;
+    const bool found = state.flags.analysed;
     const RunOutcome second = dalcor::run_analysis(state);
     check_outcome(second);
     if (first.kind == RunOutcome::Kind::Computed) {

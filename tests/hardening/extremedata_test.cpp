@@ -63,7 +63,7 @@ TEST_P(ExtremeData, RunAndGraphsEndShowingOnlyNumbers) {
         EXPECT_FALSE(state.results.input.present);
     }
     if (outcome.kind == Kind::Computed) {
-        EXPECT_TRUE(std::isfinite(state.results.withdrawal_time));
+        EXPECT_TRUE(std::isfinite(shown_withdrawal_time(state.results)));
         EXPECT_TRUE(std::isfinite(state.results.slope));
         EXPECT_TRUE(std::isfinite(state.results.sxy));
     }

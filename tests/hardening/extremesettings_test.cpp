@@ -48,13 +48,13 @@ TEST_P(ExtremeSettings, RunEndsShowingOnlyNumbers) {
             << (outcome.message ? outcome.message->text : std::string("no message"));
     }
     if (outcome.kind == Kind::Refused) {
-        EXPECT_EQ(state.flags.analysed, 0);
+        EXPECT_FALSE(state.flags.analysed);
         EXPECT_FALSE(state.results.input.present);
     }
     if (outcome.kind == Kind::Computed) {
-        EXPECT_TRUE(std::isfinite(state.results.withdrawal_time));
+        EXPECT_TRUE(std::isfinite(shown_withdrawal_time(state.results)));
         if (c.withdrawal_time) {
-            EXPECT_NEAR(state.results.withdrawal_time, *c.withdrawal_time, 1e-6);
+            EXPECT_NEAR(shown_withdrawal_time(state.results), *c.withdrawal_time, 1e-6);
         }
     }
     for (const QString& text : draw_every_graph(state)) {

@@ -67,7 +67,7 @@ AppState three_groups_of_ten() {
     r.bartlett_text = "n.s.";
     r.sw_w = 0.96;
     r.sw_text = "p>0.10";
-    r.withdrawal_time = -1;
+    r.withdrawal_time = std::nullopt;
     r.run_done = true;
     record_analysed_input(state);
     return state;

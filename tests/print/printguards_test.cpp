@@ -74,7 +74,7 @@ TEST(PrintGuardsTest, AReportAfterARisingLineIsRefusedEvenWhenTheDataAreTypedBac
     for (int a = 1; a <= 3; ++a) {
         state.data.conc[a][1] = 0.1;
     }
-    state.flags.analysed = 0;
+    state.flags.analysed = false;
     ASSERT_EQ(run_analysis(state).kind, RunOutcome::Kind::Aborted);
     state.data = analysed;
     EXPECT_EQ(text_of(report_refusal(state)), "analyse the data file!!!");

@@ -71,7 +71,7 @@ TEST_F(CsvCommandsTest, ImportShowsTheStudyInTheGridUntilOkAcceptsIt) {
     EXPECT_EQ(field("Text10"), "EX 12");
     EXPECT_EQ(field("Text14"), "9");
     EXPECT_EQ(field("Text18"), "semicolon-decimal-comma-bom.qv");
-    EXPECT_EQ(state.flags.new_data, 0);
+    EXPECT_FALSE(state.flags.new_data);
     EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once);
     EXPECT_EQ(state.data.conc[3][2], 0.025);
     EXPECT_EQ(state.data.group_time[3], 7);
@@ -132,7 +132,7 @@ TEST_F(CsvCommandsTest, CancelOfAnImportLeavesTheStudyInMemoryAsItWas) {
     EXPECT_EQ(state.data.source->sha256, before.data.source->sha256);
     EXPECT_EQ(state.settings.factor, 2);
     EXPECT_EQ(state.settings.mrl, 0.5);
-    EXPECT_EQ(state.flags.new_data, 0);
+    EXPECT_FALSE(state.flags.new_data);
 
     prompts.clear_records();
     trigger(results, names::kAnalyse);

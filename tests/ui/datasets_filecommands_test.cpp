@@ -65,7 +65,7 @@ TEST_P(SaveAsExtension, AcceptsOnlyDotQvInOneCaseAndAsksAgain) {
     if (*c.written) {
         EXPECT_EQ(on_disk, QStringList{c.written});
         EXPECT_EQ(file_bytes(scratch(c.written)), data_file_text(state.data));
-        EXPECT_EQ(state.flags.path_holds_data, 1);
+        EXPECT_TRUE(state.flags.path_holds_data);
     } else {
         EXPECT_TRUE(on_disk.isEmpty());
     }
@@ -95,7 +95,7 @@ TEST_F(FileCommandsTest, NothingToSaveWithoutADataSet) {
 
 TEST_F(FileCommandsTest, SaveFileWritesSilentlyToTheFileTheDataCameFrom) {
     state.data.path = scratch("study.qv");
-    state.flags.path_holds_data = 1;
+    state.flags.path_holds_data = true;
     state.data.conc[1][1] = 0.25;
     trigger(results, names::kSaveFile);
     EXPECT_TRUE(prompts.records().empty());
@@ -123,7 +123,7 @@ TEST_F(FileCommandsTest, NewDataSetNeverOverwritesThePreviousStudyUnasked) {
     ASSERT_TRUE(write_data_file(previous, state.data).ok);
     const std::string kept = file_bytes(previous);
     files.open_chosen_file(folder.path(), "previous.qv");
-    ASSERT_EQ(state.flags.path_holds_data, 1);
+    ASSERT_TRUE(state.flags.path_holds_data);
 
     trigger(results, names::kNewFile);
     QWidget* input = windows.find(names::kNewDataDialog);
@@ -169,7 +169,7 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheProgramAndTheFolder) {
     EXPECT_EQ(prompts.last_message()->title, "program-message");
     EXPECT_TRUE(QFileInfo(folder.filePath("taken.qv")).isDir());
     EXPECT_EQ(state.data.path, scratch("taken.qv"));
-    EXPECT_EQ(state.flags.path_holds_data, 0);
+    EXPECT_FALSE(state.flags.path_holds_data);
 
     // "save file" then asks again instead of failing silently.
     prompts.clear_records();
@@ -203,7 +203,7 @@ TEST_F(FileCommandsTest, OpenFileResetsAndShowsTheListsAtTheCurrentFolder) {
     state.settings.factor = 2;
     state.settings.mrl = 0.5;
     state.settings.tmax = 80;
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     results->set_field(names::kText9, " 2");
     results->set_field(names::kText1, "9");
     state.data.path = scratch("old.qv");
@@ -215,7 +215,7 @@ TEST_F(FileCommandsTest, OpenFileResetsAndShowsTheListsAtTheCurrentFolder) {
     EXPECT_EQ(state.settings.factor, 1);
     EXPECT_EQ(state.settings.tmax, 50);
     EXPECT_EQ(state.settings.mrl, 0.5);
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.flags.analysed);
     EXPECT_EQ(field(names::kText9), " 1");
     EXPECT_EQ(field(names::kText16), " .5");
     EXPECT_EQ(field(names::kText1), "");
@@ -236,7 +236,7 @@ TEST_F(FileCommandsTest, ChosenFileIsReadShownAndDrawn) {
     EXPECT_EQ(state.data.path, QDir::toNativeSeparators(folder.filePath("good.qv")).toStdString());
     EXPECT_EQ(state.data.ntot, 6);
     EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once);
-    EXPECT_EQ(state.flags.start_state, 0);
+    EXPECT_FALSE(state.flags.start_state);
     EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterRead);
     EXPECT_EQ(field(names::kText18), "good.qv");
     EXPECT_EQ(field(names::kText15), "3");
@@ -269,7 +269,7 @@ TEST_P(ReadFailure, LeavesTheDataSetEmptyAndTheGraphCleared) {
     EXPECT_EQ(state.data.ntot, 0);
     EXPECT_EQ(state.data.gtot, 0);
     EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterRead);
-    EXPECT_EQ(state.flags.path_holds_data, 0);
+    EXPECT_FALSE(state.flags.path_holds_data);
     EXPECT_TRUE(results->picture()->canvas().display_list().empty());
     EXPECT_EQ(field(names::kText14), "");
 }

@@ -116,8 +116,8 @@ class DataSetsFixture : public UiFixture {
             }
         }
         data.exp_no = "EXP 1";
-        state.flags.new_data = 0;
-        state.flags.start_state = 0;
+        state.flags.new_data = false;
+        state.flags.start_state = false;
         state.flags.file_loaded = FileLoaded::Once;
     }
 

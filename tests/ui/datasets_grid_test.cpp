@@ -47,7 +47,7 @@ TEST_F(RawDataGrid, EditModeShowsTheStoredShapeAndValues) {
 }
 
 TEST_F(RawDataGrid, NewDataModeShowsEmptyBoxesAndNoDataMenus) {
-    state.flags.new_data = 1;
+    state.flags.new_data = true;
     QWidget* grid = windows.open(names::kRawDataWindow);
     EXPECT_TRUE(shown(grid, conc_box(3, 3)));
     EXPECT_EQ(box(grid, conc_box(1, 1))->text(), "");
@@ -82,7 +82,7 @@ class RawDataOk : public RawDataGrid, public ::testing::WithParamInterface<OkCas
 // the results of the last run still belong to the data.
 TEST_P(RawDataOk, RefusedOkStoresNothing) {
     const OkCase& c = GetParam();
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     const DataSet before = state.data;
     QWidget* grid = open_grid();
     type(grid, conc_box(1, 1), "12");  // an edit before the faulty box
@@ -93,7 +93,7 @@ TEST_P(RawDataOk, RefusedOkStoresNothing) {
     EXPECT_EQ(prompts.last_message()->title, c.title);
     EXPECT_EQ(prompts.last_message()->icon, MessageIcon::Question);
     EXPECT_TRUE(windows.is_open(names::kRawDataWindow));
-    EXPECT_EQ(state.flags.analysed, 1);
+    EXPECT_TRUE(state.flags.analysed);
     for (int g = 1; g <= 3; ++g) {
         EXPECT_EQ(state.data.group_time[g], before.group_time[g]);
         for (int a = 1; a <= 3; ++a) {
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RawDataGrid, AcceptedOkStoresEverythingAndReturnsToTheResults) {
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     results->set_field(names::kText1, "123");
     QWidget* grid = open_grid();
     type(grid, time_box(1), "0");
@@ -145,14 +145,14 @@ TEST_F(RawDataGrid, AcceptedOkStoresEverythingAndReturnsToTheResults) {
     EXPECT_EQ(state.data.conc[2][1], 0.5);
     EXPECT_EQ(state.data.conc[3][3], 1e308);
     EXPECT_TRUE(std::isfinite(state.data.conc[2][2]));
-    EXPECT_EQ(state.flags.analysed, 0);
-    EXPECT_EQ(state.flags.new_data, 0);
+    EXPECT_FALSE(state.flags.analysed);
+    EXPECT_FALSE(state.flags.new_data);
     EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once);
     EXPECT_EQ(field(names::kText1), "");
 }
 
 TEST_F(RawDataGrid, RefusedExtensionKeepsTheWindowOpenWithTheValuesStored) {
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     QWidget* grid = open_grid();
     type(grid, conc_box(1, 1), "11");
     prompts.reply(MessageAnswer::Yes);
@@ -163,7 +163,7 @@ TEST_F(RawDataGrid, RefusedExtensionKeepsTheWindowOpenWithTheValuesStored) {
     EXPECT_EQ(state.data.conc[1][1], 11);
     EXPECT_EQ(state.data.path, scratch("data.txt"));
     // The stored values no longer match the last run.
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.flags.analysed);
 
     // The refused name is offered again; a cancel closes the window without writing.
     prompts.reply(MessageAnswer::Yes);
@@ -178,7 +178,7 @@ TEST_F(RawDataGrid, RefusedExtensionKeepsTheWindowOpenWithTheValuesStored) {
 }
 
 TEST_F(RawDataGrid, CancelOfANewDataSetThrowsItAway) {
-    state.flags.new_data = 1;
+    state.flags.new_data = true;
     results->show_data_fields();
     results->set_field(names::kText16, " .5");
     QWidget* grid = windows.open(names::kRawDataWindow);
@@ -195,17 +195,17 @@ TEST_F(RawDataGrid, CancelOfANewDataSetThrowsItAway) {
          {names::kText10, names::kText14, names::kText15, names::kText16, names::kText9}) {
         EXPECT_EQ(field(name), "") << name;
     }
-    EXPECT_EQ(state.flags.new_data, 0);
+    EXPECT_FALSE(state.flags.new_data);
 }
 
 TEST_F(RawDataGrid, CancelInEditModeDropsWhatWasTyped) {
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     QWidget* grid = open_grid();
     type(grid, conc_box(1, 1), "99");
     click(grid, names::kCommand2);
     EXPECT_EQ(state.data.conc[1][1], 10);
     EXPECT_EQ(state.data.ntot, 9);
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.flags.analysed);
 }
 
 TEST_F(RawDataGrid, ChangeTitlesOpensTheGeneralDataDialogOverTheGrid) {
@@ -240,7 +240,7 @@ TEST_P(ShapeCommand, ChangesTheStoredShapeOrRefuses) {
         times.push_back(static_cast<double>(g) * 10);
     }
     make_data_set(c.groups, times);
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     QWidget* grid = open_grid();
     type(grid, conc_box(1, 1), "55");  // typed, never confirmed
     prompts.answers(c.answers);
@@ -255,7 +255,7 @@ TEST_P(ShapeCommand, ChangesTheStoredShapeOrRefuses) {
         }
     }
     EXPECT_TRUE(prompts.script_done());
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.flags.analysed);
     EXPECT_TRUE(shape_is_consistent(state.data));
     const DataSet& data = state.data;
     ASSERT_EQ(data.gtot, static_cast<int>(c.after.size()));
@@ -528,7 +528,7 @@ TEST_F(RawDataGrid, NewGroupMustBeTypedBeforeOkAccepts) {
 TEST_F(RawDataGrid, ShapeCommandsWithoutDataSetRefuseWithAQuestionMark) {
     QWidget* grid = open_grid();
     state.data.ntot = 1;
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     trigger(grid, names::kAddGroup);
     ASSERT_EQ(prompts.messages(), QStringList{"select a data file!!!"});
     EXPECT_EQ(prompts.last_message()->icon, MessageIcon::Question);
@@ -566,14 +566,14 @@ TEST_F(CorrectedView, ShowsTheRawDataTimesTheFactor) {
 }
 
 TEST_F(CorrectedView, NewDataSetShowsEmptyBoxesAndHugeProductsStayFinite) {
-    state.flags.new_data = 1;
+    state.flags.new_data = true;
     QWidget* view = windows.open(names::kCorrectedDataWindow);
     EXPECT_TRUE(shown(view, conc_box(3, 3)));
     EXPECT_EQ(box(view, conc_box(1, 1))->text(), "");
     windows.close(names::kCorrectedDataWindow);
     flush_deletes();
 
-    state.flags.new_data = 0;
+    state.flags.new_data = false;
     state.data.conc[1][1] = 1e308;
     state.settings.factor = 10;
     view = windows.open(names::kCorrectedDataWindow);

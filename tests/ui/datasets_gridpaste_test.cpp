@@ -22,7 +22,7 @@ class GridPaste : public DataSetsFixture {
         make_data_set(
             {std::vector<double>(8, 1), std::vector<double>(8, 1), std::vector<double>(8, 1)},
             {0, 0, 0});
-        state.flags.new_data = 1;
+        state.flags.new_data = true;
         return windows.open("invoer1");
     }
 
@@ -133,7 +133,7 @@ TEST_F(GridPaste, CopyGivesTheGridOrTheSelectionAndPastesBack) {
     // The whole grid pasted into a fresh grid of the same shape gives the same boxes.
     windows.close("invoer1");
     flush_deletes();
-    state.flags.new_data = 1;
+    state.flags.new_data = true;
     QWidget* fresh = windows.open("invoer1");
     paste_into(fresh, time_box(1), whole);
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join("|").toStdString();

@@ -86,7 +86,7 @@ TEST_F(DataSetJourney, TypedDataSetIsSavedOpenedAgainAndAnalysedAsTyped) {
     EXPECT_EQ(state.results.slope, direct.results.slope);
     EXPECT_EQ(state.results.icpt, direct.results.icpt);
     EXPECT_EQ(state.results.sstot, direct.results.sstot);
-    EXPECT_EQ(state.flags.analysed, 1);
+    EXPECT_TRUE(state.flags.analysed);
 }
 
 }  // namespace

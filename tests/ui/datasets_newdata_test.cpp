@@ -138,7 +138,7 @@ TEST_F(NewDataDialogTest, LeftBoxesWriteThroughWhileTypingAndCancelUndoesNothing
     EXPECT_EQ(state.data.exp_no, "");
     EXPECT_EQ(state.data.tissue, "");
     EXPECT_EQ(state.data.ntot, 0);
-    EXPECT_EQ(state.flags.new_data, 1);
+    EXPECT_TRUE(state.flags.new_data);
     EXPECT_EQ(state.settings.factor, 1);
     EXPECT_EQ(field(names::kText9), " 1");
 
@@ -152,7 +152,7 @@ TEST_F(NewDataDialogTest, LeftBoxesWriteThroughWhileTypingAndCancelUndoesNothing
     click(input, names::kCommand2);
     EXPECT_TRUE(windows.is_open(names::kNewDataDialog));
     EXPECT_EQ(state.data.exp_no, "E-12");
-    EXPECT_EQ(state.flags.new_data, 1);
+    EXPECT_TRUE(state.flags.new_data);
 }
 
 TEST_F(NewDataDialogTest, GroupBoxesFollowTheGroupCountAsItIsTyped) {
@@ -268,7 +268,7 @@ TEST_P(NewDataRetyped, GridRefusesCountsItDoesNotShow) {
     click(grid, names::kCommand1);
     EXPECT_EQ(prompts.messages(), QStringList{"wrong number of animals!!!"});
     EXPECT_TRUE(windows.is_open(names::kRawDataWindow));
-    EXPECT_EQ(state.flags.new_data, 1);
+    EXPECT_TRUE(state.flags.new_data);
     EXPECT_EQ(state.data.conc[1][1], 0);  // nothing stored
 }
 
@@ -291,9 +291,9 @@ class GeneralDataDialogTest : public DataSetsFixture {
 
 TEST_F(GeneralDataDialogTest, OkStoresTheTextsAndSavesWithTrailingBlanks) {
     state.data.path = scratch("study.qv");
-    state.flags.path_holds_data = 1;
-    state.flags.new_data = 1;
-    state.flags.analysed = 1;
+    state.flags.path_holds_data = true;
+    state.flags.new_data = true;
+    state.flags.analysed = true;
     QWidget* dialog = windows.open(names::kGeneralDataDialog);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Genral Data Input");
@@ -310,8 +310,8 @@ TEST_F(GeneralDataDialogTest, OkStoresTheTextsAndSavesWithTrailingBlanks) {
     EXPECT_EQ(state.data.species, "sheep");
     EXPECT_EQ(field(names::kText10), "EXP 2");
     EXPECT_EQ(field(names::kText12), "sheep");
-    EXPECT_EQ(state.flags.new_data, 0);
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.flags.new_data);
+    EXPECT_FALSE(state.flags.analysed);
     EXPECT_TRUE(prompts.records().empty());
 
     const std::string bytes = file_bytes(state.data.path);
@@ -336,7 +336,7 @@ TEST_F(GeneralDataDialogTest, AsksForANameWhileTheDataAreNotThoseOfTheFile) {
     const std::string previous = scratch("previous.qv");
     ASSERT_TRUE(write_data_file(previous, state.data).ok);
     state.data.path = previous;
-    state.flags.path_holds_data = 0;  // as after "new file"
+    state.flags.path_holds_data = false;  // as after "new file"
     state.data.exp_no = "NEW STUDY";
     QWidget* dialog = windows.open(names::kGeneralDataDialog);
     prompts.answer("");

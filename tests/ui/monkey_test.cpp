@@ -357,14 +357,14 @@ class MonkeyTest : public UiFixture {
         // While a new data set is typed in, the dialog writes its counts as they come; once
         // the grid's OK has accepted a data set, the shape must hold until a new one is typed
         // or a file is read.
-        if (state.flags.new_data == 1) {
+        if (state.flags.new_data) {
             accepted_ = false;
         }
         if (accepted_) {
             ASSERT_TRUE(shape_is_consistent(data))
                 << what << ": ntot " << data.ntot << ", gtot " << data.gtot;
         }
-        if (state.flags.path_holds_data == 1) {
+        if (state.flags.path_holds_data) {
             const fs::path path = fs::path(data.path).lexically_normal();
             const fs::path absolute = path.is_absolute() ? path : play_ / path;
             ASSERT_EQ(absolute.parent_path(), play_) << what << ": " << data.path;
@@ -422,8 +422,8 @@ TEST_F(MonkeyTest, RandomStepsKeepTheRecordsSound) {
         flush_deletes();
         if (std::getenv("DALCOR_MONKEY_TRACE")) {
             std::printf("%d %s [ntot %d gtot %d analysed %d new %d wt %g]\n", i, what.c_str(),
-                        state.data.ntot, state.data.gtot, state.flags.analysed,
-                        state.flags.new_data, state.results.withdrawal_time);
+                        state.data.ntot, state.data.gtot, int{state.flags.analysed},
+                        int{state.flags.new_data}, state.results.withdrawal_time.value_or(-1));
             std::fflush(stdout);
         }
         recent.push_back(std::to_string(i) + " " + what);

@@ -315,7 +315,7 @@ TEST_F(TotalCurveTest, YMaxTakesTheWholePartOfAnAnswerAboveZero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
         make_run();
-        state.flags.analysed = 1;
+        state.flags.analysed = true;
         TotalCurveWindow* window = open_plot();
         prompts.clear_records();
         prompts.answer(c.answer);
@@ -327,7 +327,7 @@ TEST_F(TotalCurveTest, YMaxTakesTheWholePartOfAnAnswerAboveZero) {
         // The top label follows the setting.
         EXPECT_NE(find_text(*window->drawing_surface(), c.log_cmax == 2 ? " 100" : " 1000"),
                   nullptr);
-        EXPECT_EQ(state.flags.analysed, 1);
+        EXPECT_TRUE(state.flags.analysed);
         windows.close(names::kTotalCurvePlot);
         flush_deletes();
     }

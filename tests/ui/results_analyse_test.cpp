@@ -76,7 +76,7 @@ TEST_F(ResultsAnalyseTest, RefusalsChangeNothing) {
         EXPECT_EQ(prompts.last_message()->title, "program-message");
         EXPECT_EQ(prompts.last_message()->icon, MessageIcon::Question);
         EXPECT_EQ(results->field(names::kText1), "kept") << c.name;
-        EXPECT_EQ(state.flags.analysed, 0) << c.name;
+        EXPECT_FALSE(state.flags.analysed) << c.name;
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(ResultsAnalyseTest, WorkedExampleFillsEveryFieldAndDrawsBothCurves) {
     EXPECT_FALSE(windows.is_open("Plot2"));  // a recomputing run closes the probability plot
     EXPECT_EQ(state.results.withdrawal_time, kWorkedExampleWithdrawalTime);
     EXPECT_EQ(results->field("Text17"), kWorkedExampleWithdrawalText);
-    EXPECT_EQ(state.flags.analysed, 1);
+    EXPECT_TRUE(state.flags.analysed);
     // Each text in its own box: "SLOPE:" beside Text7, "CORR:" beside Text6, and so on.
     for (const auto& [box, text] : worked_example_boxes()) {
         EXPECT_EQ(results->field(QString::fromStdString(box)).toStdString(), text) << box;
@@ -131,7 +131,7 @@ TEST_F(ResultsAnalyseTest, RisingDataAbortWithEmptyBoxesAndAClearedGraph) {
         EXPECT_EQ(result_boxes(), QStringList(16, QString()));
         EXPECT_EQ(results->field(names::kText17), text17);
         EXPECT_TRUE(graph().empty());
-        EXPECT_EQ(state.flags.analysed, 0);
+        EXPECT_FALSE(state.flags.analysed);
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(ResultsAnalyseTest, NoWithdrawalTimeUpToTmaxShowsMinusOne) {
     state.settings.tmax = 2;
     analyse();
     EXPECT_EQ(results->field(names::kText17), "-1");
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.flags.analysed);
 }
 
 }  // namespace

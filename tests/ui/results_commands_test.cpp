@@ -192,7 +192,7 @@ TEST_F(ResultsCommandsTest, TmaxRedrawsEvenWithoutData) {
     EXPECT_TRUE(graph_has_text("PREVIEW"));
     EXPECT_TRUE(graph_has_text(" .5 "));
     EXPECT_EQ(circles(), 0);
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.flags.analysed);
 }
 
 TEST_F(ResultsCommandsTest, CmaxAnswers) {
@@ -248,10 +248,10 @@ TEST_F(ResultsCommandsTest, CmaxRedrawsOnlyOnceAFileWasLoaded) {
 
 TEST_F(ResultsCommandsTest, MrlAsksAgainAndACancelStillClearsAnalysed) {
     open_results();
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     prompts.answer("");
     trigger(names::kSetMrl);
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.flags.analysed);
     EXPECT_EQ(state.settings.mrl, 0);
     EXPECT_EQ(prompts.records().front().default_answer, " 0");
 
@@ -270,10 +270,10 @@ TEST_F(ResultsCommandsTest, MrlAsksAgainAndACancelStillClearsAnalysed) {
 
 TEST_F(ResultsCommandsTest, FactorAsksAgainAndClearsAnalysedOnlyWhenAccepted) {
     open_results();
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     prompts.answer("");
     trigger(names::kSetFactor);
-    EXPECT_EQ(state.flags.analysed, 1);
+    EXPECT_TRUE(state.flags.analysed);
     EXPECT_EQ(prompts.records().front().default_answer, "1");
 
     state.flags.draw_fit = DrawFit::Curves;
@@ -283,22 +283,22 @@ TEST_F(ResultsCommandsTest, FactorAsksAgainAndClearsAnalysedOnlyWhenAccepted) {
     EXPECT_EQ(prompts.messages(), QStringList({"Factor must be >0!!!"}));
     EXPECT_EQ(state.settings.factor, 2.5);
     EXPECT_EQ(results->field(names::kText9), " 2.5");
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.flags.analysed);
     EXPECT_EQ(state.flags.draw_fit, DrawFit::AfterChange);
     EXPECT_TRUE(graph_has_text("PREVIEW"));
 }
 
 TEST_F(ResultsCommandsTest, PercentileOptions) {
     open_results();
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     results->findChild<QRadioButton*>(names::kOption2)->click();
     EXPECT_EQ(state.settings.z_value, kZ99);
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.flags.analysed);
 
-    state.flags.analysed = 1;
+    state.flags.analysed = true;
     results->findChild<QRadioButton*>(names::kOption1)->click();
     EXPECT_EQ(state.settings.z_value, kZ95);
-    EXPECT_EQ(state.flags.analysed, 0);
+    EXPECT_FALSE(state.flags.analysed);
     EXPECT_TRUE(prompts.records().empty());
 
     // "95%" counts when the user gives it the focus, not when the focus only comes back with
@@ -308,7 +308,7 @@ TEST_F(ResultsCommandsTest, PercentileOptions) {
         {Qt::ActiveWindowFocusReason, 1}, {Qt::PopupFocusReason, 1}, {Qt::MenuBarFocusReason, 1},
     };
     for (const auto& [reason, analysed] : reasons) {
-        state.flags.analysed = 1;
+        state.flags.analysed = true;
         QFocusEvent focus(QEvent::FocusIn, reason);
         QApplication::sendEvent(results->findChild<QRadioButton*>(names::kOption1), &focus);
         EXPECT_EQ(state.flags.analysed, analysed) << reason;
@@ -401,7 +401,7 @@ TEST_F(ResultsCommandsTest, FieldRules) {
     state.results.withdrawal_time = 12.34;
     results->set_field(names::kText17, "12.340");
     EXPECT_EQ(results->field(names::kText17), " 12.34");
-    state.results.withdrawal_time = -1;
+    state.results.withdrawal_time = std::nullopt;
     results->set_field(names::kText17, "-1.000");
     EXPECT_EQ(results->field(names::kText17), "-1");
     results->set_field(names::kText17, "");
@@ -493,7 +493,7 @@ TEST_F(ResultsCommandsTest, ActivationAfterAnotherWindowRedraws) {
 
     // Nothing is drawn on activation before a data set was read.
     state.flags.file_loaded = FileLoaded::Never;
-    state.flags.start_state = 1;
+    state.flags.start_state = true;
     mark_graph();
     watcher->window_activated(&other);
     watcher->window_activated(results);

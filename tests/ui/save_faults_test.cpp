@@ -180,7 +180,7 @@ class SaveFaults : public UiFixture,
         fs::copy_file(fs::path(DALCOR_EXAMPLES) / "worked-example.qv", previous);
         fs::permissions(previous, fs::perms::owner_read | fs::perms::owner_write);
         load_file(previous);
-        state.flags.path_holds_data = 1;
+        state.flags.path_holds_data = true;
         context.windows.results()->show_data_fields();
     }
     ~SaveFaults() override { g_size_limit.release(); }
@@ -210,7 +210,7 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
 
     const fs::path here = folder();
     if (route.asks_name) {
-        state.flags.path_holds_data = 0;
+        state.flags.path_holds_data = false;
         prompts.ask_responder = [&, named = false](const PromptRecord& record) mutable {
             EXPECT_EQ(record.text, "enter datasetname");
             if (named) {
@@ -292,7 +292,7 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
     }
     EXPECT_TRUE(fs::is_character_file("/dev/full", ec));
     EXPECT_EQ(data_file_text(state.data), data_before);
-    EXPECT_EQ(state.flags.path_holds_data, 0);
+    EXPECT_FALSE(state.flags.path_holds_data);
 
     // The program goes on: the raw data window waits for another name; elsewhere "save file
     // as..." writes to a good place.
@@ -311,7 +311,7 @@ TEST_P(SaveFaults, ToldKeepsThePreviousFileAndSavesElsewhereAfter) {
     // Only the raw data window's "save this file??" is shown.
     EXPECT_EQ(prompts.messages().size(), route.route == SaveRoute::SaveAfterEntry ? 1 : 0);
     EXPECT_EQ(file_bytes(good), data_file_text(state.data));
-    EXPECT_EQ(state.flags.path_holds_data, 1);
+    EXPECT_TRUE(state.flags.path_holds_data);
     EXPECT_EQ(state.data.path, good.string());
     EXPECT_TRUE(prompts.script_done());
 }

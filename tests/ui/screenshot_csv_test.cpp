@@ -37,7 +37,7 @@ TEST_F(CsvScreenshots, ImportDialogAndPastedGrid) {
 
     make_data_set({std::vector<double>(8, 1), std::vector<double>(8, 1), std::vector<double>(8, 1)},
                   {0, 0, 0});
-    state.flags.new_data = 1;
+    state.flags.new_data = true;
     QWidget* grid = windows.open("invoer1");
     QGuiApplication::clipboard()->setText(
         "0,5\t1\t2\r\n2,1\t0,8\t0,12\r\n1,9\t0,7\t0,09\r\n2,3\t0,75\t0,1\r\n2\t0,81\t0,11\r\n"

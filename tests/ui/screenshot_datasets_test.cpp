@@ -20,7 +20,7 @@ class DataSetScreenshots : public DataSetsFixture {
 
 TEST_F(DataSetScreenshots, DataWindows) {
     load_example();
-    state.flags.new_data = 0;
+    state.flags.new_data = false;
 
     trigger(results, names::kNewFile);
     QWidget* input = windows.find(names::kNewDataDialog);
@@ -37,7 +37,7 @@ TEST_F(DataSetScreenshots, DataWindows) {
     windows.close(names::kNewDataDialog);
 
     load_example();
-    state.flags.new_data = 0;
+    state.flags.new_data = false;
     state.settings.factor = 0.5;
     QWidget* grid = windows.open(names::kRawDataWindow);
     save(grid, "invoer1.png");

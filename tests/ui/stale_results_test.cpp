@@ -80,7 +80,7 @@ TEST_F(StaleResultsTest, ResultsGreyAfterEachChangeAndComeBackAfterTheNextRun) {
         state.settings.z_value = kZ95;
         results->rebuild();
         analyse_example();
-        ASSERT_NEAR(state.results.withdrawal_time, 6.27, 1e-9);
+        ASSERT_NEAR(shown_withdrawal_time(state.results), 6.27, 1e-9);
         const QString sstot = results->field(names::kText1);
         for (const char* name : {names::kText1, names::kText7, names::kText17, names::kText25}) {
             EXPECT_TRUE(looks_current(name)) << name;
@@ -123,7 +123,7 @@ TEST_F(StaleResultsTest, AReportIsRefusedOnceTmaxChangedAndPrintedAfterTheNextRu
 
     prompts.clear_records();
     trigger(names::kAnalyse);
-    EXPECT_NEAR(state.results.withdrawal_time, 6.27, 1e-9);
+    EXPECT_NEAR(shown_withdrawal_time(state.results), 6.27, 1e-9);
     trigger(names::kPrintReport);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(last_message().startsWith("the printout was saved as "))
@@ -148,7 +148,7 @@ TEST_F(StaleResultsTest, ARunWhoseInterceptIsZeroCanBeReported) {
             data.conc[a][g] = pairs[g - 1][(a - 1) % 2];
         }
     }
-    state.flags.start_state = 0;
+    state.flags.start_state = false;
     state.flags.file_loaded = FileLoaded::Once;
     set(names::kSetMrl, "0.1");
     trigger(names::kAnalyse);
@@ -187,7 +187,7 @@ TEST_F(StaleResultsTest, NewFileOpenFileAndAShapeEditCloseOpenPlots) {
         flush_deletes();
         apply_start_values(state);
         state.settings.z_value = kZ95;
-        state.flags.analysed = 0;
+        state.flags.analysed = false;
         results = open_as<ResultsWindow>(names::kResultsWindow);
         analyse_example();
         for (const char* plot :
@@ -213,7 +213,7 @@ TEST_F(StaleResultsTest, ANewDataSetSavedOverAnotherStudyAsksFirst) {
     const QString previous = folder.filePath("previous.qv");
     ASSERT_TRUE(QFile::copy(QString(DALCOR_EXAMPLES) + "/worked-example.qv", previous));
     load_file(previous.toStdString());
-    state.flags.path_holds_data = 1;
+    state.flags.path_holds_data = true;
     QFile original(previous);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray kept = original.readAll();

@@ -90,8 +90,8 @@ TEST_F(StartFileTest, ContinueLoadsTheFileAsOpenFileWould) {
               QDir::toNativeSeparators(QDir(DALCOR_EXAMPLES).filePath("worked-example.qv"))
                   .toStdString());
     EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once);
-    EXPECT_EQ(state.flags.start_state, 0);
-    EXPECT_EQ(state.flags.path_holds_data, 1);
+    EXPECT_FALSE(state.flags.start_state);
+    EXPECT_TRUE(state.flags.path_holds_data);
     EXPECT_EQ(state.settings.factor, 1.0);
     EXPECT_EQ(state.settings.log_cmax, 3);
     EXPECT_EQ(state.settings.z_value, kZ95);
@@ -130,7 +130,7 @@ TEST_F(StartFileTest, RefusedFileGivesTheOpenFileMessageAndAnEmptyWindow) {
         EXPECT_EQ(prompts.last_message()->title, "program message");
         EXPECT_EQ(state.data.ntot, 0);
         EXPECT_EQ(state.flags.file_loaded, FileLoaded::Never);
-        EXPECT_EQ(state.flags.start_state, 1);
+        EXPECT_TRUE(state.flags.start_state);
         EXPECT_EQ(field(results, names::kText14), "");
         EXPECT_TRUE(results->picture()->canvas().display_list().empty());
         windows.close_all();

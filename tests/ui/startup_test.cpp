@@ -22,16 +22,16 @@ TEST_F(StartupTest, StartWindowSetsTheStartValuesAndLooksAsDescribed) {
     state.flags = StateFlags{};
     state.flags.disclaimer_shown = DisclaimerShown::Yes;
     state.flags.file_loaded = FileLoaded::Once;
-    state.flags.start_state = 0;
-    state.flags.new_data = 1;
+    state.flags.start_state = false;
+    state.flags.new_data = true;
     state.settings = AnalysisSettings{};
 
     QWidget* form1 = windows.open(names::kStartWindow);
     ASSERT_NE(form1, nullptr);
     EXPECT_EQ(state.flags.disclaimer_shown, DisclaimerShown::No);
-    EXPECT_EQ(state.flags.start_state, 1);
+    EXPECT_TRUE(state.flags.start_state);
     EXPECT_EQ(state.flags.file_loaded, FileLoaded::Never);
-    EXPECT_EQ(state.flags.new_data, 0);
+    EXPECT_FALSE(state.flags.new_data);
     EXPECT_EQ(state.settings.tmax, 50);
     EXPECT_EQ(state.settings.factor, 1.0);
     EXPECT_EQ(state.settings.log_cmax, 0);

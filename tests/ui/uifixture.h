@@ -62,7 +62,7 @@ class UiFixture : public ::testing::Test {
         ASSERT_TRUE(result.ok) << result.error;
         state.data.path = path.string();
         state.flags.draw_fit = DrawFit::AfterRead;
-        state.flags.start_state = 0;
+        state.flags.start_state = false;
         state.flags.file_loaded = FileLoaded::Once;
     }
 

@@ -143,7 +143,7 @@ RegulatoryFigures compute_regulatory_figures(const AnalysisResults& r, double tm
     run.ln_conc = {r.obs[3].data() + 1, std::size_t(n)};
     run.sorted_resid = {r.sorted_resid.data() + 1, std::size_t(n)};
     run.residuals_defined = r.residuals_defined;
-    if (r.withdrawal_time >= 0) {
+    if (r.withdrawal_time && *r.withdrawal_time >= 0) {
         run.withdrawal_time = r.withdrawal_time;
     }
     run.f_lof = r.f_lof;

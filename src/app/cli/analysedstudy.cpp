@@ -5,6 +5,7 @@
 #include "cli/commandinput.h"
 #include "cli/console.h"
 #include "cli/printoutput.h"
+#include "data/commands/commandlinecommands.h"
 #include "data/limits.h"
 #include "data/messages.h"
 
@@ -43,14 +44,7 @@ int analyse_study(const StudyOptions& options, AppState& state) {
     if (!load_or_complain(options.files.front(), state)) {
         return kExitFile;
     }
-    if (factor) {
-        state.settings.factor = *factor;
-    }
-    if (tmax) {
-        state.settings.tmax = *tmax;
-    }
-    state.settings.mrl = *mrl;
-    state.settings.z_value = options.percentile == "99" ? kZ99 : kZ95;
+    apply_run_settings(state, {factor, mrl, tmax, options.percentile == "99" ? kZ99 : kZ95});
 
     const RunOutcome run = run_analysis(state);
     if (run.message) {

@@ -11,6 +11,7 @@
 #include "cli/regulatoryjson.h"
 #include "cli/resultsjson.h"
 #include "cli/studyjson.h"
+#include "data/commands/commandlinecommands.h"
 #include "data/limits.h"
 
 namespace dalcor::cli {
@@ -85,11 +86,7 @@ int analyse_loaded(const std::string& file, const AnalyseRequest& request, Study
     if (!error.empty()) {
         return file_failure(file, error, request, result);
     }
-    state.settings.mrl = request.mrl;
-    state.settings.factor = request.factor;
-    state.settings.tmax = request.tmax;
-    state.settings.z_value = request.z_value;
-    state.flags.analysed = 0;
+    apply_run_settings(state, {request.factor, request.mrl, request.tmax, request.z_value});
 
     const RunOutcome outcome = run_analysis(state);
     const int status = outcome.message ? kExitRunStopped : kExitOk;

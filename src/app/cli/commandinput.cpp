@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "cli/console.h"
+#include "data/commands/commandlinecommands.h"
 #include "data/datafile.h"
 
 namespace dalcor::cli {
@@ -36,19 +37,9 @@ std::filesystem::path absolute_or_as_given(const std::string& file) {
 }  // namespace
 
 std::string load_as_opened(const std::string& file, AppState& state) {
-    apply_start_values(state);
-    state.settings.z_value = kZ95;
-    reset_for_open_file(state);
-    const ReadResult read = read_data_file(std::filesystem::path(file), state.data);
-    if (!read.ok) {
-        return read.error.empty() ? std::string("the file cannot be read") : read.error;
-    }
-    state.data.path = absolute_or_as_given(file).lexically_normal().string();
-    state.data.source = SourceFile{state.data.path, read.sha256};
-    state.flags.file_loaded = FileLoaded::Once;
-    state.flags.start_state = 0;
-    state.flags.draw_fit = DrawFit::AfterRead;
-    return {};
+    const CommandOutcome opened =
+        open_for_command_line(state, file, absolute_or_as_given(file).lexically_normal().string());
+    return opened.refused() ? opened.refusal->text : std::string();
 }
 
 bool load_or_complain(const std::string& file, AppState& state) {

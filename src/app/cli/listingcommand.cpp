@@ -4,6 +4,7 @@
 #include "cli/console.h"
 #include "cli/options.h"
 #include "cli/printoutput.h"
+#include "data/commands/commandlinecommands.h"
 #include "data/messages.h"
 #include "print/printdocuments.h"
 #include "print/printguards.h"
@@ -37,9 +38,9 @@ int listing_command(const CommandLine& line) {
     if (!load_or_complain(options.files.front(), state)) {
         return kExitFile;
     }
-    if (factor) {
-        state.settings.factor = *factor;
-    }
+    RunSettings settings;
+    settings.factor = factor;
+    apply_run_settings(state, settings);
     if (const auto refusal = listing_refusal(state)) {
         complain(kPrefix, refusal->text);
         return kExitRunStopped;

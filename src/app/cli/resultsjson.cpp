@@ -120,10 +120,10 @@ void write_results_json(JsonWriter& out, const AppState& state) {
     number("sum_y", r.sum_y);
     number("sum_yy", r.sum_yy);
     text("sw_text", r.sw_text);
-    optional("sw_w", r.sw_w);
+    optional("sw_w", shown_sw_w(r));
     number("sxx", r.sxx);
     number("sxy", r.sxy);
-    number("withdrawal_time", r.withdrawal_time);
+    number("withdrawal_time", shown_withdrawal_time(r));
     out.end_object();
 }
 

@@ -46,7 +46,7 @@ void change_field(DataSet& data, T& field, const T& value) {
 CommandOutcome new_file(AppState& state) {
     RecordChange change = invalidate(state, Touches::Data);
     reset_for_new_file(state);
-    state.flags.path_holds_data = 0;
+    state.flags.path_holds_data = false;
     state.data.source.reset();
     return CommandOutcome::changed(change);
 }
@@ -54,7 +54,7 @@ CommandOutcome new_file(AppState& state) {
 CommandOutcome open_file(AppState& state) {
     RecordChange change = invalidate(state, Touches::Data);
     reset_for_open_file(state);
-    state.flags.path_holds_data = 0;
+    state.flags.path_holds_data = false;
     state.data.source.reset();
     return CommandOutcome::changed(change);
 }
@@ -62,7 +62,7 @@ CommandOutcome open_file(AppState& state) {
 CommandOutcome read_chosen_file(AppState& state, const std::string& path) {
     state.flags.draw_fit = DrawFit::AfterRead;
     state.data.path = path;
-    state.flags.path_holds_data = 0;
+    state.flags.path_holds_data = false;
     // The reader takes the file over only when all of it was read.
     const ReadResult read = read_data_file(std::filesystem::path(path), state.data);
     if (!read.ok) {
@@ -77,9 +77,9 @@ CommandOutcome read_chosen_file(AppState& state, const std::string& path) {
         return CommandOutcome::refuse(text, messages::kProgramMessageBlankTitle);
     }
     RecordChange change = invalidate(state, Touches::Data);
-    state.flags.path_holds_data = 1;
+    state.flags.path_holds_data = true;
     state.data.source = SourceFile{path, read.sha256};
-    state.flags.start_state = 0;
+    state.flags.start_state = false;
     state.flags.file_loaded = FileLoaded::Once;
     change.counts_changed = true;
     change.redraw_graph = true;
@@ -91,9 +91,9 @@ CommandOutcome take_imported_data_set(AppState& state, const DataSet& imported) 
     reset_for_open_file(state);
     state.data = imported;
     state.data.source.reset();
-    state.flags.path_holds_data = 0;
+    state.flags.path_holds_data = false;
     state.flags.draw_fit = DrawFit::AfterRead;
-    state.flags.new_data = 1;
+    state.flags.new_data = true;
     change.counts_changed = true;
     return CommandOutcome::changed(change);
 }
@@ -104,7 +104,7 @@ bool has_data_file_extension(const std::string& name) {
 
 CommandOutcome name_data_file(AppState& state, const std::string& path) {
     state.data.path = path;
-    state.flags.path_holds_data = 0;
+    state.flags.path_holds_data = false;
     if (!has_data_file_extension(path)) {
         return CommandOutcome::refuse(messages::kExtensionMustBeQv);
     }
@@ -115,7 +115,7 @@ FileResult save_data_file(AppState& state, NumberForm form) {
     DataSet& data = state.data;
     const FileResult written = write_data_file(std::filesystem::path(data.path), data, form);
     // A failed write is atomic: whatever file the data came from still holds its bytes.
-    state.flags.path_holds_data = written.ok ? 1 : 0;
+    state.flags.path_holds_data = written.ok;
     if (written.ok) {
         data.source = SourceFile{data.path, sha256_hex(data_file_text(data, form))};
     }
@@ -185,7 +185,7 @@ CommandOutcome accept_titles(AppState& state, const Titles& titles) {
     change_field(data, data.species, titles.species);
     change_field(data, data.tissue, titles.tissue);
     RecordChange change = invalidate(state, Touches::Settings);
-    state.flags.new_data = 0;
+    state.flags.new_data = false;
     return CommandOutcome::changed(change);
 }
 
@@ -240,16 +240,16 @@ CommandOutcome accept_grid(AppState& state, const GridValues& values) {
 
 CommandOutcome finish_grid_entry(AppState& state) {
     RecordChange change = invalidate(state, Touches::Data);
-    change.new_data_accepted = state.flags.new_data == 1;
-    state.flags.new_data = 0;
+    change.new_data_accepted = state.flags.new_data;
+    state.flags.new_data = false;
     state.flags.file_loaded = FileLoaded::Once;
-    state.flags.start_state = 0;
+    state.flags.start_state = false;
     return CommandOutcome::changed(change);
 }
 
 CommandOutcome cancel_grid(AppState& state) {
     RecordChange change = invalidate(state, Touches::Settings);
-    if (state.flags.new_data == 1) {
+    if (state.flags.new_data) {
         DataSet& data = state.data;
         data.ntot = 0;
         data.gtot = 0;
@@ -265,7 +265,7 @@ CommandOutcome cancel_grid(AppState& state) {
         change.counts_changed = true;
         change.close_stale_plots = true;
     }
-    state.flags.new_data = 0;
+    state.flags.new_data = false;
     return CommandOutcome::changed(change);
 }
 

@@ -15,7 +15,7 @@ RecordChange invalidate(AppState& state, Touches what) {
     // tmax leaves `analysed` as it is: the run itself recomputes when the tmax of its results
     // is not the one in memory.
     if (what == Touches::Settings || what == Touches::Data) {
-        state.flags.analysed = 0;
+        state.flags.analysed = false;
     }
     change.close_stale_plots = what == Touches::Data;
     return change;

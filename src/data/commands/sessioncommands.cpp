@@ -2,6 +2,10 @@
 
 namespace dalcor {
 
+void open_start_window(AppState& state) {
+    apply_start_values(state);
+}
+
 bool toggle_disclaimer(AppState& state) {
     DisclaimerShown& shown = state.flags.disclaimer_shown;
     shown = shown == DisclaimerShown::Yes ? DisclaimerShown::No : DisclaimerShown::Yes;

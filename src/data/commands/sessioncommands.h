@@ -8,6 +8,8 @@
 // result, so they need no invalidation.
 namespace dalcor {
 
+// The start window opens: the start values of the flags, tmax and the factor.
+void open_start_window(AppState& state);
 // "Disclaimer": negates the flag; true when the disclaimer is now to be shown.
 bool toggle_disclaimer(AppState& state);
 // "Continue": the percentile starts at 95%.

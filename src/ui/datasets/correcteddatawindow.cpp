@@ -57,7 +57,7 @@ void CorrectedDataWindow::fill() {
     const AppState& state = context_.state;
     const DataSet& data = state.data;
     grid_->show_shape(data);
-    if (state.flags.new_data == 1) {
+    if (state.flags.new_data) {
         return;
     }
     for (int g = 1; g <= shown_groups(data); ++g) {

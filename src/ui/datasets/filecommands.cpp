@@ -121,7 +121,7 @@ void FileCommands::save_file_as() {
 
 void FileCommands::save_data_set(NumberForm form) {
     const AppState& state = context_.state;
-    if (state.flags.path_holds_data == 1 && !state.data.path.empty()) {
+    if (state.flags.path_holds_data && !state.data.path.empty()) {
         write_to_path(form);
     } else {
         ask_name_and_write(form);
@@ -156,7 +156,7 @@ bool FileCommands::may_write_over(const QString& answer) {
     }
     const AppState& state = context_.state;
     std::error_code error;
-    if (state.flags.path_holds_data == 1 && !state.data.path.empty() &&
+    if (state.flags.path_holds_data && !state.data.path.empty() &&
         std::filesystem::equivalent(file_path(answer.toStdString()), file_path(state.data.path),
                                     error)) {
         return true;

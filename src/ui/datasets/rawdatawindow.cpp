@@ -95,7 +95,7 @@ RawDataWindow::RawDataWindow(AppContext& context, QWidget* parent)
     connect(del_grp, &QAction::triggered, this, &RawDataWindow::delete_group);
 
     // Opening: the data menus only in edit mode; the grid filled only when it shows stored data.
-    const bool editing = context_.state.flags.new_data != 1;
+    const bool editing = !context_.state.flags.new_data;
     enable_data_menus(editing);
     cancel_->setEnabled(true);
     if (editing) {

@@ -12,7 +12,7 @@ class QPushButton;
 class QString;
 
 // "raw data" (`invoer1`): the data set as a grid, one column a group. In edit mode it shows the
-// stored values; in new-data mode (StateFlags.new_data = 1) empty boxes of the chosen shape; for
+// stored values; in new-data mode (StateFlags.new_data true) empty boxes of the chosen shape; for
 // an import the study read from the file, which is not in the records until "OK" accepts it.
 // "OK" reads and checks every box before anything is stored; the "add data" and "delete data"
 // commands change the stored shape at once.

@@ -100,7 +100,7 @@ ResultsWindow::ResultsWindow(AppContext& context, QWidget* parent)
 
     set_field(names::kText9, text_of(number_text(context_.state.settings.factor)));
     const StateFlags& flags = context_.state.flags;
-    if (flags.start_state == 0 && flags.file_loaded == FileLoaded::Once) {
+    if (!flags.start_state && flags.file_loaded == FileLoaded::Once) {
         draw_graph();
     }
 }
@@ -276,20 +276,13 @@ void ResultsWindow::build_menus() {
 
     QMenu* show = add_menu(names::kShowMenu, "Show");
     connect(add_entry(show, names::kShowProbabilityPlot, "probability plot"), &QAction::triggered,
-            this, [this] { show_plot(names::kProbabilityPlot, 1); });
+            this, [this] { show_plot(names::kProbabilityPlot, ShownWindow::ProbabilityPlot); });
     connect(add_entry(show, names::kShowDeviationPlot, "deviation plot"), &QAction::triggered, this,
-            [this] { show_plot(names::kDeviationPlot, 2); });
+            [this] { show_plot(names::kDeviationPlot, ShownWindow::DeviationPlot); });
     connect(add_entry(show, names::kShowTotalPlot, "total plot"), &QAction::triggered, this,
-            [this] { show_plot(names::kTotalCurvePlot, 1); });
-    connect(add_entry(show, names::kShowSummary, "summary"), &QAction::triggered, this, [this] {
-        // The summary states the run's MRL and percentile: a run on other settings is stale.
-        const AppState& state = context_.state;
-        if (results_match_data(state) && !results_match_data(state, true)) {
-            refuse(QString(messages::kAnalyseTheDataFile));
-            return;
-        }
-        show_plot(names::kSummaryWindow, 1);
-    });
+            [this] { show_plot(names::kTotalCurvePlot, ShownWindow::TotalCurvePlot); });
+    connect(add_entry(show, names::kShowSummary, "summary"), &QAction::triggered, this,
+            [this] { show_plot(names::kSummaryWindow, ShownWindow::Summary); });
 }
 
 void ResultsWindow::showEvent(QShowEvent* event) {
@@ -320,10 +313,6 @@ bool ResultsWindow::eventFilter(QObject* object, QEvent* event) {
     return QMainWindow::eventFilter(object, event);
 }
 
-void ResultsWindow::refuse(const QString& text) {
-    context_.prompts.message(text, QString(messages::kProgramMessageTitle), MessageIcon::Question);
-}
-
 void ResultsWindow::set_percentile(double z_value) {
     show_record_change(context_, dalcor::set_percentile(context_.state, z_value).change);
 }
@@ -338,7 +327,7 @@ void ResultsWindow::set_field(const QString& box, const QString& text) {
     if (box == QLatin1String(names::kText18)) {
         show_box_text(field, file_name_part(context_.state.data.path));
     } else if (box == QLatin1String(names::kText17) && !text.isEmpty()) {
-        show_box_text(field, text_of(number_text(context_.state.results.withdrawal_time)));
+        show_box_text(field, text_of(withdrawal_time_text(context_.state.results)));
     } else {
         show_box_text(field, text);
     }
@@ -409,7 +398,7 @@ void ResultsWindow::rebuild() {
     hide_file_lists();
     clear_graph();
     const StateFlags& flags = context_.state.flags;
-    if (flags.start_state == 0 && flags.file_loaded == FileLoaded::Once) {
+    if (!flags.start_state && flags.file_loaded == FileLoaded::Once) {
         draw_graph();
     }
 }
@@ -446,7 +435,7 @@ void ResultsWindow::draw_graph() {
 
 void ResultsWindow::redraw_if_loaded() {
     const StateFlags& flags = context_.state.flags;
-    if (flags.start_state == 0 && flags.file_loaded == FileLoaded::Once) {
+    if (!flags.start_state && flags.file_loaded == FileLoaded::Once) {
         clear_graph();
         draw_graph();
     }
@@ -544,26 +533,20 @@ void ResultsWindow::analyse() {
 }
 
 void ResultsWindow::open_data_window(const QString& name) {
-    if (context_.state.data.ntot < 2) {
-        refuse(messages::kSelectADataFile);
+    open_unless_refused(name, data_window_refusal(context_.state));
+}
+
+void ResultsWindow::show_plot(const QString& name, ShownWindow window) {
+    open_unless_refused(name, show_window_refusal(context_.state, window));
+}
+
+void ResultsWindow::open_unless_refused(const QString& name,
+                                        const std::optional<Refusal>& refusal) {
+    if (refusal) {
+        show_refusal(context_.prompts, *refusal);
         return;
     }
     context_.windows.open(name);
-}
-
-void ResultsWindow::show_plot(const QString& name, int min_ntot) {
-    const AppState& state = context_.state;
-    if (state.data.conc[1][1] == 0 || state.data.ntot < min_ntot) {
-        refuse(messages::kSelectADataFile);
-        return;
-    }
-    // Only results of a run on the data, factor and tmax now in memory are shown.
-    if (results_match(state, ResultBasis::DataAndTmax) && state.results.sstot > 0 &&
-        state.data.ntot > 2) {
-        context_.windows.open(name);
-        return;
-    }
-    refuse(QString(messages::kAnalyseTheDataFile));
 }
 
 }  // namespace dalcor

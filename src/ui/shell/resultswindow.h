@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <optional>
 
+#include "data/commands/showcommands.h"
 #include "ui/framework/appcontext.h"
 #include "ui/shell/resultsview.h"
 
@@ -66,9 +68,9 @@ class ResultsWindow : public QMainWindow, public ResultsView {
 
     void analyse();
     void open_data_window(const QString& name);
-    void show_plot(const QString& name, int min_ntot);
+    void show_plot(const QString& name, ShownWindow window);
+    void open_unless_refused(const QString& name, const std::optional<Refusal>& refusal);
     void redraw_if_loaded();
-    void refuse(const QString& text);
 
     AppContext& context_;
     DrawingSurface* picture_ = nullptr;

@@ -58,7 +58,7 @@ StartWindow::StartWindow(AppContext& context, QWidget* parent)
     label->move(twips_to_pixels(3000), twips_to_pixels(360));
 
     setFixedSize(sizeHint());
-    apply_start_values(context_.state);
+    open_start_window(context_.state);
 }
 
 void StartWindow::showEvent(QShowEvent* event) {

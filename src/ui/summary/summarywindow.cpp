@@ -20,10 +20,12 @@
 #include <QVBoxLayout>
 
 #include "analysis/regulatory/regulatoryfigures.h"
+#include "data/commands/showcommands.h"
 #include "data/messages.h"
 #include "data/objectnames.h"
 #include "data/records.h"
 #include "ui/framework/appcontext.h"
+#include "ui/framework/numberentry.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/stalelook.h"
 #include "ui/framework/twips.h"
@@ -342,10 +344,9 @@ void SummaryWindow::show_content() {
 }
 
 void SummaryWindow::copy_to_clipboard() {
-    if (!results_match(context_.state, ResultBasis::Everything)) {
+    if (const auto refusal = copy_summary_refusal(context_.state)) {
         show_staleness();
-        context_.prompts.message(QString(messages::kAnalyseTheDataFile),
-                                 QString(messages::kProgramMessageTitle), MessageIcon::Question);
+        show_refusal(context_.prompts, *refusal);
         return;
     }
     auto* mime = new QMimeData;
