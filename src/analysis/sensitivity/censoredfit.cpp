@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/sensitivity/leastsquares.h"
+
 namespace dalcor {
 
 namespace {
@@ -160,29 +162,14 @@ Vector ascent_step(const Evaluation& e) {
 // The least-squares line through every point as given, and the root mean square of its
 // residuals: where Newton's method starts.
 std::optional<Vector> start(const std::vector<CensoredPoint>& points) {
-    const double n = static_cast<double>(points.size());
-    double st = 0, sy = 0;
-    for (const CensoredPoint& p : points) {
-        st += p.time;
-        sy += p.y;
-    }
-    const double mt = st / n, my = sy / n;
-    double stt = 0, sty = 0;
-    for (const CensoredPoint& p : points) {
-        stt += (p.time - mt) * (p.time - mt);
-        sty += (p.time - mt) * (p.y - my);
-    }
-    if (!(stt > 0)) {
+    const auto line = least_squares_line(
+        points, [](const CensoredPoint& p) { return p.time; },
+        [](const CensoredPoint& p) { return p.y; });
+    if (!line) {
         return std::nullopt;
     }
-    const double b = sty / stt, a = my - b * mt;
-    double ss = 0;
-    for (const CensoredPoint& p : points) {
-        const double r = p.y - a - b * p.time;
-        ss += r * r;
-    }
-    const double sigma = std::sqrt(ss / n);
-    return Vector{a, b, std::log(sigma > 0 ? sigma : 1)};
+    const double sigma = std::sqrt(line->sse / static_cast<double>(line->n));
+    return Vector{line->intercept, line->slope, std::log(sigma > 0 ? sigma : 1)};
 }
 
 constexpr int kMaxIterations = 100;

@@ -4,6 +4,8 @@
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 
+#include "analysis/sensitivity/leastsquares.h"
+
 namespace dalcor {
 
 std::vector<OutlierFigure> outlier_figures(const std::vector<OutlierPoint>& points) {
@@ -12,29 +14,21 @@ std::vector<OutlierFigure> outlier_figures(const std::vector<OutlierPoint>& poin
         return {};
     }
     const double n = static_cast<double>(count);
-    double st = 0, sy = 0;
-    for (const OutlierPoint& p : points) {
-        st += p.time;
-        sy += p.y;
-    }
-    const double mt = st / n, my = sy / n;
-    double sxx = 0, sxy = 0;
-    for (const OutlierPoint& p : points) {
-        sxx += (p.time - mt) * (p.time - mt);
-        sxy += (p.time - mt) * (p.y - my);
-    }
-    if (!(sxx > 0)) {
+    const auto line = least_squares_line(
+        points, [](const OutlierPoint& p) { return p.time; },
+        [](const OutlierPoint& p) { return p.y; });
+    if (!line) {
         return {};
     }
-    const double slope = sxy / sxx, intercept = my - slope * mt;
     std::vector<double> residual(count), leverage(count);
-    double sse = 0, scale = 0;
+    const double sse = line->sse;
+    double scale = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const OutlierPoint& p = points[i];
-        residual[i] = p.y - intercept - slope * p.time;
-        leverage[i] = 1 / n + (p.time - mt) * (p.time - mt) / sxx;
-        sse += residual[i] * residual[i];
-        scale = std::max({scale, std::abs(p.y), std::abs(intercept), std::abs(slope * p.time)});
+        residual[i] = line->residual(p.time, p.y);
+        leverage[i] = 1 / n + (p.time - line->mean_t) * (p.time - line->mean_t) / line->sxx;
+        scale = std::max(
+            {scale, std::abs(p.y), std::abs(line->intercept), std::abs(line->slope * p.time)});
     }
     // Residuals at the level of rounding carry no information about outliers.
     if (!(std::sqrt(sse / n) > 64 * 2.220446049250313e-16 * std::max(1.0, scale))) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analysis/sensitivity/leastsquares.h"
 #include "analysis/study/studyanalysis.h"
 
 namespace dalcor::study {
@@ -51,31 +52,18 @@ double corrected_log(double factor, double value) {
 }
 
 LineWithTime least_squares(const std::vector<CensoredPoint>& points, double z, double mrl) {
-    const double n = static_cast<double>(points.size());
-    double st = 0, sy = 0;
-    for (const auto& p : points) {
-        st += p.time;
-        sy += p.y;
+    LineWithTime out;
+    const auto line = least_squares_line(
+        points, [](const CensoredPoint& p) { return p.time; },
+        [](const CensoredPoint& p) { return p.y; });
+    if (!line || line->n < 3) {
+        return out;
     }
-    double sxx = 0, sxy = 0;
-    for (const auto& p : points) {
-        sxx += (p.time - st / n) * (p.time - st / n);
-        sxy += (p.time - st / n) * (p.y - sy / n);
-    }
-    LineWithTime line;
-    if (!(sxx > 0) || n < 3) {
-        return line;
-    }
-    line.slope = sxy / sxx;
-    line.intercept = sy / n - line.slope * st / n;
-    double sse = 0;
-    for (const auto& p : points) {
-        const double r = p.y - line.intercept - line.slope * p.time;
-        sse += r * r;
-    }
-    line.sigma = std::sqrt(sse / (n - 2));
-    line.percentile_time = percentile_line_time(line.intercept, line.slope, line.sigma, z, mrl);
-    return line;
+    out.intercept = line->intercept;
+    out.slope = line->slope;
+    out.sigma = std::sqrt(line->sse / static_cast<double>(line->n - 2));
+    out.percentile_time = percentile_line_time(out.intercept, out.slope, out.sigma, z, mrl);
+    return out;
 }
 
 std::optional<CensoredComparison> censored_comparison(const Study& study, std::size_t index) {
