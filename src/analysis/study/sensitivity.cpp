@@ -1,8 +1,13 @@
 #include "analysis/study/sensitivity.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <future>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "analysis/sensitivity/leastsquares.h"
 #include "analysis/study/studyanalysis.h"
@@ -12,9 +17,36 @@ namespace dalcor::study {
 namespace {
 
 Periods periods_of(const Study& study, std::size_t tissue, const PrepareOptions& options) {
-    const TissueAnalysis a = analyse_tissue(study, tissue, options);
+    const TissueAnalysis a = analyse_tissue(study, tissue, options, false);
     return Periods{a.figures.withdrawal_period_days, a.figures.exact_withdrawal_period_days,
                    a.reason};
+}
+
+// Calls work(i) for every i below count, on as many threads as the machine has cores (each
+// analysis is a pure function of its own arguments); where a thread cannot be started, the
+// calling thread does its share.
+template <typename Work>
+void each_in_parallel(std::size_t count, Work work) {
+    const std::size_t threads =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), count / 8 + 1);
+    std::atomic<std::size_t> next{0};
+    const auto run = [&] {
+        for (std::size_t i = next++; i < count; i = next++) {
+            work(i);
+        }
+    };
+    std::vector<std::future<void>> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.push_back(std::async(std::launch::async, run));
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    run();
+    for (auto& helper : helpers) {
+        helper.get();
+    }
 }
 
 int shift_of(const Periods& base, const Periods& other) {
@@ -113,20 +145,21 @@ Sensitivity analyse_sensitivity(const Study& study, std::size_t index) {
     s.below_limit = below_limit(study, index);
 
     std::vector<OutlierPoint> points;
+    std::vector<PrepareOptions> left_out;
     for (const auto& group : base.prepared.groups) {
         for (const auto& animal : group.animals) {
-            PrepareOptions options;
-            options.leave_out_animal = animal.animal;
-            LeftOut row{animal.animal, std::nullopt, periods_of(study, index, options)};
-            s.influence.push_back(row);
+            s.influence.push_back({animal.animal, std::nullopt, {}});
+            left_out.emplace_back().leave_out_animal = animal.animal;
             points.push_back({group.time, corrected_log(tissue.factor, animal.value)});
         }
     }
     for (const auto& group : base.prepared.groups) {
-        PrepareOptions options;
-        options.leave_out_time = group.time;
-        s.influence.push_back({std::nullopt, group.time, periods_of(study, index, options)});
+        s.influence.push_back({std::nullopt, group.time, {}});
+        left_out.emplace_back().leave_out_time = group.time;
     }
+    each_in_parallel(left_out.size(), [&](std::size_t i) {
+        s.influence[i].periods = periods_of(study, index, left_out[i]);
+    });
     for (LeftOut& row : s.influence) {
         row.shift = shift_of(s.periods, row.periods);
         if (row.shift >= 1) {

@@ -31,8 +31,8 @@ double z_value_of(int percentile) {
     return percentile == 99 ? kZ99 : kZ95;
 }
 
-TissueAnalysis analyse_tissue(const Study& study, std::size_t index,
-                              const PrepareOptions& options) {
+TissueAnalysis analyse_tissue(const Study& study, std::size_t index, const PrepareOptions& options,
+                              bool with_records) {
     const Tissue& tissue = study.tissues.at(index);
     TissueAnalysis analysis;
     analysis.index = index;
@@ -51,6 +51,10 @@ TissueAnalysis analyse_tissue(const Study& study, std::size_t index,
     }
     if (auto data = tissue_data_set(study, tissue, analysis.prepared)) {
         analysis.fits_window = true;
+        if (!with_records) {
+            analysis.reason = missing_reason(study, tissue, analysis);
+            return analysis;
+        }
         AppState& state = analysis.state;
         apply_start_values(state);
         reset_for_new_file(state);

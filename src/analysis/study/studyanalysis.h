@@ -51,8 +51,10 @@ struct StudyAnalysis {
 // The percentile's z value as the Results window's "95%" and "99%" set it.
 double z_value_of(int percentile);
 
+// Without `with_records` the Results window's records of a tissue that fits it are not made
+// (`state` stays empty): enough for its figures and periods.
 TissueAnalysis analyse_tissue(const Study& study, std::size_t index,
-                              const PrepareOptions& options = {});
+                              const PrepareOptions& options = {}, bool with_records = true);
 StudyAnalysis analyse_study(const Study& study);
 
 }  // namespace dalcor::study
