@@ -456,14 +456,14 @@ TEST(RecordCommands, AReadAndASaveLinkTheDataSetToTheBytesOfTheFile) {
                                          ("dalcor-link-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     name_data_file(state, (folder / "missing" / "a.qv").string());
-    EXPECT_FALSE(save_data_file(state, NumberForm::Plain).ok);
+    EXPECT_FALSE(save_data_file(state, NumberForm::Plain).has_value());
     EXPECT_EQ(state.data.source->path, example);
     EXPECT_EQ(state.flags.path_holds_data, 0);
 
     for (const NumberForm form : {NumberForm::Plain, NumberForm::TrailingBlank}) {
         const std::filesystem::path saved = folder / "saved.qv";
         name_data_file(state, saved.string());
-        ASSERT_TRUE(save_data_file(state, form).ok);
+        ASSERT_TRUE(save_data_file(state, form).has_value());
         ASSERT_TRUE(state.data.source.has_value());
         EXPECT_EQ(state.data.source->path, saved.string());
         EXPECT_EQ(state.data.source->sha256, sha256_hex(test::file_bytes(saved)));

@@ -120,7 +120,7 @@ TEST_F(FileCommandsTest, SaveFileBeforeAnyNameAsksForOne) {
 // would overwrite that study with the new data set.
 TEST_F(FileCommandsTest, NewDataSetNeverOverwritesThePreviousStudyUnasked) {
     const std::string previous = scratch("previous.qv");
-    ASSERT_TRUE(write_data_file(previous, state.data).ok);
+    ASSERT_TRUE(write_data_file(previous, state.data).has_value());
     const std::string kept = file_bytes(previous);
     files.open_chosen_file(folder.path(), "previous.qv");
     ASSERT_EQ(state.flags.path_holds_data, 1);
@@ -229,7 +229,7 @@ TEST_F(FileCommandsTest, OpenFileResetsAndShowsTheListsAtTheCurrentFolder) {
 }
 
 TEST_F(FileCommandsTest, ChosenFileIsReadShownAndDrawn) {
-    ASSERT_TRUE(write_data_file(scratch("good.qv"), state.data).ok);
+    ASSERT_TRUE(write_data_file(scratch("good.qv"), state.data).has_value());
     trigger(results, names::kOpenFile);
     files.open_chosen_file(folder.path(), "good.qv");
     EXPECT_TRUE(prompts.records().empty());

@@ -58,8 +58,8 @@ class UiFixture : public ::testing::Test {
 
     void load_file(const std::filesystem::path& path) {
         reset_for_open_file(state);
-        const ReadResult result = read_data_file(path, state.data);
-        ASSERT_TRUE(result.ok) << result.error;
+        const auto result = read_data_file(path, state.data);
+        ASSERT_TRUE(result.has_value()) << result.error().reason;
         state.data.path = path.string();
         state.flags.draw_fit = DrawFit::AfterRead;
         state.flags.start_state = 0;

@@ -80,9 +80,9 @@ int file_failure(const std::string& file, const std::string& error, const Analys
 
 int analyse_loaded(const std::string& file, const AnalyseRequest& request, StudyOutput& result) {
     AppState state;
-    const std::string error = load_as_opened(file, state);
-    if (!error.empty()) {
-        return file_failure(file, error, request, result);
+    const Expected<void> loaded = load_as_opened(file, state);
+    if (!loaded) {
+        return file_failure(file, loaded.error(), request, result);
     }
     state.settings.mrl = request.mrl;
     state.settings.factor = request.factor;

@@ -35,16 +35,17 @@ std::filesystem::path absolute_or_as_given(const std::string& file) {
 
 }  // namespace
 
-std::string load_as_opened(const std::string& file, AppState& state) {
+Expected<void> load_as_opened(const std::string& file, AppState& state) {
     apply_start_values(state);
     state.settings.z_value = kZ95;
     reset_for_open_file(state);
-    const ReadResult read = read_data_file(std::filesystem::path(file), state.data);
-    if (!read.ok) {
-        return read.error.empty() ? std::string("the file cannot be read") : read.error;
+    const auto read = read_data_file(std::filesystem::path(file), state.data);
+    if (!read) {
+        return unexpected(read.error().reason.empty() ? std::string("the file cannot be read")
+                                                      : read.error().reason);
     }
     state.data.path = absolute_or_as_given(file).lexically_normal().string();
-    state.data.source = SourceFile{state.data.path, read.sha256};
+    state.data.source = SourceFile{state.data.path, read->sha256};
     state.flags.file_loaded = FileLoaded::Once;
     state.flags.start_state = 0;
     state.flags.draw_fit = DrawFit::AfterRead;
@@ -52,9 +53,9 @@ std::string load_as_opened(const std::string& file, AppState& state) {
 }
 
 bool load_or_complain(const std::string& file, AppState& state) {
-    const std::string error = load_as_opened(file, state);
-    if (!error.empty()) {
-        complain(kPrefix, file + ": " + error);
+    const Expected<void> loaded = load_as_opened(file, state);
+    if (!loaded) {
+        complain(kPrefix, file + ": " + loaded.error());
         return false;
     }
     return true;
@@ -71,9 +72,9 @@ bool file_count_or_complain(const std::vector<std::string>& files, std::size_t c
 }
 
 bool read_or_complain(const std::string& file, DataSet& data, std::string_view prefix) {
-    const ReadResult read = read_data_file(std::filesystem::path(file), data);
+    const auto read = read_data_file(std::filesystem::path(file), data);
     if (!read) {
-        complain(prefix, file + ": " + read.error);
+        complain(prefix, file + ": " + read.error().reason);
         return false;
     }
     return true;

@@ -64,21 +64,21 @@ CommandOutcome read_chosen_file(AppState& state, const std::string& path) {
     state.data.path = path;
     state.flags.path_holds_data = 0;
     // The reader takes the file over only when all of it was read.
-    const ReadResult read = read_data_file(std::filesystem::path(path), state.data);
-    if (!read.ok) {
-        if (read.missing) {
+    const auto read = read_data_file(std::filesystem::path(path), state.data);
+    if (!read) {
+        if (read.error().missing) {
             return CommandOutcome::refuse(messages::kFileDoesNotExist,
                                           messages::kProgramMessageBlankTitle);
         }
         std::string text = messages::kNotAValidDataFile;
-        if (!read.error.empty()) {
-            text += "\n" + read.error;
+        if (!read.error().reason.empty()) {
+            text += "\n" + read.error().reason;
         }
         return CommandOutcome::refuse(text, messages::kProgramMessageBlankTitle);
     }
     RecordChange change = invalidate(state, Touches::Data);
     state.flags.path_holds_data = 1;
-    state.data.source = SourceFile{path, read.sha256};
+    state.data.source = SourceFile{path, read->sha256};
     state.flags.start_state = 0;
     state.flags.file_loaded = FileLoaded::Once;
     change.counts_changed = true;
@@ -111,12 +111,12 @@ CommandOutcome name_data_file(AppState& state, const std::string& path) {
     return CommandOutcome::changed(RecordChange{});
 }
 
-FileResult save_data_file(AppState& state, NumberForm form) {
+Expected<void> save_data_file(AppState& state, NumberForm form) {
     DataSet& data = state.data;
-    const FileResult written = write_data_file(std::filesystem::path(data.path), data, form);
+    const Expected<void> written = write_data_file(std::filesystem::path(data.path), data, form);
     // A failed write is atomic: whatever file the data came from still holds its bytes.
-    state.flags.path_holds_data = written.ok ? 1 : 0;
-    if (written.ok) {
+    state.flags.path_holds_data = written.has_value() ? 1 : 0;
+    if (written) {
         data.source = SourceFile{data.path, sha256_hex(data_file_text(data, form))};
     }
     return written;

@@ -31,7 +31,7 @@ CommandOutcome take_imported_data_set(AppState& state, const DataSet& imported);
 CommandOutcome name_data_file(AppState& state, const std::string& path);
 // Writes the data set to DataSet.path; once written, the file is the data set's and holds its
 // bytes.
-FileResult save_data_file(AppState& state, NumberForm form);
+Expected<void> save_data_file(AppState& state, NumberForm form);
 // True when the last three characters are exactly ".qv" or ".QV".
 bool has_data_file_extension(const std::string& name);
 

@@ -20,10 +20,10 @@ QString write_file_atomically(const QString& path, const WriteContent& write) {
         return error.isEmpty() ? QStringLiteral("the file %1 cannot be written").arg(path) : error;
     }
     const QByteArray& bytes = buffer.data();
-    const FileResult written =
+    const Expected<void> written =
         write_file_atomically(std::filesystem::path(QFile::encodeName(path).toStdString()),
                               std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    return written ? QString() : QString::fromStdString(written.error);
+    return written ? QString() : QString::fromStdString(written.error());
 }
 
 }  // namespace dalcor

@@ -165,10 +165,10 @@ bool FileCommands::may_write_over(const QString& answer) {
 }
 
 bool FileCommands::write_to_path(NumberForm form) {
-    const FileResult written = save_data_file(context_.state, form);
-    if (!written.ok) {
+    const Expected<void> written = save_data_file(context_.state, form);
+    if (!written) {
         context_.prompts.message(
-            with_reason(QString(messages::kFileCouldNotBeSaved), written.error),
+            with_reason(QString(messages::kFileCouldNotBeSaved), written.error()),
             QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return false;
     }
