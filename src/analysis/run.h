@@ -7,18 +7,10 @@
 #include "data/messages.h"
 #include "data/objectnames.h"
 #include "data/records.h"
+#include "data/usermessage.h"
 
 // One analysis run, shared by the Results window's "Analyse" and the command line.
 namespace dalcor {
-
-enum class MessageIcon { Question, Information, None };
-
-// A message the run (or any command) shows: text, title and icon kind, with an OK button.
-struct UserMessage {
-    std::string text;
-    std::string title = messages::kProgramMessageTitle;
-    MessageIcon icon = MessageIcon::Question;
-};
 
 // The 16 result boxes a computing run fills, in the order it fills them. The slope goes into
 // Text7 (beside "SLOPE:") before the correlation goes into Text6 (beside "CORR:").

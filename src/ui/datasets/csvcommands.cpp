@@ -140,7 +140,7 @@ void CsvCommands::ask_missing_texts(const StudyTextsFound& found, DataSet& data)
 void CsvCommands::take_over_import(const DataSet& data, QWidget* grid) {
     AppState& state = context_.state;
     ResultsView* results = prepare_to_replace_data_set(context_, grid);
-    show_record_change(context_, take_imported_data_set(state, data).change, false);
+    show_record_change(context_, change_of(take_imported_data_set(state, data)), false);
     if (results) {
         results->empty_result_fields();
         results->clear_graph();

@@ -73,7 +73,7 @@ void GeneralDataDialog::ok() {
         results->set_field(QString(names::kText13), tissue_->text());
     }
     FileCommands(context_).save_data_set(NumberForm::TrailingBlank);
-    show_record_change(context_, accepted.change, false);
+    show_record_change(context_, change_of(accepted), false);
     close_dialog();
 }
 

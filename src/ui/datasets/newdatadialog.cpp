@@ -184,8 +184,8 @@ void NewDataDialog::ok() {
     // shape the grid cannot hold.
     const CommandOutcome accepted =
         accept_new_shape(context_.state, typed_total_, typed_groups_, sizes);
-    if (accepted.refused()) {
-        show_refusal(context_.prompts, *accepted.refusal);
+    if (!accepted.has_value()) {
+        show_refusal(context_.prompts, accepted.error());
         return;
     }
     context_.windows.reopen(QString(names::kRawDataWindow));

@@ -124,7 +124,7 @@ void PlotWindow::ask_time_axis_end(double current, AxisCommand command) {
         return;
     }
     // The Results window redraws its own graph when it comes back to the front.
-    show_record_change(context_, command(context_.state, *value).change, false);
+    show_record_change(context_, change_of(command(context_.state, *value)), false);
     redraw();
 }
 

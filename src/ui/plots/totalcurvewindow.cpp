@@ -90,7 +90,7 @@ void TotalCurveWindow::ask_ymax() {
         ask_valid_number(context().prompts, {QString(messages::kEnterLogCmax), program_title(),
                                              QString::number(state.settings.log_cmax),
                                              locale_number, plot_log_cmax_refusal, false});
-    if (typed && !set_plot_log_cmax(state, *typed).refused()) {
+    if (typed && set_plot_log_cmax(state, *typed).has_value()) {
         redraw();
     }
 }

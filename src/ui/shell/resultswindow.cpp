@@ -319,7 +319,7 @@ void ResultsWindow::refuse(const QString& text) {
 }
 
 void ResultsWindow::set_percentile(double z_value) {
-    show_record_change(context_, dalcor::set_percentile(context_.state, z_value).change);
+    show_record_change(context_, change_of(dalcor::set_percentile(context_.state, z_value)));
 }
 
 // ---- fields
@@ -466,7 +466,7 @@ void ResultsWindow::set_log_cmax() {
          settings.log_cmax == 0 ? QString() : text_of(whole_text(settings.log_cmax)), locale_number,
          log_cmax_refusal, false});
     if (typed) {
-        show_record_change(context_, dalcor::set_log_cmax(context_.state, *typed).change);
+        show_record_change(context_, change_of(dalcor::set_log_cmax(context_.state, *typed)));
     }
 }
 
@@ -477,12 +477,12 @@ void ResultsWindow::set_tmax() {
          entry_number,
          [](std::optional<double> t) { return tmax_entry_refusal(t.value_or(kBeyondRange)); }});
     if (v) {
-        show_record_change(context_, dalcor::set_tmax(context_.state, *v).change);
+        show_record_change(context_, change_of(dalcor::set_tmax(context_.state, *v)));
     }
 }
 
 void ResultsWindow::set_mrl() {
-    show_record_change(context_, start_mrl_entry(context_.state).change);
+    show_record_change(context_, change_of(start_mrl_entry(context_.state)));
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
         {messages::kEnterMrl, program_title(), text_of(number_text(context_.state.settings.mrl)),
@@ -492,7 +492,7 @@ void ResultsWindow::set_mrl() {
     }
     const CommandOutcome outcome = dalcor::set_mrl(context_.state, *v);
     set_field(names::kText16, text_of(number_text(context_.state.settings.mrl)));
-    show_record_change(context_, outcome.change);
+    show_record_change(context_, change_of(outcome));
 }
 
 void ResultsWindow::set_factor() {
@@ -506,7 +506,7 @@ void ResultsWindow::set_factor() {
     }
     const CommandOutcome outcome = dalcor::set_factor(context_.state, *v);
     set_field(names::kText9, text_of(number_text(context_.state.settings.factor)));
-    show_record_change(context_, outcome.change);
+    show_record_change(context_, change_of(outcome));
 }
 
 // ---- Analyse, data windows and plots
