@@ -131,19 +131,20 @@ TEST(AssessmentPdfTest, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("the old file");
     }
-    const QString failed = write_file_atomically(old, [](QIODevice& device, QString& error) {
-        device.write("half a docu");
-        error = QStringLiteral("the writer stopped");
-        return false;
-    });
-    EXPECT_EQ(failed, "the writer stopped");
+    const Expected<void, QString> written =
+        write_file_atomically(old, [](QIODevice& device, QString& error) {
+            device.write("half a docu");
+            error = QStringLiteral("the writer stopped");
+            return false;
+        });
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), "the writer stopped");
     QFile file(old);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "the old file");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.pdf"});
 
-    EXPECT_FALSE(
-        write_file_atomically(folder.path(), [](QIODevice&, QString&) { return true; }).isEmpty());
+    EXPECT_FALSE(write_file_atomically(folder.path(), [](QIODevice&, QString&) { return true; }));
 }
 
 }  // namespace

@@ -502,10 +502,10 @@ PrintOutcome write_assessment_pdf(const QString& path, const AssessmentDocument&
     if (!matching_dates(pdf) || !with_author_and_conformance(pdf, creator, author)) {
         return PrintOutcome::failure(QStringLiteral("the PDF file %1 cannot be made").arg(path));
     }
-    const QString failed = write_file_atomically(
+    const Expected<void, QString> written = write_file_atomically(
         path, [&pdf](QIODevice& device, QString&) { return device.write(pdf) == pdf.size(); });
-    if (!failed.isEmpty()) {
-        return PrintOutcome::failure(failed);
+    if (!written) {
+        return PrintOutcome::failure(written.error());
     }
     return PrintOutcome::to_pdf(QFileInfo(path).absoluteFilePath());
 }

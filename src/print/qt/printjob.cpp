@@ -21,20 +21,21 @@ PrintOutcome run_pdf_job(const QString& path, const QPageLayout& layout, const Q
     }
     // The document is made in memory and then replaces the file in one rename, so that a full
     // disk, a signal or a second writer never leaves a cut or mixed PDF where a good one stood.
-    const QString failed = write_file_atomically(path, [&](QIODevice& device, QString& error) {
-        QPdfWriter writer(&device);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("dalcor"));
-        writer.setPageLayout(layout);
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            return false;
-        }
-        const bool drawn = draw(painter, writer, error);
-        return painter.end() && drawn;
-    });
-    if (!failed.isEmpty()) {
-        return PrintOutcome::failure(failed);
+    const Expected<void, QString> written =
+        write_file_atomically(path, [&](QIODevice& device, QString& error) {
+            QPdfWriter writer(&device);
+            writer.setTitle(title);
+            writer.setCreator(QStringLiteral("dalcor"));
+            writer.setPageLayout(layout);
+            QPainter painter;
+            if (!painter.begin(&writer)) {
+                return false;
+            }
+            const bool drawn = draw(painter, writer, error);
+            return painter.end() && drawn;
+        });
+    if (!written) {
+        return PrintOutcome::failure(written.error());
     }
     return PrintOutcome::to_pdf(target.absoluteFilePath());
 }
