@@ -53,11 +53,11 @@ std::optional<GridCell> GridClipboard::cell_of(const QObject* box) const {
     return std::nullopt;
 }
 
-QString GridClipboard::paste(GridCell start, const QString& text) {
+Expected<void, QString> GridClipboard::paste(GridCell start, const QString& text) {
     const ClipboardBlock block = parse_clipboard_block(text.toStdString());
     if (!block.ok()) {
-        return QString(messages::kClipboardCannotBePasted) + '\n' +
-               QString::fromStdString(block.error);
+        return unexpected_value(QString(messages::kClipboardCannotBePasted) + '\n' +
+                                QString::fromStdString(block.error));
     }
     // Every cell is checked before any box changes, so a refused block pastes nothing.
     struct Placed {
@@ -80,12 +80,13 @@ QString GridClipboard::paste(GridCell start, const QString& text) {
                 continue;
             }
             if (!shown) {
-                return QString(messages::kPastedCellsDoNotFit) + '\n' + block_place(r, c) +
-                       QStringLiteral(" has no box here");
+                return unexpected_value(QString(messages::kPastedCellsDoNotFit) + '\n' +
+                                        block_place(r, c) + QStringLiteral(" has no box here"));
             }
             if (!csv::scan_cell_number(cells[c], true).number) {
-                return QString(messages::kPastedCellNoNumber) + '\n' + block_place(r, c) +
-                       QStringLiteral(": ") + QString::fromStdString(csv::shown(cells[c]));
+                return unexpected_value(QString(messages::kPastedCellNoNumber) + '\n' +
+                                        block_place(r, c) + QStringLiteral(": ") +
+                                        QString::fromStdString(csv::shown(cells[c])));
             }
             placed.push_back({box, QString::fromStdString(cells[c])});
         }
@@ -94,7 +95,7 @@ QString GridClipboard::paste(GridCell start, const QString& text) {
         cell.box->setText(cell.text);
         cell.box->setCursorPosition(0);
     }
-    return QString();
+    return {};
 }
 
 QString GridClipboard::copied_text() const {
@@ -158,9 +159,9 @@ void GridClipboard::paste_from_clipboard(GridCell start) {
     if (text.isEmpty()) {
         return;
     }
-    const QString refusal = paste(start, text);
-    if (!refusal.isEmpty() && refuse_) {
-        refuse_(refusal);
+    const Expected<void, QString> pasted = paste(start, text);
+    if (!pasted && refuse_) {
+        refuse_(pasted.error());
     }
 }
 

@@ -144,9 +144,10 @@ void PrintCommands::save_picture(PlotPicture kind) {
             break;
         }
     }
-    const QString failed = export_picture(draw_plot_picture(kind, state), path);
-    if (!failed.isEmpty()) {
-        context_.prompts.show(UserMessage{messages::kPictureNotSaved + failed.toStdString() +
+    const Expected<void, QString> exported = export_picture(draw_plot_picture(kind, state), path);
+    if (!exported) {
+        context_.prompts.show(UserMessage{messages::kPictureNotSaved +
+                                          exported.error().toStdString() +
                                           messages::kSpacedMessageEnd});
         return;
     }
