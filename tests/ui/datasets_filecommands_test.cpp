@@ -6,10 +6,10 @@
 #include <QStyleOptionViewItem>
 
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "datasets_fixture.h"
 #include "support/filebytes.h"
 #include "ui/datasets/filecommands.h"
+#include "ui/framework/objectnames.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/filebrowser.h"
 

@@ -1,9 +1,9 @@
 #include <QFile>
 
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "datasets_fixture.h"
 #include "support/filebytes.h"
+#include "ui/framework/objectnames.h"
 
 namespace dalcor::test {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "data/datafile.h"
-#include "data/objectnames.h"
 #include "data/records.h"
 #include "print/qt/printsetup.h"
 #include "support/scriptedprompts.h"
 #include "ui/framework/appcontext.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/windowfactories.h"
 #include "ui/framework/windowregistry.h"
 

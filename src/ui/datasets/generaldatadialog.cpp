@@ -5,11 +5,11 @@
 #include <QPushButton>
 
 #include "data/commands/datasetcommands.h"
-#include "data/objectnames.h"
 #include "graphics/colours.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/recordchanges.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"

@@ -12,11 +12,11 @@
 #include "data/commands/shapecommands.h"
 #include "data/messages.h"
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "ui/datasets/csvcommands.h"
 #include "ui/datasets/datagrid.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
+#include "ui/framework/objectnames.h"
 
 #include "graphics/colours.h"
 #include "ui/datasets/gridclipboard.h"

@@ -15,8 +15,8 @@
 #include <algorithm>
 
 #include "data/messages.h"
-#include "data/objectnames.h"
 #include "ui/framework/belowlimitdialog.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/twips.h"
 
 namespace dalcor {

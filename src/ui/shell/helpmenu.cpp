@@ -17,7 +17,7 @@
 
 #include "data/expected.h"
 #include "data/messages.h"
-#include "data/objectnames.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
 
 namespace dalcor {

@@ -21,8 +21,8 @@
 #include "data/limits.h"
 #include "data/messages.h"
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "graphics/resultsgraph.h"
+#include "ui/framework/objectnames.h"
 
 #include "graphics/colours.h"
 #include "ui/datasets/csvcommands.h"
@@ -358,8 +358,8 @@ void ResultsWindow::show_counts() {
 }
 
 void ResultsWindow::empty_result_fields() {
-    for (const char* box : kResultBoxes) {
-        set_field(box, QString());
+    for (const ResultBox box : kResultBoxes) {
+        set_field(result_box_name(box), QString());
     }
     set_field(names::kText17, QString());
     show_staleness();
@@ -372,8 +372,8 @@ void ResultsWindow::refresh_dataset_field() {
 void ResultsWindow::show_staleness() {
     const bool stale = !results_match(context_.state, ResultBasis::Everything);
     QStringList boxes{names::kText17};
-    for (const char* box : kResultBoxes) {
-        boxes << QString::fromLatin1(box);
+    for (const ResultBox box : kResultBoxes) {
+        boxes << QString::fromLatin1(result_box_name(box));
     }
     for (const QString& box : boxes) {
         QLineEdit* field = fields_.value(box);
@@ -516,16 +516,16 @@ void ResultsWindow::analyse() {
     if (outcome.recomputing()) {
         clear_graph();
         context_.windows.close(names::kProbabilityPlot);
-        for (const char* box : kResultBoxes) {
-            set_field(box, QString());
+        for (const ResultBox box : kResultBoxes) {
+            set_field(result_box_name(box), QString());
         }
     }
     if (outcome.message) {
         context_.prompts.show(*outcome.message);
     }
     if (outcome.kind == RunOutcome::Kind::Computed) {
-        for (std::size_t i = 0; i < kResultBoxes.size(); ++i) {
-            set_field(kResultBoxes[i], text_of(outcome.boxes[i]));
+        for (const ResultBox box : kResultBoxes) {
+            set_field(result_box_name(box), text_of(outcome.box(box)));
         }
     }
     if (outcome.kind == RunOutcome::Kind::Computed || outcome.kind == RunOutcome::Kind::Refreshed) {

@@ -16,9 +16,9 @@
 
 #include "analysis/regulatory/regulatoryfigures.h"
 #include "data/messages.h"
-#include "data/objectnames.h"
 #include "data/records.h"
 #include "ui/framework/appcontext.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/stalelook.h"
 #include "ui/framework/twips.h"
