@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/atomicfile.h"
+#include "data/messages.h"
 
 namespace dalcor {
 
@@ -17,8 +18,8 @@ Expected<void, QString> write_file_atomically(const QString& path, const WriteCo
     buffer.open(QIODevice::WriteOnly);
     QString error;
     if (!write(buffer, error)) {
-        return unexpected_value(
-            error.isEmpty() ? QStringLiteral("the file %1 cannot be written").arg(path) : error);
+        return unexpected_value(error.isEmpty() ? QString(messages::kFileCannotBeWritten).arg(path)
+                                                : error);
     }
     const QByteArray& bytes = buffer.data();
     const Expected<void> written =

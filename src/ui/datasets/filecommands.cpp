@@ -12,6 +12,7 @@
 #include "ui/framework/prompts.h"
 #include "ui/framework/reasontext.h"
 #include "ui/framework/recordchanges.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/plotwindow.h"
 #include "ui/shell/filebrowser.h"

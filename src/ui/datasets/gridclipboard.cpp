@@ -12,8 +12,8 @@
 #include "data/csv/clipboardblock.h"
 #include "data/csv/csvcell.h"
 #include "data/limits.h"
-#include "data/messages.h"
 #include "ui/datasets/datagrid.h"
+#include "ui/framework/windowmessages.h"
 
 namespace dalcor {
 

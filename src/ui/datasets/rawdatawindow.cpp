@@ -17,6 +17,7 @@
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
 #include "ui/framework/objectnames.h"
+#include "ui/framework/windowmessages.h"
 
 #include "graphics/colours.h"
 #include "ui/datasets/gridclipboard.h"

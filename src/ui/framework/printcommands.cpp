@@ -17,6 +17,7 @@
 #include "print/qt/printsetup.h"
 #include "print/qt/textprinting.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/windowmessages.h"
 
 namespace dalcor {
 

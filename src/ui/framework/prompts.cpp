@@ -18,6 +18,7 @@
 #include "ui/framework/belowlimitdialog.h"
 #include "ui/framework/objectnames.h"
 #include "ui/framework/twips.h"
+#include "ui/framework/windowmessages.h"
 
 namespace dalcor {
 

@@ -8,7 +8,6 @@
 
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
-#include "data/messages.h"
 #include "data/records.h"
 #include "graphics/colours.h"
 #include "ui/framework/appcontext.h"
@@ -18,6 +17,7 @@
 #include "ui/framework/prompts.h"
 #include "ui/framework/recordchanges.h"
 #include "ui/framework/twips.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/drawingsurface.h"
 

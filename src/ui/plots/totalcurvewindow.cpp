@@ -7,7 +7,6 @@
 #include "data/commands/sessioncommands.h"
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
-#include "data/messages.h"
 #include "graphics/canvas.h"
 #include "graphics/colours.h"
 #include "graphics/plotprimitives.h"
@@ -16,6 +15,7 @@
 #include "ui/framework/objectnames.h"
 #include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/plots/drawingsurface.h"
 
 namespace dalcor {

@@ -19,6 +19,7 @@
 #include "data/messages.h"
 #include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/windowmessages.h"
 
 namespace dalcor {
 

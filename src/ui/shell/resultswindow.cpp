@@ -23,6 +23,7 @@
 #include "data/numbertext.h"
 #include "graphics/resultsgraph.h"
 #include "ui/framework/objectnames.h"
+#include "ui/framework/windowmessages.h"
 
 #include "graphics/colours.h"
 #include "ui/datasets/csvcommands.h"

@@ -22,6 +22,7 @@
 #include "ui/framework/prompts.h"
 #include "ui/framework/stalelook.h"
 #include "ui/framework/twips.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/framework/windowregistry.h"
 
 namespace dalcor {
