@@ -308,16 +308,16 @@ regulatory::RegulatoryFigures regulatory_figures_of(const DepletionData& data,
 
 AnalysisOutcome analyse(const DepletionData& data, const EngineSettings& settings) {
     if (auto text = unanalysable(data, settings)) {
-        return Refusal{*text, std::nullopt};
+        return unexpected_value(AnalysisRefusal{*text, std::nullopt});
     }
     Analysis a;
     double mean_y = 0;
     a.regression = fit_line(data, settings.factor, mean_y);
     if (auto text = regression_trouble(a.regression)) {
-        return Refusal{*text, std::nullopt};
+        return unexpected_value(AnalysisRefusal{*text, std::nullopt});
     }
     if (a.regression.slope > 0) {
-        return Refusal{messages::kPositiveSlope, std::move(a.regression)};
+        return unexpected_value(AnalysisRefusal{messages::kPositiveSlope, std::move(a.regression)});
     }
     analyse_variance(data, mean_y, a);
     const double time =
@@ -327,7 +327,7 @@ AnalysisOutcome analyse(const DepletionData& data, const EngineSettings& setting
     }
     classify(data, a);
     if (auto text = variance_trouble(a)) {
-        return Refusal{*text, std::nullopt};
+        return unexpected_value(AnalysisRefusal{*text, std::nullopt});
     }
     if (settings.regulatory) {
         a.regulatory = regulatory_figures_of(data, settings, a);
