@@ -10,6 +10,9 @@
 #include <string>
 #include <system_error>
 
+#include "data/messages.h"
+#include "data/messagetext.h"
+
 namespace dalcor {
 
 namespace fs = std::filesystem;
@@ -49,7 +52,7 @@ Expected<void> write_replacing(const fs::path& target, std::string_view bytes) {
             break;
     }
     if (file == nullptr) {
-        return unexpected("cannot create a file in the folder \"" + target.parent_path().string() +
+        return unexpected(filled(messages::kCannotCreateInFolder, {target.parent_path().string()}) +
                           "\"" + system_reason());
     }
     errno = 0;
@@ -65,7 +68,7 @@ Expected<void> write_replacing(const fs::path& target, std::string_view bytes) {
     std::error_code ec;
     if (!written) {
         fs::remove(temporary, ec);
-        return unexpected("cannot write the file" + reason + "; the previous file is unchanged");
+        return unexpected(filled(messages::kCannotWriteFile, {reason}));
     }
     // The new file keeps the permissions of the one it replaces.
     const auto old_status = fs::status(target, ec);
@@ -76,8 +79,7 @@ Expected<void> write_replacing(const fs::path& target, std::string_view bytes) {
     if (ec) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return unexpected("cannot replace the file: " + ec.message() +
-                          "; the previous file is unchanged");
+        return unexpected(filled(messages::kCannotReplaceFile, {ec.message()}));
     }
     sync_folder(target.parent_path());
     return {};
@@ -85,7 +87,7 @@ Expected<void> write_replacing(const fs::path& target, std::string_view bytes) {
 
 Expected<void> write_checked(const fs::path& path, std::string_view bytes) {
     if (path.empty()) {
-        return unexpected("no file name was given");
+        return unexpected(messages::kNoFileNameGiven);
     }
     std::error_code ec;
     fs::path target = path;
@@ -96,17 +98,17 @@ Expected<void> write_checked(const fs::path& path, std::string_view bytes) {
             target = resolved;
     }
     if (!target.has_filename()) {
-        return unexpected("\"" + path.string() + "\" names a folder, not a file");
+        return unexpected(filled(messages::kPathNamesAFolder, {path.string()}));
     }
     const auto status = fs::status(target, ec);
     if (fs::is_directory(status)) {
-        return unexpected("\"" + path.string() + "\" is a folder, not a file");
+        return unexpected(filled(messages::kPathIsAFolder, {path.string()}));
     }
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        return unexpected("\"" + path.string() + "\" is no ordinary file");
+        return unexpected(filled(messages::kPathIsNoOrdinaryFile, {path.string()}));
     }
     if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-        return unexpected("the file \"" + path.string() + "\" is write-protected");
+        return unexpected(filled(messages::kFileIsWriteProtected, {path.string()}));
     }
     fs::path folder = target.parent_path();
     if (folder.empty()) {
@@ -114,7 +116,7 @@ Expected<void> write_checked(const fs::path& path, std::string_view bytes) {
         target = folder / target;
     }
     if (!fs::is_directory(folder, ec)) {
-        return unexpected("the folder \"" + folder.string() + "\" does not exist");
+        return unexpected(filled(messages::kFolderOfFileDoesNotExist, {folder.string()}));
     }
     return write_replacing(target, bytes);
 }
@@ -125,7 +127,7 @@ Expected<void> write_file_atomically(const fs::path& path, std::string_view byte
     try {
         return write_checked(path, bytes);
     } catch (const std::exception& e) {
-        return unexpected(std::string("the file cannot be written: ") + e.what());
+        return unexpected(filled(messages::kFileCannotBeWrittenFor, {e.what()}));
     }
 }
 

@@ -348,7 +348,7 @@ Expected<void> write_checked(const fs::path& path, const DataSet& data, NumberFo
         return unexpected(messages::kNoFileNameGiven);
     }
     if (auto problem = check_data(data)) {
-        return unexpected("the data set cannot be saved: " + *problem);
+        return unexpected(filled(messages::kDataSetCannotBeSaved, {*problem}));
     }
     return write_file_atomically(path, data_file_text(data, form));
 }
@@ -422,7 +422,7 @@ Expected<void> write_data_file(const fs::path& path, const DataSet& data, Number
     try {
         return write_checked(path, data, form);
     } catch (const std::exception& e) {
-        return unexpected(std::string("the file cannot be written: ") + e.what());
+        return unexpected(filled(messages::kFileCannotBeWrittenFor, {e.what()}));
     }
 }
 

@@ -86,6 +86,20 @@ inline constexpr const char* kFileCannotBeRead = "the file cannot be read";
 inline constexpr const char* kFileTooLong = "the file is %1 bytes long, too long for a data file";
 inline constexpr const char* kFileLongerThan =
     "the file is longer than %1 bytes, too long for a data file";
+// Writing a file: why it was not written. %1 is the path or folder as given; a system's reason
+// follows kCannotCreateInFolder, and fills kCannotWriteFile's %1 as ": reason" or nothing.
+inline constexpr const char* kCannotCreateInFolder = "cannot create a file in the folder \"%1\"";
+inline constexpr const char* kCannotWriteFile =
+    "cannot write the file%1; the previous file is unchanged";
+inline constexpr const char* kCannotReplaceFile =
+    "cannot replace the file: %1; the previous file is unchanged";
+inline constexpr const char* kPathNamesAFolder = "\"%1\" names a folder, not a file";
+inline constexpr const char* kPathIsAFolder = "\"%1\" is a folder, not a file";
+inline constexpr const char* kPathIsNoOrdinaryFile = "\"%1\" is no ordinary file";
+inline constexpr const char* kFileIsWriteProtected = "the file \"%1\" is write-protected";
+inline constexpr const char* kFolderOfFileDoesNotExist = "the folder \"%1\" does not exist";
+inline constexpr const char* kFileCannotBeWrittenFor = "the file cannot be written: %1";
+inline constexpr const char* kDataSetCannotBeSaved = "the data set cannot be saved: %1";
 // A file written in a wide encoding; %1 is "UTF-16" or "UTF-32".
 inline constexpr const char* kFileInWideEncoding =
     "the file is written in %1; save it from the spreadsheet as CSV (UTF-8)";
