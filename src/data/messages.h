@@ -100,6 +100,10 @@ inline constexpr const char* kFileIsWriteProtected = "the file \"%1\" is write-p
 inline constexpr const char* kFolderOfFileDoesNotExist = "the folder \"%1\" does not exist";
 inline constexpr const char* kFileCannotBeWrittenFor = "the file cannot be written: %1";
 inline constexpr const char* kDataSetCannotBeSaved = "the data set cannot be saved: %1";
+// Why a clipboard text cannot be split into cells; %1 is its length or the cause.
+inline constexpr const char* kClipboardTooLong =
+    "the clipboard holds %1 characters, far more than the grid's cells";
+inline constexpr const char* kClipboardCannotBeRead = "the clipboard cannot be read: %1";
 // A file written in a wide encoding; %1 is "UTF-16" or "UTF-32".
 inline constexpr const char* kFileInWideEncoding =
     "the file is written in %1; save it from the spreadsheet as CSV (UTF-8)";

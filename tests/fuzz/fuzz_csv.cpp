@@ -76,12 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         require(!read.error().empty(), "a refusal without a reason");
     }
 
-    const dalcor::ClipboardBlock block = dalcor::parse_clipboard_block(text);
-    require(block.ok() || block.rows.empty(), "a refused block with cells");
-    if (block.ok()) {
-        require(
-            dalcor::parse_clipboard_block(dalcor::clipboard_text(block.rows)).rows == block.rows,
-            "a copied block reads back changed");
+    const auto block = dalcor::parse_clipboard_block(text);
+    if (block) {
+        const auto copied = dalcor::parse_clipboard_block(dalcor::clipboard_text(block->rows));
+        require(copied && copied->rows == block->rows, "a copied block reads back changed");
+    } else {
+        require(!block.error().empty(), "a refused block without a reason");
     }
     return 0;
 }

@@ -641,11 +641,11 @@ Expected<CsvRead> read_checked(std::string_view bytes, const CsvImportOptions& o
     }
     const char separator = *named ? **named : detect_separator(decoded->text);
     result.format.separator = separator;
-    SplitResult split = split_csv(decoded->text, separator);
-    if (!split.ok()) {
-        return unexpected(split.error);
+    const auto table = split_csv(decoded->text, separator);
+    if (!table) {
+        return unexpected(table.error());
     }
-    auto groups = TableReader(split.table, result).read();
+    auto groups = TableReader(*table, result).read();
     if (!groups) {
         return unexpected(groups.error());
     }

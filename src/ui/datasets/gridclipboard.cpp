@@ -54,11 +54,12 @@ std::optional<GridCell> GridClipboard::cell_of(const QObject* box) const {
 }
 
 Expected<void, QString> GridClipboard::paste(GridCell start, const QString& text) {
-    const ClipboardBlock block = parse_clipboard_block(text.toStdString());
-    if (!block.ok()) {
+    const Expected<ClipboardBlock> parsed = parse_clipboard_block(text.toStdString());
+    if (!parsed) {
         return unexpected_value(QString(messages::kClipboardCannotBePasted) + '\n' +
-                                QString::fromStdString(block.error));
+                                QString::fromStdString(parsed.error()));
     }
+    const ClipboardBlock& block = *parsed;
     // Every cell is checked before any box changes, so a refused block pastes nothing.
     struct Placed {
         QLineEdit* box;
