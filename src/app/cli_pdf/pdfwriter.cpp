@@ -10,7 +10,7 @@ PdfWriter qt_pdf_writer() {
     return [](const std::string& path, const DocumentBuilder& build) -> std::string {
         const PrintOutcome outcome =
             write_text_pdf(QFile::decodeName(path.c_str()), build, default_page_layout());
-        return outcome.ok ? std::string() : outcome.error.toStdString();
+        return outcome.has_value() ? std::string() : outcome.error().toStdString();
     };
 }
 

@@ -107,7 +107,7 @@ void PrintCommands::print_assessment() {
         const PrintOutcome outcome =
             write_assessment_pdf(printing.pdf_path(QStringLiteral("assessment")), document, state,
                                  assessment_page_size(printing.printer().pageLayout().pageSize()));
-        if (outcome.ok) {
+        if (outcome.has_value()) {
             printing.pdf_written();
         }
         show_outcome(outcome);
