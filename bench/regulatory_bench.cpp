@@ -18,7 +18,7 @@ dalcor::AppState seven_groups_of_fifteen(double mrl) {
     dalcor::reset_for_open_file(state);
     const auto file =
         std::filesystem::path(__FILE__).parent_path() / "../examples/seven-groups-of-fifteen.qv";
-    if (!dalcor::read_data_file(file, state.data).ok) {
+    if (!dalcor::read_data_file(file, state.data).has_value()) {
         throw std::runtime_error("cannot read " + file.string());
     }
     state.settings.z_value = dalcor::kZ95;

@@ -20,7 +20,7 @@ std::string five_tissue_study_text() {
     dalcor::DataSet data;
     const auto file =
         std::filesystem::path(__FILE__).parent_path() / "../examples/seven-groups-of-fifteen.qv";
-    if (!dalcor::read_data_file(file, data).ok) {
+    if (!dalcor::read_data_file(file, data).has_value()) {
         throw std::runtime_error("cannot read " + file.string());
     }
     dalcor::study::Study study;

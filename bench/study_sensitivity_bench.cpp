@@ -19,7 +19,7 @@ dalcor::study::Study five_tissue_study() {
     using namespace dalcor::study;
     dalcor::DataSet data;
     const auto file = std::filesystem::path(DALCOR_EXAMPLES) / "seven-groups-of-fifteen.qv";
-    if (!dalcor::read_data_file(file, data).ok) {
+    if (!dalcor::read_data_file(file, data).has_value()) {
         return {};
     }
     Study study;

@@ -3,6 +3,7 @@
 // X server with a window manager, e.g.
 //   Xvfb :99 & DISPLAY=:99 openbox & DISPLAY=:99 build/bench/study_window_bench
 #include <benchmark/benchmark.h>
+#include <stdexcept>
 
 #include <QApplication>
 #include <QDir>
@@ -36,8 +37,10 @@ QApplication& application() {
 // Five tissues of the 7 x 15 example, each with an MRL of its own.
 QString five_tissue_study(const QTemporaryDir& folder) {
     dalcor::DataSet data;
-    dalcor::read_data_file(std::filesystem::path(DALCOR_EXAMPLES) / "seven-groups-of-fifteen.qv",
-                           data);
+    if (!dalcor::read_data_file(
+            std::filesystem::path(DALCOR_EXAMPLES) / "seven-groups-of-fifteen.qv", data)) {
+        throw std::runtime_error("cannot read the 7 x 15 example");
+    }
     dalcor::study::Study study;
     const char* names[] = {"liver", "kidney", "muscle", "fat", "injection site"};
     const double mrls[] = {0.5, 1.0, 0.1, 0.2, 0.1};

@@ -310,23 +310,23 @@ regulatory::RegulatoryFigures regulatory_figures_of(const DepletionData& data,
 
 AnalysisOutcome analyse(const DepletionData& data, const EngineSettings& settings) {
     if (auto text = unanalysable(data, settings)) {
-        return AnalysisRefusal{*text, std::nullopt};
+        return unexpected_value(AnalysisRefusal{*text, std::nullopt});
     }
     Analysis a;
     double mean_y = 0;
     a.regression = fit_line(data, settings.factor, mean_y);
     if (auto text = regression_trouble(a.regression)) {
-        return AnalysisRefusal{*text, std::nullopt};
+        return unexpected_value(AnalysisRefusal{*text, std::nullopt});
     }
     if (a.regression.slope > 0) {
-        return AnalysisRefusal{messages::kPositiveSlope, std::move(a.regression)};
+        return unexpected_value(AnalysisRefusal{messages::kPositiveSlope, std::move(a.regression)});
     }
     analyse_variance(data, mean_y, a);
     a.withdrawal_time =
         withdrawal_time_on_grid(fitted_line(a), settings.z_value, settings.mrl, settings.tmax);
     classify(data, a);
     if (auto text = variance_trouble(a)) {
-        return AnalysisRefusal{*text, std::nullopt};
+        return unexpected_value(AnalysisRefusal{*text, std::nullopt});
     }
     if (settings.regulatory) {
         a.regulatory = regulatory_figures_of(data, settings, a);

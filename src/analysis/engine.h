@@ -2,12 +2,12 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "analysis/linefit.h"
 #include "analysis/regulatory/regulatoryfigures.h"
 #include "data/depletiondata.h"
+#include "data/expected.h"
 #include "data/records.h"
 
 // The analysis of one tissue as a pure function: the measurements and the settings in, every
@@ -82,19 +82,7 @@ struct AnalysisRefusal {
     std::optional<Regression> rising;
 };
 
-class AnalysisOutcome {
-  public:
-    AnalysisOutcome(Analysis analysis) : value_(std::move(analysis)) {}
-    AnalysisOutcome(AnalysisRefusal refusal) : value_(std::move(refusal)) {}
-
-    bool has_value() const { return std::holds_alternative<Analysis>(value_); }
-    explicit operator bool() const { return has_value(); }
-    const Analysis& value() const { return std::get<Analysis>(value_); }
-    const AnalysisRefusal& refusal() const { return std::get<AnalysisRefusal>(value_); }
-
-  private:
-    std::variant<Analysis, AnalysisRefusal> value_;
-};
+using AnalysisOutcome = Expected<Analysis, AnalysisRefusal>;
 
 AnalysisOutcome analyse(const DepletionData& data, const EngineSettings& settings);
 

@@ -122,7 +122,7 @@ RunOutcome run_analysis(AppState& state) {
         settings.regulatory = false;
         const AnalysisOutcome analysis = analyse(data, settings);
         if (!analysis) {
-            const AnalysisRefusal& refusal = analysis.refusal();
+            const AnalysisRefusal& refusal = analysis.error();
             if (!refusal.rising) {
                 return refused(refusal.message);
             }

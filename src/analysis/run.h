@@ -4,28 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "analysis/resultbox.h"
 #include "data/messages.h"
-#include "data/objectnames.h"
 #include "data/records.h"
+#include "data/usermessage.h"
 
 // One analysis run, shared by the Results window's "Analyse" and the command line.
 namespace dalcor {
-
-enum class MessageIcon { Question, Information, None };
-
-// A message the run (or any command) shows: text, title and icon kind, with an OK button.
-struct UserMessage {
-    std::string text;
-    std::string title = messages::kProgramMessageTitle;
-    MessageIcon icon = MessageIcon::Question;
-};
-
-// The 16 result boxes a computing run fills, in the order it fills them. The slope goes into
-// Text7 (beside "SLOPE:") before the correlation goes into Text6 (beside "CORR:").
-inline constexpr std::array<const char*, 16> kResultBoxes = {
-    names::kText1,  names::kText2,  names::kText3,  names::kText4,  names::kText5,  names::kText7,
-    names::kText6,  names::kText8,  names::kText19, names::kText20, names::kText22, names::kText21,
-    names::kText23, names::kText24, names::kText25, names::kText26};
 
 struct RunOutcome {
     enum class Kind {
@@ -37,7 +22,7 @@ struct RunOutcome {
     Kind kind = Kind::Refused;
     std::optional<UserMessage> message;  // shown by the caller; at most one
     // Texts of the 16 result boxes, in kResultBoxes order; valid for Computed.
-    std::array<std::string, 16> boxes;
+    std::array<std::string, kResultBoxCount> boxes;
     // The withdrawal-time box's final text (number_text of the withdrawal time); valid for
     // Computed and Refreshed.
     std::string text17;
@@ -47,6 +32,8 @@ struct RunOutcome {
     bool recomputing() const { return kind == Kind::Aborted || kind == Kind::Computed; }
     // True when the caller redraws the results graph at the end.
     bool redraws() const { return kind == Kind::Computed || kind == Kind::Refreshed; }
+
+    const std::string& box(ResultBox which) const { return boxes[index_of(which)]; }
 };
 
 // Checks the guards, analyses the data in memory with the engine when results are not current

@@ -2,11 +2,11 @@
 #include <QDir>
 #include <iostream>
 
-#include "data/objectnames.h"
 #include "data/records.h"
 #include "print/qt/printsetup.h"
 #include "startoptions.h"
 #include "ui/framework/appcontext.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/windowfactories.h"
 #include "ui/framework/windowregistry.h"

@@ -10,6 +10,9 @@
 #include <string>
 #include <system_error>
 
+#include "data/messages.h"
+#include "data/messagetext.h"
+
 namespace dalcor {
 
 namespace fs = std::filesystem;
@@ -38,7 +41,7 @@ void sync_folder(const fs::path& folder) {
     }
 }
 
-FileResult write_replacing(const fs::path& target, std::string_view bytes) {
+Expected<void> write_replacing(const fs::path& target, std::string_view bytes) {
     std::FILE* file = nullptr;
     fs::path temporary;
     for (unsigned attempt = 0; attempt < 20 && file == nullptr; ++attempt) {
@@ -49,8 +52,8 @@ FileResult write_replacing(const fs::path& target, std::string_view bytes) {
             break;
     }
     if (file == nullptr) {
-        return FileResult::failure("cannot create a file in the folder \"" +
-                                   target.parent_path().string() + "\"" + system_reason());
+        return unexpected(filled(messages::kCannotCreateInFolder, {target.parent_path().string()}) +
+                          "\"" + system_reason());
     }
     errno = 0;
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -65,8 +68,7 @@ FileResult write_replacing(const fs::path& target, std::string_view bytes) {
     std::error_code ec;
     if (!written) {
         fs::remove(temporary, ec);
-        return FileResult::failure("cannot write the file" + reason +
-                                   "; the previous file is unchanged");
+        return unexpected(filled(messages::kCannotWriteFile, {reason}));
     }
     // The new file keeps the permissions of the one it replaces.
     const auto old_status = fs::status(target, ec);
@@ -77,16 +79,15 @@ FileResult write_replacing(const fs::path& target, std::string_view bytes) {
     if (ec) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return FileResult::failure("cannot replace the file: " + ec.message() +
-                                   "; the previous file is unchanged");
+        return unexpected(filled(messages::kCannotReplaceFile, {ec.message()}));
     }
     sync_folder(target.parent_path());
-    return FileResult::success();
+    return {};
 }
 
-FileResult write_checked(const fs::path& path, std::string_view bytes) {
+Expected<void> write_checked(const fs::path& path, std::string_view bytes) {
     if (path.empty()) {
-        return FileResult::failure("no file name was given");
+        return unexpected(messages::kNoFileNameGiven);
     }
     std::error_code ec;
     fs::path target = path;
@@ -97,17 +98,17 @@ FileResult write_checked(const fs::path& path, std::string_view bytes) {
             target = resolved;
     }
     if (!target.has_filename()) {
-        return FileResult::failure("\"" + path.string() + "\" names a folder, not a file");
+        return unexpected(filled(messages::kPathNamesAFolder, {path.string()}));
     }
     const auto status = fs::status(target, ec);
     if (fs::is_directory(status)) {
-        return FileResult::failure("\"" + path.string() + "\" is a folder, not a file");
+        return unexpected(filled(messages::kPathIsAFolder, {path.string()}));
     }
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        return FileResult::failure("\"" + path.string() + "\" is no ordinary file");
+        return unexpected(filled(messages::kPathIsNoOrdinaryFile, {path.string()}));
     }
     if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-        return FileResult::failure("the file \"" + path.string() + "\" is write-protected");
+        return unexpected(filled(messages::kFileIsWriteProtected, {path.string()}));
     }
     fs::path folder = target.parent_path();
     if (folder.empty()) {
@@ -115,18 +116,18 @@ FileResult write_checked(const fs::path& path, std::string_view bytes) {
         target = folder / target;
     }
     if (!fs::is_directory(folder, ec)) {
-        return FileResult::failure("the folder \"" + folder.string() + "\" does not exist");
+        return unexpected(filled(messages::kFolderOfFileDoesNotExist, {folder.string()}));
     }
     return write_replacing(target, bytes);
 }
 
 }  // namespace
 
-FileResult write_file_atomically(const fs::path& path, std::string_view bytes) {
+Expected<void> write_file_atomically(const fs::path& path, std::string_view bytes) {
     try {
         return write_checked(path, bytes);
     } catch (const std::exception& e) {
-        return FileResult::failure(std::string("the file cannot be written: ") + e.what());
+        return unexpected(filled(messages::kFileCannotBeWrittenFor, {e.what()}));
     }
 }
 

@@ -343,62 +343,50 @@ std::string items_text(const DataSet& d, NumberForm form, bool windows1252) {
     return out;
 }
 
-FileResult write_checked(const fs::path& path, const DataSet& data, NumberForm form) {
+Expected<void> write_checked(const fs::path& path, const DataSet& data, NumberForm form) {
     if (path.empty()) {
-        return FileResult::failure(messages::kNoFileNameGiven);
+        return unexpected(messages::kNoFileNameGiven);
     }
     if (auto problem = check_data(data)) {
-        return FileResult::failure("the data set cannot be saved: " + *problem);
+        return unexpected(filled(messages::kDataSetCannotBeSaved, {*problem}));
     }
     return write_file_atomically(path, data_file_text(data, form));
 }
 
 }  // namespace
 
-ReadResult parse_data_file_text(const std::string& bytes, DataSet& data) {
-    ReadResult result;
+Expected<void> parse_data_file_text(const std::string& bytes, DataSet& data) {
     try {
         if (auto problem = check_bytes(bytes)) {
-            result.ok = false;
-            result.error = *problem;
-            return result;
+            return unexpected(*problem);
         }
         std::string decoded;
         Reader reader{FieldReader(decode(bytes, decoded)), {}};
         DataSet scratch = data;
         if (!read_items(reader, scratch)) {
-            result.ok = false;
-            result.error = reader.error;
-            return result;
+            return unexpected(reader.error);
         }
         data = std::move(scratch);
     } catch (const std::exception& e) {
-        result.ok = false;
-        result.error = std::string(messages::kFileCannotBeRead) + ": " + e.what();
+        return unexpected(std::string(messages::kFileCannotBeRead) + ": " + e.what());
     }
-    return result;
+    return {};
 }
 
-ReadResult read_data_file(const fs::path& path, DataSet& data) {
+Expected<FileRead, ReadError> read_data_file(const fs::path& path, DataSet& data) {
     try {
-        const FileBytes file = read_file_bytes(path);
-        if (!file.ok()) {
-            ReadResult result;
-            result.ok = false;
-            result.missing = file.missing;
-            result.error = file.error;
-            return result;
+        const auto file = read_file_bytes(path);
+        if (!file) {
+            return unexpected_value(file.error());
         }
-        ReadResult parsed = parse_data_file_text(file.bytes, data);
-        if (parsed.ok) {
-            parsed.sha256 = sha256_hex(file.bytes);
+        const auto parsed = parse_data_file_text(*file, data);
+        if (!parsed) {
+            return unexpected_value(ReadError{parsed.error()});
         }
-        return parsed;
+        return FileRead{sha256_hex(*file)};
     } catch (const std::exception& e) {
-        ReadResult result;
-        result.ok = false;
-        result.error = std::string(messages::kFileCannotBeRead) + ": " + e.what();
-        return result;
+        return unexpected_value(
+            ReadError{std::string(messages::kFileCannotBeRead) + ": " + e.what()});
     }
 }
 
@@ -430,11 +418,11 @@ std::string data_file_text(const DataSet& data, NumberForm form) {
     return utf8;
 }
 
-FileResult write_data_file(const fs::path& path, const DataSet& data, NumberForm form) {
+Expected<void> write_data_file(const fs::path& path, const DataSet& data, NumberForm form) {
     try {
         return write_checked(path, data, form);
     } catch (const std::exception& e) {
-        return FileResult::failure(std::string("the file cannot be written: ") + e.what());
+        return unexpected(filled(messages::kFileCannotBeWrittenFor, {e.what()}));
     }
 }
 

@@ -3,19 +3,12 @@
 #include <filesystem>
 #include <string>
 
+#include "data/expected.h"
+#include "data/filereader.h"
 #include "data/records.h"
 
 // The ".qv" data file: one item per line, CR LF line ends.
 namespace dalcor {
-
-// Success, or a reason the user can act on.
-struct FileResult {
-    bool ok = true;
-    std::string error;  // empty on success
-    static FileResult success() { return {}; }
-    static FileResult failure(std::string reason) { return {false, std::move(reason)}; }
-    explicit operator bool() const { return ok; }
-};
 
 // How times and concentrations are written: `write_data_file` uses number_text; the general-data
 // dialog writes print_number_text (a trailing blank), as the counts are.
@@ -27,21 +20,20 @@ enum class NumberForm { Plain, TrailingBlank };
 // and so are times and concentrations that are no number, blank, or written with a decimal comma,
 // and values after the last concentration. The reason names the line and the text; `missing` is
 // set when there is no file to read: no name, no such file, or a folder.
-struct ReadResult : FileResult {
-    bool missing = false;
-    std::string sha256;  // of the bytes read, when a file was read whole
+struct FileRead {
+    std::string sha256;  // of the bytes read
 };
-ReadResult read_data_file(const std::filesystem::path& path, DataSet& data);
+Expected<FileRead, ReadError> read_data_file(const std::filesystem::path& path, DataSet& data);
 
 // Writes `data` to `path`, replacing the file atomically: on failure the previous file is
 // untouched and the reason is returned.
-FileResult write_data_file(const std::filesystem::path& path, const DataSet& data,
-                           NumberForm form = NumberForm::Plain);
+Expected<void> write_data_file(const std::filesystem::path& path, const DataSet& data,
+                               NumberForm form = NumberForm::Plain);
 
 // The bytes that write_data_file puts into the file (for tests and the command line).
 std::string data_file_text(const DataSet& data, NumberForm form = NumberForm::Plain);
 
 // Parses file bytes as read_data_file does.
-ReadResult parse_data_file_text(const std::string& bytes, DataSet& data);
+Expected<void> parse_data_file_text(const std::string& bytes, DataSet& data);
 
 }  // namespace dalcor

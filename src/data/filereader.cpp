@@ -16,14 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-FileBytes refused(std::string reason, bool missing = false) {
-    FileBytes file;
-    file.error = std::move(reason);
-    file.missing = missing;
-    return file;
+Unexpected<ReadError> refused(std::string reason, bool missing = false) {
+    return unexpected_value(ReadError{std::move(reason), missing});
 }
 
-FileBytes refused_for(const std::error_code& error) {
+Unexpected<ReadError> refused_for(const std::error_code& error) {
     const bool missing =
         error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
     return refused(unreadable_reason(error), missing);
@@ -49,7 +46,7 @@ std::string unreadable_reason(const std::error_code& error) {
     return std::string(messages::kFileCannotBeOpened) + ": " + error.message();
 }
 
-FileBytes read_file_bytes(const fs::path& path, std::uintmax_t max_bytes) {
+Expected<std::string, ReadError> read_file_bytes(const fs::path& path, std::uintmax_t max_bytes) {
     if (path.empty()) {
         return refused(messages::kNoFileNameGiven, true);
     }
@@ -78,12 +75,12 @@ FileBytes read_file_bytes(const fs::path& path, std::uintmax_t max_bytes) {
     }
     // Room for the measured size and one byte more, which tells a file that grew since; it
     // grows up to one byte past the limit.
-    FileBytes read;
+    std::string bytes;
     std::size_t count = 0;
     std::size_t room = static_cast<std::size_t>(error ? 0 : size) + 1;
     for (;;) {
-        read.bytes.resize(room);
-        count += std::fread(read.bytes.data() + count, 1, room - count, file.get());
+        bytes.resize(room);
+        count += std::fread(bytes.data() + count, 1, room - count, file.get());
         if (std::ferror(file.get())) {
             return refused(messages::kFileCannotBeRead);
         }
@@ -95,8 +92,8 @@ FileBytes read_file_bytes(const fs::path& path, std::uintmax_t max_bytes) {
     if (count > max_bytes) {
         return refused(filled(messages::kFileLongerThan, {std::to_string(max_bytes)}));
     }
-    read.bytes.resize(count);
-    return read;
+    bytes.resize(count);
+    return bytes;
 }
 
 }  // namespace dalcor

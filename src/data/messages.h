@@ -1,23 +1,15 @@
 #pragma once
 
-// The texts the program shows in its message boxes and input boxes, and their titles, in one
-// place. They are the program's own wording, kept exactly as users and assessors know them
-// (odd spellings, doubled or missing blanks included), so do not correct them here.
-// Standard C++ only: the record commands, the engine, the printouts, the windows and the
-// command line all take their texts from here.
+// The texts of the program's own refusals and messages that the record commands, the readers,
+// the engine, the printouts and the command line give, and their titles, in one place; the texts
+// only the windows show are in ui/framework/windowmessages.h. They are the program's own
+// wording, kept exactly as users and assessors know them (odd spellings, doubled or missing
+// blanks included), so do not correct them here. Standard C++ only.
 namespace dalcor::messages {
 
 // Titles.
 inline constexpr const char* kProgramMessageTitle = "program-message";       // every message box
 inline constexpr const char* kProgramMessageBlankTitle = "program message";  // open file refusals
-inline constexpr const char* kSaveQuestionTitle = "Program message";         // "save this file??"
-inline constexpr const char* kProgramTitle = "dalcor";             // input boxes, plot errors
-inline constexpr const char* kNameTitle = "name";                  // "save file as..."
-inline constexpr const char* kCurrentNameTitle = "current-name=";  // followed by the name
-inline constexpr const char* kGroupTitle = "group";
-inline constexpr const char* kAnimalTitle = "animal";
-inline constexpr const char* kAboutTitle = "about dalcor";
-inline constexpr const char* kInputTitle = "Input";  // the texts a CSV file did not give
 
 // Ending of a message that adds a number or a path to a fixed beginning.
 inline constexpr const char* kMessageEnd = "!!!";
@@ -67,28 +59,6 @@ inline constexpr const char* kLogCmaxAtMost = "log Cmax must be >0 and at most "
 inline constexpr const char* kFileDoesNotExist = "file does not exist";
 inline constexpr const char* kNotAValidDataFile = "file is not a valid data file!!!";
 inline constexpr const char* kExtensionMustBeQv = "extension must be (.qv) !!!";
-inline constexpr const char* kNothingToSave = "there is nothing to save!!!";
-inline constexpr const char* kFileCouldNotBeSaved = "file could not be saved!!!";
-inline constexpr const char* kFileExistsReplace = "file exists: replace it?";
-inline constexpr const char* kSaveThisFile = "save this file??";
-// Followed by a line with the reason, when there is one.
-inline constexpr const char* kFileCannotBeImported = "file cannot be imported!!!";
-
-// Titles of the file dialogs.
-inline constexpr const char* kImportCsvTitle = "import CSV";
-inline constexpr const char* kExportCsvTitle = "export CSV";
-inline constexpr const char* kSavePictureTitle = "save picture";
-
-// Pasting into the data grids: each is followed by a line that says which cell or why.
-inline constexpr const char* kClipboardCannotBePasted = "the clipboard cannot be pasted!!!";
-inline constexpr const char* kPastedCellsDoNotFit = "the pasted cells do not fit into the grid!!!";
-inline constexpr const char* kPastedCellNoNumber = "pasted cell is no number!!!";
-
-// Saving a plot as a picture.
-inline constexpr const char* kPictureNameEnding = "the file name must end in .png, .svg or .pdf!!!";
-// Followed by the reason or the path, and kSpacedMessageEnd.
-inline constexpr const char* kPictureNotSaved = "the picture was not saved: ";
-inline constexpr const char* kPictureSavedAs = "the picture was saved as ";
 
 // Printing: each beginning is followed by the reason or the path, and kSpacedMessageEnd.
 inline constexpr const char* kPrintingFailed = "printing failed: ";
@@ -100,32 +70,6 @@ inline constexpr const char* kPrinterCannotStart = "the printer %1 cannot be sta
 inline constexpr const char* kPrinterRefused = "the printer %1 did not accept the document";
 inline constexpr const char* kNoPictureToPrint = "there is no picture to print";
 inline constexpr const char* kNewPageFailed = "a new page could not be started";
-
-// The tip of a result box whose run no longer matches the records.
-inline constexpr const char* kStaleResultsTip =
-    "from the previous analysis; the data or settings have changed: press Analyse";
-
-// A plot scale the probability paper cannot show.
-inline constexpr const char* kPlotError = "error";
-
-// The user guide; %1 is replaced by the places that were tried, one a line.
-inline constexpr const char* kGuideNotShown =
-    "the user guide cannot be shown: no browser opened it!!!\n%1";
-inline constexpr const char* kGuideNotInstalled = "the user guide is not installed!!!\n%1";
-
-// Questions of the input boxes.
-inline constexpr const char* kEnterLogCmax = "enter log Cmax";
-inline constexpr const char* kEnterTmax = "enter Tmax";
-inline constexpr const char* kEnterMrl = "enter MRL";
-inline constexpr const char* kEnterFactor = "enter Factor";
-inline constexpr const char* kEnterDatasetName = "enter datasetname";
-inline constexpr const char* kEnterFileName = "enter file name";
-inline constexpr const char* kEnterGroupNumber = "enter group-number";
-inline constexpr const char* kEnterAnimalNumber = "enter animal-number";
-inline constexpr const char* kEnterGroupSize = "enter number animals (min 2 - max 15)";
-inline constexpr const char* kEnterTextXAxis = "enter text x-axis";
-inline constexpr const char* kEnterTextYAxis = "enter text y-axis";
-inline constexpr const char* kEnterTextCentre = "enter text centre";
 
 // Reading a data file (".qv" or CSV): why it cannot be read, below the refusal or after the path.
 // %1 is a number of bytes.
@@ -142,6 +86,24 @@ inline constexpr const char* kFileCannotBeRead = "the file cannot be read";
 inline constexpr const char* kFileTooLong = "the file is %1 bytes long, too long for a data file";
 inline constexpr const char* kFileLongerThan =
     "the file is longer than %1 bytes, too long for a data file";
+// Writing a file: why it was not written. %1 is the path or folder as given; a system's reason
+// follows kCannotCreateInFolder, and fills kCannotWriteFile's %1 as ": reason" or nothing.
+inline constexpr const char* kCannotCreateInFolder = "cannot create a file in the folder \"%1\"";
+inline constexpr const char* kCannotWriteFile =
+    "cannot write the file%1; the previous file is unchanged";
+inline constexpr const char* kCannotReplaceFile =
+    "cannot replace the file: %1; the previous file is unchanged";
+inline constexpr const char* kPathNamesAFolder = "\"%1\" names a folder, not a file";
+inline constexpr const char* kPathIsAFolder = "\"%1\" is a folder, not a file";
+inline constexpr const char* kPathIsNoOrdinaryFile = "\"%1\" is no ordinary file";
+inline constexpr const char* kFileIsWriteProtected = "the file \"%1\" is write-protected";
+inline constexpr const char* kFolderOfFileDoesNotExist = "the folder \"%1\" does not exist";
+inline constexpr const char* kFileCannotBeWrittenFor = "the file cannot be written: %1";
+inline constexpr const char* kDataSetCannotBeSaved = "the data set cannot be saved: %1";
+// Why a clipboard text cannot be split into cells; %1 is its length or the cause.
+inline constexpr const char* kClipboardTooLong =
+    "the clipboard holds %1 characters, far more than the grid's cells";
+inline constexpr const char* kClipboardCannotBeRead = "the clipboard cannot be read: %1";
 // A file written in a wide encoding; %1 is "UTF-16" or "UTF-32".
 inline constexpr const char* kFileInWideEncoding =
     "the file is written in %1; save it from the spreadsheet as CSV (UTF-8)";

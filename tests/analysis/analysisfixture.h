@@ -51,10 +51,10 @@ inline std::optional<std::string> analyse_into(AppState& state) {
     settings.tmax = tmax_is_scannable(settings.tmax) ? settings.tmax : 50;
     const AnalysisOutcome outcome = analyse(data, settings);
     if (!outcome) {
-        if (outcome.refusal().rising) {
-            store_regression(*outcome.refusal().rising, data, state.results);
+        if (outcome.error().rising) {
+            store_regression(*outcome.error().rising, data, state.results);
         }
-        return outcome.refusal().message;
+        return outcome.error().message;
     }
     store_analysis(outcome.value(), data, state.results);
     return std::nullopt;

@@ -82,13 +82,13 @@ TEST(Engine, RefusalsComeBackAsValues) {
     for (const auto& c : cases) {
         const AnalysisOutcome outcome = analyse(c.data, c.settings);
         ASSERT_FALSE(outcome.has_value()) << c.name;
-        EXPECT_EQ(outcome.refusal().message, c.message) << c.name;
-        EXPECT_EQ(outcome.refusal().rising.has_value(), c.message == messages::kPositiveSlope)
+        EXPECT_EQ(outcome.error().message, c.message) << c.name;
+        EXPECT_EQ(outcome.error().rising.has_value(), c.message == messages::kPositiveSlope)
             << c.name;
     }
     // The rising line's regression, as the windows show it.
     const AnalysisOutcome outcome = analyse(rising, settings_with(0.5));
-    EXPECT_NEAR(outcome.refusal().rising->slope, 0.6638, 0.00005);
+    EXPECT_NEAR(outcome.error().rising->slope, 0.6638, 0.00005);
 }
 
 // Shapes beyond the windows' 7 groups of 15: analysed, the tables' verdicts left to the user
@@ -134,7 +134,7 @@ TEST(Engine, CurveInputsAreTheRecordsOnes) {
 
 std::vector<std::uint64_t> fingerprint(const AnalysisOutcome& outcome) {
     if (!outcome) {
-        return {std::hash<std::string>{}(outcome.refusal().message)};
+        return {std::hash<std::string>{}(outcome.error().message)};
     }
     const Analysis& a = outcome.value();
     const regulatory::RegulatoryFigures& f = a.regulatory;

@@ -47,7 +47,7 @@ AppState analysed(AppState state) {
 
 AppState example_file(const char* name, double mrl) {
     AppState state = testing::state_with({}, mrl);
-    EXPECT_TRUE(read_data_file(std::string(DALCOR_EXAMPLES) + "/" + name, state.data).ok);
+    EXPECT_TRUE(read_data_file(std::string(DALCOR_EXAMPLES) + "/" + name, state.data).has_value());
     return analysed(state);
 }
 

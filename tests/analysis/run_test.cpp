@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
+#include "analysis/resultbox.h"
 #include "analysisfixture.h"
-#include "data/objectnames.h"
 #include "support/workedexample.h"
 
 namespace dalcor {
@@ -21,7 +21,7 @@ using Kind = RunOutcome::Kind;
 std::map<std::string, std::string> boxes_of(const RunOutcome& outcome) {
     std::map<std::string, std::string> boxes;
     for (size_t i = 0; i < kResultBoxes.size(); ++i) {
-        boxes[kResultBoxes[i]] = outcome.boxes[i];
+        boxes[result_box_name(kResultBoxes[i])] = outcome.boxes[i];
     }
     return boxes;
 }
@@ -82,10 +82,10 @@ TEST(RunAnalysis, SuffixesUseTheDegreesOfFreedom) {
     ASSERT_EQ(outcome.kind, Kind::Computed);
     auto boxes = boxes_of(outcome);
     const auto suffix = [](const std::string& text) { return text.substr(text.find("  (")); };
-    EXPECT_EQ(suffix(boxes[names::kText19]), "  ( 2/13 )");
-    EXPECT_EQ(suffix(boxes[names::kText22]), "  ( 4/4 )");
-    EXPECT_EQ(suffix(boxes[names::kText23]), "  ( 3 )");
-    EXPECT_EQ(suffix(boxes[names::kText25]), "  ( 17 )");
+    EXPECT_EQ(suffix(boxes[result_box_name(ResultBox::Text19)]), "  ( 2/13 )");
+    EXPECT_EQ(suffix(boxes[result_box_name(ResultBox::Text22)]), "  ( 4/4 )");
+    EXPECT_EQ(suffix(boxes[result_box_name(ResultBox::Text23)]), "  ( 3 )");
+    EXPECT_EQ(suffix(boxes[result_box_name(ResultBox::Text25)]), "  ( 17 )");
 }
 
 // Guards and refusals: a message, and nothing changed.
@@ -229,17 +229,18 @@ TEST(RunAnalysis, TwoAnimalsComputeNothing) {
 // Data for which one statistic cannot be evaluated: the run completes and shows it undefined.
 TEST(RunAnalysis, UndefinedStatisticsAreShownAsSuch) {
     // Every concentration equal: a flat line, nothing to correlate, no residuals, no tests.
-    const std::map<std::string, std::string> flat = {{names::kText7, "0.0000"},
-                                                     {names::kText6, "undefined"},
-                                                     {names::kText8, "0.0000"},
-                                                     {names::kText19, "undefined"},
-                                                     {names::kText20, "perform manually"},
-                                                     {names::kText22, "undefined"},
-                                                     {names::kText21, "perform manually"},
-                                                     {names::kText23, "undefined"},
-                                                     {names::kText24, "perform manually"},
-                                                     {names::kText25, "undefined"},
-                                                     {names::kText26, "perform manually"}};
+    const std::map<std::string, std::string> flat = {
+        {result_box_name(ResultBox::Text7), "0.0000"},
+        {result_box_name(ResultBox::Text6), "undefined"},
+        {result_box_name(ResultBox::Text8), "0.0000"},
+        {result_box_name(ResultBox::Text19), "undefined"},
+        {result_box_name(ResultBox::Text20), "perform manually"},
+        {result_box_name(ResultBox::Text22), "undefined"},
+        {result_box_name(ResultBox::Text21), "perform manually"},
+        {result_box_name(ResultBox::Text23), "undefined"},
+        {result_box_name(ResultBox::Text24), "perform manually"},
+        {result_box_name(ResultBox::Text25), "undefined"},
+        {result_box_name(ResultBox::Text26), "perform manually"}};
     const struct {
         const char* name;
         AppState state;
@@ -249,15 +250,16 @@ TEST(RunAnalysis, UndefinedStatisticsAreShownAsSuch) {
          state_with({{1, {10, 10, 10, 10, 10}},
                      {2, {5, 4, 4.5, 5.5, 4.2}},
                      {4, {1.2, 1.5, 1.0, 1.3, 1.1}}}),
-         {{names::kText23, "undefined"}, {names::kText24, "perform manually"}}},
+         {{result_box_name(ResultBox::Text23), "undefined"},
+          {result_box_name(ResultBox::Text24), "perform manually"}}},
         {"no variation within the groups",
          state_with({{1, {10, 10}}, {2, {5, 5}}, {4, {1, 1}}}),
-         {{names::kText19, "undefined"},
-          {names::kText20, "perform manually"},
-          {names::kText22, "undefined"},
-          {names::kText21, "perform manually"},
-          {names::kText23, "undefined"},
-          {names::kText24, "perform manually"}}},
+         {{result_box_name(ResultBox::Text19), "undefined"},
+          {result_box_name(ResultBox::Text20), "perform manually"},
+          {result_box_name(ResultBox::Text22), "undefined"},
+          {result_box_name(ResultBox::Text21), "perform manually"},
+          {result_box_name(ResultBox::Text23), "undefined"},
+          {result_box_name(ResultBox::Text24), "perform manually"}}},
         {"every value equal", state_with({{1, {1, 1}}, {2, {1, 1}}, {4, {1, 1}}}, 2), flat},
         // The true slope is 0; summed in floating point it comes out near +-1E-16, which must
         // neither refuse the run as rising nor pass the noise off as lack of fit.
@@ -272,14 +274,14 @@ TEST(RunAnalysis, UndefinedStatisticsAreShownAsSuch) {
         // would pass for residuals with a shape.
         {"every animal on the line",
          state_with({{1, {100, 100, 100}}, {2, {50, 50, 50}}, {3, {25, 25, 25}}}),
-         {{names::kText19, "undefined"},
-          {names::kText20, "perform manually"},
-          {names::kText22, "undefined"},
-          {names::kText21, "perform manually"},
-          {names::kText23, "undefined"},
-          {names::kText24, "perform manually"},
-          {names::kText25, "undefined"},
-          {names::kText26, "perform manually"}}},
+         {{result_box_name(ResultBox::Text19), "undefined"},
+          {result_box_name(ResultBox::Text20), "perform manually"},
+          {result_box_name(ResultBox::Text22), "undefined"},
+          {result_box_name(ResultBox::Text21), "perform manually"},
+          {result_box_name(ResultBox::Text23), "undefined"},
+          {result_box_name(ResultBox::Text24), "perform manually"},
+          {result_box_name(ResultBox::Text25), "undefined"},
+          {result_box_name(ResultBox::Text26), "perform manually"}}},
     };
     for (auto c : cases) {
         const RunOutcome outcome = run_analysis(c.state);
@@ -317,11 +319,14 @@ TEST(RunAnalysis, LargestDataSet) {
     const RunOutcome outcome = run_analysis(state);
     ASSERT_EQ(outcome.kind, Kind::Computed);
     auto boxes = boxes_of(outcome);
-    EXPECT_EQ(boxes[names::kText25], "-1.0000  ( 105 )");
-    EXPECT_EQ(boxes[names::kText26], "perform manually");
-    EXPECT_EQ(boxes[names::kText22].substr(boxes[names::kText22].find("  (")), "  ( 7/14 )");
-    EXPECT_EQ(boxes[names::kText21], "perform manually");  // 15 animals a group: no column
-    EXPECT_NE(boxes[names::kText24], "perform manually");
+    EXPECT_EQ(boxes[result_box_name(ResultBox::Text25)], "-1.0000  ( 105 )");
+    EXPECT_EQ(boxes[result_box_name(ResultBox::Text26)], "perform manually");
+    EXPECT_EQ(boxes[result_box_name(ResultBox::Text22)].substr(
+                  boxes[result_box_name(ResultBox::Text22)].find("  (")),
+              "  ( 7/14 )");
+    EXPECT_EQ(boxes[result_box_name(ResultBox::Text21)],
+              "perform manually");  // 15 animals a group: no column
+    EXPECT_NE(boxes[result_box_name(ResultBox::Text24)], "perform manually");
     expect_all_finite(state, "largest");
 }
 

@@ -12,7 +12,7 @@ namespace {
 DataSet example(const char* name) {
     DataSet data;
     const auto read = read_data_file(std::string(DALCOR_EXAMPLES) + "/" + name, data);
-    EXPECT_TRUE(read) << name << ": " << read.error;
+    EXPECT_TRUE(read) << name << ": " << read.error().reason;
     return data;
 }
 

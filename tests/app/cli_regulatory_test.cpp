@@ -26,7 +26,8 @@ QByteArray run_cli(const QStringList& arguments) {
 
 regulatory::RegulatoryFigures engine_figures(const std::string& file, double mrl, double z) {
     AppState state;
-    EXPECT_EQ(load_as_opened(file, state), "");
+    const Expected<void> loaded = load_as_opened(file, state);
+    EXPECT_TRUE(loaded) << loaded.error();
     state.settings = {.factor = 1, .mrl = mrl, .tmax = 50, .z_value = z};
     EXPECT_EQ(run_analysis(state).kind, RunOutcome::Kind::Computed);
     return regulatory::compute_regulatory_figures(state);

@@ -12,16 +12,16 @@
 // a part of the message; none of them may leave the output file behind.
 namespace dalcor::test {
 
-struct Refusal {
+struct UserMessage {
     const char* name;
     QStringList args;  // after the command and the arguments every row shares
     int status;
     const char* message;
 };
 
-inline void expect_refusals(const QStringList& common, std::initializer_list<Refusal> rows,
+inline void expect_refusals(const QStringList& common, std::initializer_list<UserMessage> rows,
                             const QString& output) {
-    for (const Refusal& row : rows) {
+    for (const UserMessage& row : rows) {
         const ToolRun run = run_cli(common + row.args);
         EXPECT_EQ(run.status, row.status) << row.name << ": " << run.err.toStdString();
         EXPECT_TRUE(run.err_text().contains(row.message))

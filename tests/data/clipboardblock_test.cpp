@@ -22,28 +22,29 @@ TEST(ClipboardBlock, SplitsASpreadsheetBlockIntoCellTexts) {
         expected.push_back(row);
     }
     expected[4].pop_back();  // an empty last cell is no cell
-    const ClipboardBlock block = parse_clipboard_block(text);
-    ASSERT_TRUE(block.ok()) << block.error;
-    EXPECT_EQ(block.rows, expected);
+    const auto block = parse_clipboard_block(text);
+    ASSERT_TRUE(block) << block.error();
+    EXPECT_EQ(block->rows, expected);
 
-    const ClipboardBlock quoted = parse_clipboard_block("1\t\"a\nb\"\t \"x \"\"y\"\"\"\n2\n");
-    ASSERT_TRUE(quoted.ok()) << quoted.error;
-    EXPECT_EQ(quoted.rows, (Rows{{"1", "a\nb", "x \"y\""}, {"2"}}));
+    const auto quoted = parse_clipboard_block("1\t\"a\nb\"\t \"x \"\"y\"\"\"\n2\n");
+    ASSERT_TRUE(quoted) << quoted.error();
+    EXPECT_EQ(quoted->rows, (Rows{{"1", "a\nb", "x \"y\""}, {"2"}}));
 }
 
 TEST(ClipboardBlock, CopiedTextReadsBackAndBadTextIsRefused) {
     const Rows grid = {
         {"1", "2", "4"}, {"12,5", "", "3"}, {"a\tb", "\"q\"", "x\r\ny"}, {" lead", "trail ", " "}};
-    EXPECT_EQ(parse_clipboard_block(clipboard_text(grid)).rows, (Rows{{"1", "2", "4"},
-                                                                      {"12,5", "", "3"},
-                                                                      {"a\tb", "\"q\"", "x\r\ny"},
-                                                                      {" lead", "trail ", " "}}));
+    EXPECT_EQ(parse_clipboard_block(clipboard_text(grid))->rows, (Rows{{"1", "2", "4"},
+                                                                       {"12,5", "", "3"},
+                                                                       {"a\tb", "\"q\"", "x\r\ny"},
+                                                                       {" lead", "trail ", " "}}));
     EXPECT_EQ(clipboard_text({{"1", "2"}, {"3"}}), "1\t2\r\n3\r\n");
 
-    EXPECT_TRUE(parse_clipboard_block("").rows.empty());
-    EXPECT_EQ(parse_clipboard_block("1\t\"2\n").error,
+    EXPECT_TRUE(parse_clipboard_block("")->rows.empty());
+    EXPECT_EQ(parse_clipboard_block("1\t\"2\n").error(),
               "row 1, column 2: the double quote that opens this cell is never closed");
-    EXPECT_FALSE(parse_clipboard_block(std::string(kMaxClipboardBytes + 1, '1')).ok());
+    EXPECT_EQ(parse_clipboard_block(std::string(kMaxClipboardBytes + 1, '1')).error(),
+              "the clipboard holds 65537 characters, far more than the grid's cells");
 }
 
 }  // namespace

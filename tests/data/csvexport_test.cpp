@@ -56,9 +56,10 @@ TEST(CsvExport, EveryExampleStudyReadsBackIdentical) {
         SCOPED_TRACE(entry.path().filename().string());
         DataSet study;
         ASSERT_TRUE(read_data_file(entry.path(), study));
-        const CsvReadResult r = read_csv(write_csv(study));
-        ASSERT_TRUE(r.imported()) << r.error;
-        test::expect_same_data(r.data, study);
+        auto r = read_csv(write_csv(study));
+        ASSERT_TRUE(r) << r.error();
+        ASSERT_TRUE(r->imported());
+        test::expect_same_data(r->data, study);
         ++examples;
     }
     EXPECT_GE(examples, 3);
@@ -81,9 +82,10 @@ TEST(CsvExport, HostileTextsAndNumbersReadBackIdentical) {
     d.conc[1][2] = 0.1 + 0.2;
     const std::string csv = write_csv(d);
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF")) << "non-ASCII texts get a byte-order mark";
-    const CsvReadResult r = read_csv(csv);
-    ASSERT_TRUE(r.imported()) << r.error;
-    test::expect_same_data(r.data, d);
+    auto r = read_csv(csv);
+    ASSERT_TRUE(r) << r.error();
+    ASSERT_TRUE(r->imported());
+    test::expect_same_data(r->data, d);
 
     // A text with more tab-separated lines than the table has rows still reads as one cell of
     // a comma file: the separator is the one under which the file reads without quote errors.
@@ -91,17 +93,19 @@ TEST(CsvExport, HostileTextsAndNumbersReadBackIdentical) {
     for (int line = 0; line < 30; ++line) {
         tabs.exp_no += "a\tb\tc\n";
     }
-    const CsvReadResult tabbed = read_csv(write_csv(tabs));
-    ASSERT_TRUE(tabbed.imported()) << tabbed.error;
-    test::expect_same_data(tabbed.data, tabs);
+    auto tabbed = read_csv(write_csv(tabs));
+    ASSERT_TRUE(tabbed) << tabbed.error();
+    ASSERT_TRUE(tabbed->imported());
+    test::expect_same_data(tabbed->data, tabs);
 
     DataSet empty_texts = three_groups();
     empty_texts.exp_no = empty_texts.exp_date = empty_texts.species = empty_texts.tissue = "";
-    const CsvReadResult again = read_csv(write_csv(empty_texts));
-    ASSERT_TRUE(again.imported()) << again.error;
-    test::expect_same_data(again.data, empty_texts);
-    EXPECT_FALSE(again.found.exp_no || again.found.exp_date || again.found.species ||
-                 again.found.tissue)
+    auto again = read_csv(write_csv(empty_texts));
+    ASSERT_TRUE(again) << again.error();
+    ASSERT_TRUE(again->imported());
+    test::expect_same_data(again->data, empty_texts);
+    EXPECT_FALSE(again->found.exp_no || again->found.exp_date || again->found.species ||
+                 again->found.tissue)
         << "empty study texts are asked for, as a file without them";
 }
 
@@ -118,9 +122,10 @@ TEST(CsvExport, TextsThatAFormulaCouldStartReadBackIdentical) {
     EXPECT_NE(csv.find("date,'-2024\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("species,'@SUM(A1)\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("tissue,'+liver\r\n"), std::string::npos) << csv;
-    CsvReadResult r = read_csv(csv);
-    ASSERT_TRUE(r.imported()) << r.error;
-    test::expect_same_data(r.data, d);
+    auto r = read_csv(csv);
+    ASSERT_TRUE(r) << r.error();
+    ASSERT_TRUE(r->imported());
+    test::expect_same_data(r->data, d);
 
     // Apostrophes of the text itself, a tab or carriage return in front, and texts with an
     // apostrophe before no formula, which are written as they are.
@@ -129,8 +134,9 @@ TEST(CsvExport, TextsThatAFormulaCouldStartReadBackIdentical) {
     d.species = "\rpig";
     d.tissue = "'liver'";
     r = read_csv(write_csv(d));
-    ASSERT_TRUE(r.imported()) << r.error;
-    test::expect_same_data(r.data, d);
+    ASSERT_TRUE(r) << r.error();
+    ASSERT_TRUE(r->imported());
+    test::expect_same_data(r->data, d);
     EXPECT_NE(write_csv(d).find("tissue,'liver'\r\n"), std::string::npos);
 }
 

@@ -60,22 +60,23 @@ class CsvFiles : public testing::TestWithParam<FileCase> {};
 
 TEST_P(CsvFiles, ReadAsTheSpreadsheetMeantThem) {
     const FileCase& c = GetParam();
-    const CsvReadResult r = read_csv(fixture_bytes(c.file), c.options);
-    ASSERT_EQ(r.outcome, CsvOutcome::Imported) << r.error;
-    EXPECT_EQ(r.format.separator, c.format.separator);
-    EXPECT_EQ(r.format.decimal_comma, c.format.decimal_comma);
-    EXPECT_EQ(r.format.encoding, c.format.encoding);
-    EXPECT_EQ(r.format.layout, c.format.layout);
-    EXPECT_EQ(r.data.exp_no, c.texts[0]);
-    EXPECT_EQ(r.data.exp_date, c.texts[1]);
-    EXPECT_EQ(r.data.species, c.texts[2]);
-    EXPECT_EQ(r.data.tissue, c.texts[3]);
-    EXPECT_EQ(r.found.exp_no, !c.texts[0].empty());
-    EXPECT_EQ(r.found.exp_date, !c.texts[1].empty());
-    EXPECT_EQ(r.found.species, !c.texts[2].empty());
-    EXPECT_EQ(r.found.tissue, !c.texts[3].empty());
-    expect_groups(r.data, c.groups);
-    EXPECT_EQ(r.summary, c.summary);
+    const auto r = read_csv(fixture_bytes(c.file), c.options);
+    ASSERT_TRUE(r) << r.error();
+    ASSERT_EQ(r->outcome, CsvOutcome::Imported);
+    EXPECT_EQ(r->format.separator, c.format.separator);
+    EXPECT_EQ(r->format.decimal_comma, c.format.decimal_comma);
+    EXPECT_EQ(r->format.encoding, c.format.encoding);
+    EXPECT_EQ(r->format.layout, c.format.layout);
+    EXPECT_EQ(r->data.exp_no, c.texts[0]);
+    EXPECT_EQ(r->data.exp_date, c.texts[1]);
+    EXPECT_EQ(r->data.species, c.texts[2]);
+    EXPECT_EQ(r->data.tissue, c.texts[3]);
+    EXPECT_EQ(r->found.exp_no, !c.texts[0].empty());
+    EXPECT_EQ(r->found.exp_date, !c.texts[1].empty());
+    EXPECT_EQ(r->found.species, !c.texts[2].empty());
+    EXPECT_EQ(r->found.tissue, !c.texts[3].empty());
+    expect_groups(r->data, c.groups);
+    EXPECT_EQ(r->summary, c.summary);
 }
 
 const CsvImportOptions kHalfOf005{0.05, BelowLimitRule::Half};
@@ -150,18 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvImport, AsksForTheLimitWhenCellsDoNotGiveIt) {
-    const CsvReadResult r = read_csv(fixture_bytes("semicolon-decimal-comma-bom.csv"));
-    EXPECT_EQ(r.outcome, CsvOutcome::NeedsLimit);
-    EXPECT_EQ(r.cells_without_limit, 3);
-    EXPECT_EQ(r.data.gtot, 0);
+    const auto r = read_csv(fixture_bytes("semicolon-decimal-comma-bom.csv"));
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->outcome, CsvOutcome::NeedsLimit);
+    EXPECT_EQ(r->cells_without_limit, 3);
+    EXPECT_EQ(r->data.gtot, 0);
     // A refusal outranks the question: the user is not asked for a limit of a file that fails.
-    EXPECT_EQ(read_csv("time,conc\n1,<LOQ\n1,2\n2,1\n2,1\n3,x\n").outcome, CsvOutcome::Refused);
+    EXPECT_FALSE(read_csv("time,conc\n1,<LOQ\n1,2\n2,1\n2,1\n3,x\n"));
 }
 
 TEST(CsvImport, GroupsByTimeInOrderOfTimeWithoutAGroupColumn) {
-    const CsvReadResult r = read_csv("Time (h);Conc\n24;1\n6;8\n24;1,5\n48;0,2\n6;7\n48;0,1\n");
-    ASSERT_TRUE(r.imported()) << r.error;
-    expect_groups(r.data, {{6, {8, 7}}, {24, {1, 1.5}}, {48, {0.2, 0.1}}});
+    const auto r = read_csv("Time (h);Conc\n24;1\n6;8\n24;1,5\n48;0,2\n6;7\n48;0,1\n");
+    ASSERT_TRUE(r) << r.error();
+    ASSERT_TRUE(r->imported());
+    expect_groups(r->data, {{6, {8, 7}}, {24, {1, 1.5}}, {48, {0.2, 0.1}}});
 }
 
 // Excel writes "sep=;" as the first line to name the separator; it is no row of the study, and a
@@ -176,22 +179,23 @@ TEST(CsvImport, TakesTheSeparatorThatTheFirstLineNames) {
             "experiment,EX 1\ntime,concentration,remark\n1,5,a\n1,4\n2,3\n2,2\n"
             "3,1\n3,1.5,b c\n";
         std::replace(table.begin(), table.end(), ',', c.separator);
-        const CsvReadResult r = read_csv(c.line + table);
-        ASSERT_TRUE(r.imported()) << c.line << r.error;
-        EXPECT_EQ(r.format.separator, c.separator) << c.line;
-        EXPECT_EQ(r.data.exp_no, "EX 1") << c.line;
-        expect_groups(r.data, {{1, {5, 4}}, {2, {3, 2}}, {3, {1, 1.5}}});
+        const auto r = read_csv(c.line + table);
+        ASSERT_TRUE(r) << c.line << r.error();
+        ASSERT_TRUE(r->imported());
+        EXPECT_EQ(r->format.separator, c.separator) << c.line;
+        EXPECT_EQ(r->data.exp_no, "EX 1") << c.line;
+        expect_groups(r->data, {{1, {5, 4}}, {2, {3, 2}}, {3, {1, 1.5}}});
     }
     // The line keeps its row, so that messages name the rows a text editor shows.
-    EXPECT_EQ(read_csv("sep=;\ntime;conc\n1;x\n").error,
+    EXPECT_EQ(read_csv("sep=;\ntime;conc\n1;x\n").error(),
               "row 3, column 2: the concentration \"x\" is no number");
 }
 
 TEST(CsvImport, KeepsTheFilesGroupOrderWithAGroupColumn) {
-    const CsvReadResult r =
-        read_csv("group,time,conc\n1,24,1\n2,6,8\n1,24,2\n2,6,7\n3,1,9\n3,1,9\n");
-    ASSERT_TRUE(r.imported()) << r.error;
-    expect_groups(r.data, {{24, {1, 2}}, {6, {8, 7}}, {1, {9, 9}}});
+    const auto r = read_csv("group,time,conc\n1,24,1\n2,6,8\n1,24,2\n2,6,7\n3,1,9\n3,1,9\n");
+    ASSERT_TRUE(r) << r.error();
+    ASSERT_TRUE(r->imported());
+    expect_groups(r->data, {{24, {1, 2}}, {6, {8, 7}}, {1, {9, 9}}});
 }
 
 // ---- refusals: each names its row and column, and nothing is imported ------------------------
@@ -207,11 +211,9 @@ class CsvRefusals : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CsvRefusals, NameTheCell) {
     const RefusalCase& c = GetParam();
-    const CsvReadResult r = read_csv(c.bytes, c.options);
-    EXPECT_EQ(r.outcome, CsvOutcome::Refused);
-    EXPECT_EQ(r.error, c.error);
-    EXPECT_EQ(r.data.gtot, 0);
-    EXPECT_TRUE(r.summary.empty());
+    const auto r = read_csv(c.bytes, c.options);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), c.error);
 }
 
 const std::string kHeader = "time,concentration\n";
@@ -415,18 +417,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CsvImportFile, ReadsAFileAndRefusesWhatIsNoFile) {
     TempFolder dir;
     const fs::path folder = dir.path();
-    EXPECT_EQ(read_csv_file(folder / "missing.csv").error, "the file does not exist");
-    EXPECT_EQ(read_csv_file(folder).error, "this is a folder, not a file");
+    EXPECT_EQ(read_csv_file(folder / "missing.csv").error(), "the file does not exist");
+    EXPECT_EQ(read_csv_file(folder).error(), "this is a folder, not a file");
 
     const fs::path big = folder / "big.csv";
     std::ofstream(big, std::ios::binary) << kThreeGroups << std::string(kMaxFileBytes, '\n');
-    EXPECT_EQ(read_csv_file(big).error, "the file is 1048621 bytes long, too long for a data file");
+    EXPECT_EQ(read_csv_file(big).error(),
+              "the file is 1048621 bytes long, too long for a data file");
 
     const fs::path good = folder / "good.csv";
     std::ofstream(good, std::ios::binary) << kThreeGroups;
-    const CsvReadResult r = read_csv_file(good);
-    ASSERT_TRUE(r.imported()) << r.error;
-    expect_groups(r.data, {{1, {5, 4}}, {2, {3, 2}}, {3, {1, 1.5}}});
+    const auto r = read_csv_file(good);
+    ASSERT_TRUE(r) << r.error();
+    ASSERT_TRUE(r->imported());
+    expect_groups(r->data, {{1, {5, 4}}, {2, {3, 2}}, {3, {1, 1.5}}});
 }
 
 }  // namespace

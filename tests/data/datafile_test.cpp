@@ -82,8 +82,8 @@ TEST(ReadDataFile, WorkedExampleFileHoldsTheSharedWorkedExample) {
 TEST(ReadDataFile, ReadsTheDescribedExample) {
     DataSet d;
     d.path = "kept";
-    const ReadResult result = read_data_file(fixture("two-groups-of-two.qv"), d);
-    ASSERT_TRUE(result) << result.error;
+    const auto result = read_data_file(fixture("two-groups-of-two.qv"), d);
+    ASSERT_TRUE(result) << result.error().reason;
     test::expect_same_data(d, two_groups_of_two());
     EXPECT_EQ(d.path, "kept");  // the caller decides the path
 }
@@ -96,8 +96,8 @@ TEST(ReadDataFile, GoldenFilesWriteBackUnchanged) {
           std::string(DALCOR_EXAMPLES) + "/five-groups.qv",
           std::string(DALCOR_EXAMPLES) + "/seven-groups-of-fifteen.qv"}) {
         DataSet d;
-        const ReadResult result = read_data_file(path, d);
-        ASSERT_TRUE(result) << path << ": " << result.error;
+        const auto result = read_data_file(path, d);
+        ASSERT_TRUE(result) << path << ": " << result.error().reason;
         EXPECT_EQ(data_file_text(d), file_bytes(path)) << path;
     }
 }
@@ -105,17 +105,17 @@ TEST(ReadDataFile, GoldenFilesWriteBackUnchanged) {
 TEST(ReadDataFile, GeneralDataVariantReadsAsThePlainForm) {
     // Trailing blanks on every number, LF line ends and no end on the last line.
     DataSet d;
-    const ReadResult result = read_data_file(fixture("general-data-trailing-blanks.qv"), d);
-    ASSERT_TRUE(result) << result.error;
+    const auto result = read_data_file(fixture("general-data-trailing-blanks.qv"), d);
+    ASSERT_TRUE(result) << result.error().reason;
     test::expect_same_data(d, two_groups_of_two());
 }
 
 TEST(ReadDataFile, CommaInPlainTissueShiftsEveryLaterItem) {
     DataSet d;
-    const ReadResult result = read_data_file(fixture("comma-in-tissue.qv"), d);
+    const auto result = read_data_file(fixture("comma-in-tissue.qv"), d);
     // "left lobe" becomes the total count, which is no number: the file is refused.
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error,
+    EXPECT_EQ(result.error().reason,
               "line 4: the total number of animals is \"left\", which is no whole number");
     EXPECT_TRUE(d.tissue.empty());
 }
@@ -150,8 +150,8 @@ TEST(ParseDataFileText, FieldRules) {
     };
     for (const Case& c : cases) {
         DataSet d;
-        const ReadResult result = parse_data_file_text(c.bytes, d);
-        ASSERT_TRUE(result) << c.name << ": " << result.error;
+        const auto result = parse_data_file_text(c.bytes, d);
+        ASSERT_TRUE(result) << c.name << ": " << result.error();
         EXPECT_EQ(d.species, c.species) << c.name;
         EXPECT_EQ(d.conc[1][1], c.first_conc) << c.name;
     }
@@ -175,22 +175,22 @@ TEST(ParseDataFileText, CellsBeyondTheCountsKeepTheirValues) {
 
 TEST(ParseDataFileText, FailureLeavesTheDataSetUnchanged) {
     DataSet d = two_groups_of_two();
-    const ReadResult result = read_data_file(fixture("hostile/truncated.qv"), d);
+    const auto result = read_data_file(fixture("hostile/truncated.qv"), d);
     ASSERT_FALSE(result);
-    EXPECT_FALSE(result.missing);
-    EXPECT_EQ(result.error,
+    EXPECT_FALSE(result.error().missing);
+    EXPECT_EQ(result.error().reason,
               "the file ends at line 13 before the concentration of animal 1 in group 2");
     test::expect_same_data(d, two_groups_of_two());
 }
 
 TEST(ReadDataFile, MissingFileIsReportedAsMissing) {
     DataSet d;
-    const ReadResult result = read_data_file(fixture("no-such-file.qv"), d);
+    const auto result = read_data_file(fixture("no-such-file.qv"), d);
     EXPECT_FALSE(result);
-    EXPECT_TRUE(result.missing);
-    EXPECT_EQ(result.error, "the file does not exist");
-    EXPECT_TRUE(read_data_file(DALCOR_FIXTURES, d).missing);  // a folder
-    EXPECT_TRUE(read_data_file("", d).missing);
+    EXPECT_TRUE(result.error().missing);
+    EXPECT_EQ(result.error().reason, "the file does not exist");
+    EXPECT_TRUE(read_data_file(DALCOR_FIXTURES, d).error().missing);  // a folder
+    EXPECT_TRUE(read_data_file("", d).error().missing);
 }
 
 struct HostileCase {
@@ -202,9 +202,9 @@ class HostileFileTest : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileFileTest, IsRefusedWithAReason) {
     DataSet d = two_groups_of_two();
-    const ReadResult result = read_data_file(fixture(std::string("hostile/") + GetParam().file), d);
+    const auto result = read_data_file(fixture(std::string("hostile/") + GetParam().file), d);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error, GetParam().reason);
+    EXPECT_EQ(result.error().reason, GetParam().reason);
     test::expect_same_data(d, two_groups_of_two());
 }
 
@@ -265,15 +265,15 @@ TEST(HostileFile, LongLinesAndHugeFilesAreRefusedQuickly) {
     const fs::path folder = dir.path();
     put_file(folder / "long.qv", std::string(100000, 'x') + "\r\nD\r\nS\r\nT\r\n 0 \r\n 0 \r\n");
     DataSet d;
-    ReadResult result = read_data_file(folder / "long.qv", d);
+    auto result = read_data_file(folder / "long.qv", d);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error,
+    EXPECT_EQ(result.error().reason,
               "line 1 is 100000 characters long; lines of a data file hold at most 65536");
 
     put_file(folder / "huge.qv", std::string(2 << 20, '\n'));
     result = read_data_file(folder / "huge.qv", d);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error, "the file is 2097152 bytes long, too long for a data file");
+    EXPECT_EQ(result.error().reason, "the file is 2097152 bytes long, too long for a data file");
 }
 
 TEST(HostileFile, GarbageNeverCrashes) {
@@ -286,14 +286,14 @@ TEST(HostileFile, GarbageNeverCrashes) {
             bytes[random() % bytes.size()] = alphabet[random() % alphabet.size()];
         }
         DataSet d;
-        const ReadResult result = parse_data_file_text(bytes, d);
+        const auto result = parse_data_file_text(bytes, d);
         if (result) {
             ASSERT_TRUE(d.gtot >= 0 && d.gtot <= kMaxGroups);
             for (int g = 1; g <= d.gtot; ++g) {
                 ASSERT_TRUE(d.group_size[g] >= 0 && d.group_size[g] <= kMaxAnimals);
             }
         } else {
-            ASSERT_FALSE(result.error.empty());
+            ASSERT_FALSE(result.error().empty());
         }
     }
 }
@@ -376,8 +376,8 @@ TEST(DataFileText, RandomDataSetsRoundTrip) {
         }
         for (const NumberForm form : {NumberForm::Plain, NumberForm::TrailingBlank}) {
             DataSet back;
-            const ReadResult result = parse_data_file_text(data_file_text(d, form), back);
-            ASSERT_TRUE(result) << result.error;
+            const auto result = parse_data_file_text(data_file_text(d, form), back);
+            ASSERT_TRUE(result) << result.error();
             // Numbers come back as the value of their written 15-digit text.
             DataSet expected = d;
             for (int g = 1; g <= d.gtot; ++g) {
@@ -440,15 +440,15 @@ TEST_F(WriteDataFileTest, FailedSaveLeavesThePreviousFileIntact) {
          "number"},
     };
     for (const Case& c : cases) {
-        const FileResult result = write_data_file(c.path, c.data);
+        const dalcor::Expected<void> result = write_data_file(c.path, c.data);
         EXPECT_FALSE(result) << c.name;
-        EXPECT_EQ(result.error, c.reason) << c.name;
+        EXPECT_EQ(result.error(), c.reason) << c.name;
     }
 
     fs::permissions(path, fs::perms::owner_read);
-    const FileResult protected_file = write_data_file(path, two_groups_of_two());
+    const dalcor::Expected<void> protected_file = write_data_file(path, two_groups_of_two());
     EXPECT_FALSE(protected_file);
-    EXPECT_EQ(protected_file.error, "the file \"" + path.string() + "\" is write-protected");
+    EXPECT_EQ(protected_file.error(), "the file \"" + path.string() + "\" is write-protected");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 
     EXPECT_EQ(file_bytes(path), "previous contents");
@@ -490,12 +490,12 @@ TEST_F(WriteDataFileTest, UnwritableFolderFailsCleanly) {
     fs::create_directory(sub);
     put_file(sub / "study.qv", "previous contents");
     fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
-    const FileResult result = write_data_file(sub / "study.qv", two_groups_of_two());
+    const dalcor::Expected<void> result = write_data_file(sub / "study.qv", two_groups_of_two());
     fs::permissions(sub, fs::perms::owner_all);
     if (result) {
         GTEST_SKIP() << "running with rights that ignore folder permissions";
     }
-    EXPECT_EQ(result.error.rfind("cannot create a file in the folder", 0), 0u) << result.error;
+    EXPECT_EQ(result.error().rfind("cannot create a file in the folder", 0), 0u) << result.error();
     EXPECT_EQ(file_bytes(sub / "study.qv"), "previous contents");
 }
 

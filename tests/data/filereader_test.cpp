@@ -26,11 +26,11 @@ class FileReaderTest : public testing::Test {
     // The reason both readers give for `path`; they must agree.
     std::string reason(const fs::path& path) {
         DataSet d;
-        const ReadResult qv = read_data_file(path, d);
-        const CsvReadResult csv = read_csv_file(path);
-        EXPECT_FALSE(qv.ok);
-        EXPECT_EQ(qv.error, csv.error) << path;
-        return qv.error;
+        const auto qv = read_data_file(path, d);
+        const auto csv = read_csv_file(path);
+        EXPECT_FALSE(qv.has_value());
+        EXPECT_EQ(qv.error().reason, csv.error()) << path;
+        return qv.error().reason;
     }
     test::TempFolder dir_;
     fs::path folder_;
@@ -47,8 +47,8 @@ TEST_F(FileReaderTest, SaysWhyThereIsNoFileToRead) {
     EXPECT_EQ(reason(""), "no file name was given");
 
     DataSet d;
-    EXPECT_FALSE(read_data_file(loop, d).missing) << "a loop is not told as a missing file";
-    EXPECT_TRUE(read_data_file(folder_ / "missing.qv", d).missing);
+    EXPECT_FALSE(read_data_file(loop, d).error().missing) << "a loop is not told as a missing file";
+    EXPECT_TRUE(read_data_file(folder_ / "missing.qv", d).error().missing);
 }
 
 // A FIFO without a writer would block an open for ever: it is refused by its type.

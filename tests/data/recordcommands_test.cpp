@@ -53,7 +53,7 @@ AppState analysed_state() {
 
 AppState typing_new_data_state() {
     AppState state = analysed_state();
-    new_file(state);
+    EXPECT_TRUE(new_file(state));
     state.data.ntot = 9;
     state.data.gtot = 3;
     state.data.group_size = {0, 3, 3, 3, 0, 0, 0, 0};
@@ -281,7 +281,7 @@ const Case kCases[] = {
      "number of animals in group is too small!!!", 1, 0, true},
     {"delete animal 4 of 3", analysed_state,
      [](AppState& s) {
-         add_animal(s, 1);
+         EXPECT_TRUE(add_animal(s, 1));
          s.flags.analysed = true;
          record_analysed_input(s);
          return delete_animal(s, 1, 4);
@@ -289,7 +289,7 @@ const Case kCases[] = {
      "animal does not exist!!!", 1, 0, true},
     {"delete animal 1 of group 1.5 (to the even neighbour: 2)", analysed_state,
      [](AppState& s) {
-         add_animal(s, 2);
+         EXPECT_TRUE(add_animal(s, 2));
          s.data.conc[3][2] = 6;
          s.flags.analysed = true;
          record_analysed_input(s);
@@ -305,7 +305,7 @@ const Case kCases[] = {
      "number of groups too small!!!", 1, 0, true},
     {"delete group 2 of 4", analysed_state,
      [](AppState& s) {
-         add_group(s, 3);
+         EXPECT_TRUE(add_group(s, 3));
          s.data.group_time[4] = 8;
          s.flags.analysed = true;
          record_analysed_input(s);
@@ -328,13 +328,13 @@ TEST(RecordCommands, EachCommandInEachState) {
         AppState state = c.start();
         const CommandOutcome outcome = c.command(state);
         if (*c.refusal == '\0') {
-            EXPECT_FALSE(outcome.refused()) << outcome.refusal->text;
+            EXPECT_TRUE(outcome) << outcome.error().text;
         } else {
-            ASSERT_TRUE(outcome.refused());
-            EXPECT_EQ(outcome.refusal->text, c.refusal);
+            ASSERT_FALSE(outcome);
+            EXPECT_EQ(outcome.error().text, c.refusal);
         }
         EXPECT_EQ(state.flags.analysed, c.analysed);
-        EXPECT_EQ(what_changed(outcome.change), c.changed);
+        EXPECT_EQ(what_changed(change_of(outcome)), c.changed);
         EXPECT_EQ(results_match(state, ResultBasis::Data), c.plots_stay_open);
         c.check(state);
     }
@@ -351,7 +351,7 @@ TEST(RecordCommands, ARefusalChangesNothing) {
         AppState before = state;
         // Cases that prepare their state inside the command prepare `before` the same way.
         const CommandOutcome outcome = c.command(state);
-        ASSERT_TRUE(outcome.refused());
+        ASSERT_FALSE(outcome);
         if (before.data.ntot != state.data.ntot || before.data.gtot != state.data.gtot) {
             continue;  // prepared inside the command; the stored shape was checked above
         }
@@ -370,12 +370,12 @@ TEST(RecordCommands, ARefusalChangesNothing) {
 TEST(RecordCommands, NamingTheDataFileKeepsARefusedNameForTheNextQuestion) {
     AppState state = analysed_state();
     const CommandOutcome refused = name_data_file(state, "/studies/exp1.Qv");
-    ASSERT_TRUE(refused.refused());
-    EXPECT_EQ(refused.refusal->text, "extension must be (.qv) !!!");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, "extension must be (.qv) !!!");
     EXPECT_EQ(state.data.path, "/studies/exp1.Qv");
     EXPECT_FALSE(state.flags.path_holds_data);
 
-    EXPECT_FALSE(name_data_file(state, "/studies/EXP2.QV").refused());
+    EXPECT_TRUE(name_data_file(state, "/studies/EXP2.QV"));
     EXPECT_FALSE(state.flags.path_holds_data);
 }
 
@@ -383,7 +383,7 @@ TEST(RecordCommands, NamingTheDataFileKeepsARefusedNameForTheNextQuestion) {
 void grid_ok_with(AppState& state, const std::function<void(GridValues&)>& edit) {
     GridValues values = grid_of(state);
     edit(values);
-    accept_grid(state, values);
+    (void)accept_grid(state, values);  // some cases are refused on purpose
 }
 
 // The link of the data set to the bytes of its file: every change of the data set ends it, and
@@ -394,46 +394,51 @@ TEST(RecordCommands, EveryChangeOfTheDataSetEndsItsLinkToTheFile) {
         std::function<void(AppState&)> command;
         bool link_kept;
     } cases[] = {
-        {"factor", [](AppState& s) { set_factor(s, 2); }, true},
-        {"MRL", [](AppState& s) { set_mrl(s, 0.25); }, true},
-        {"percentile", [](AppState& s) { set_percentile(s, kZ99); }, true},
-        {"a name refused for its extension", [](AppState& s) { name_data_file(s, "/x/a.Qv"); },
+        {"factor", [](AppState& s) { (void)set_factor(s, 2); }, true},
+        {"MRL", [](AppState& s) { (void)set_mrl(s, 0.25); }, true},
+        {"percentile", [](AppState& s) { (void)set_percentile(s, kZ99); }, true},
+        {"a name refused for its extension",
+         [](AppState& s) { (void)name_data_file(s, "/x/a.Qv"); }, true},
+        {"a file that cannot be read",
+         [](AppState& s) { (void)read_chosen_file(s, "/nowhere/a.qv"); }, true},
+        {"grid OK with the values it shows", [](AppState& s) { (void)accept_grid(s, grid_of(s)); },
          true},
-        {"a file that cannot be read", [](AppState& s) { read_chosen_file(s, "/nowhere/a.qv"); },
-         true},
-        {"grid OK with the values it shows", [](AppState& s) { accept_grid(s, grid_of(s)); }, true},
         {"grid OK refused",
-         [](AppState& s) { grid_ok_with(s, [](GridValues& v) { v.concs[1][1] = 0; }); }, true},
-        {"grid Cancel while editing", [](AppState& s) { cancel_grid(s); }, true},
+         [](AppState& s) { (void)grid_ok_with(s, [](GridValues& v) { v.concs[1][1] = 0; }); },
+         true},
+        {"grid Cancel while editing", [](AppState& s) { (void)cancel_grid(s); }, true},
         {"titles as they were",
          [](AppState& s) {
-             accept_titles(s, {"EXP 1", "", "", ""});
+             (void)accept_titles(s, {"EXP 1", "", "", ""});
          },
          true},
         {"grid OK with a changed concentration",
-         [](AppState& s) { grid_ok_with(s, [](GridValues& v) { v.concs[2][3] = 3; }); }, false},
+         [](AppState& s) { (void)grid_ok_with(s, [](GridValues& v) { v.concs[2][3] = 3; }); },
+         false},
         {"grid OK with a changed time",
-         [](AppState& s) { grid_ok_with(s, [](GridValues& v) { v.times[3] = 5; }); }, false},
+         [](AppState& s) { (void)grid_ok_with(s, [](GridValues& v) { v.times[3] = 5; }); }, false},
         {"titles",
          [](AppState& s) {
-             accept_titles(s, {"EXP 1", "", "pig", ""});
+             (void)accept_titles(s, {"EXP 1", "", "pig", ""});
          },
          false},
-        {"a typed title", [](AppState& s) { type_title(s, &DataSet::tissue, "liver"); }, false},
-        {"a typed total", [](AppState& s) { type_total(s, 7); }, false},
-        {"a typed number of groups", [](AppState& s) { type_groups(s, 5); }, false},
-        {"add animal", [](AppState& s) { add_animal(s, 1); }, false},
-        {"add group", [](AppState& s) { add_group(s, 2); }, false},
-        {"delete animal", [](AppState& s) { delete_animal(s, 1, 1); }, false},
-        {"delete group", [](AppState& s) { delete_group(s, 4); }, false},
-        {"new file", [](AppState& s) { new_file(s); }, false},
-        {"open file", [](AppState& s) { open_file(s); }, false},
-        {"an import taken over", [](AppState& s) { take_imported_data_set(s, s.data); }, false},
+        {"a typed title", [](AppState& s) { (void)type_title(s, &DataSet::tissue, "liver"); },
+         false},
+        {"a typed total", [](AppState& s) { (void)type_total(s, 7); }, false},
+        {"a typed number of groups", [](AppState& s) { (void)type_groups(s, 5); }, false},
+        {"add animal", [](AppState& s) { (void)add_animal(s, 1); }, false},
+        {"add group", [](AppState& s) { (void)add_group(s, 2); }, false},
+        {"delete animal", [](AppState& s) { (void)delete_animal(s, 1, 1); }, false},
+        {"delete group", [](AppState& s) { (void)delete_group(s, 4); }, false},
+        {"new file", [](AppState& s) { (void)new_file(s); }, false},
+        {"open file", [](AppState& s) { (void)open_file(s); }, false},
+        {"an import taken over", [](AppState& s) { (void)take_imported_data_set(s, s.data); },
+         false},
     };
     // 4 groups, the first of 3 animals, so that an animal and a group can be deleted.
     AppState start = analysed_state();
-    add_animal(start, 1);
-    add_group(start, 2);
+    EXPECT_TRUE(add_animal(start, 1));
+    EXPECT_TRUE(add_group(start, 2));
     start.data.group_time[4] = 8;
     start.data.conc[3][1] = 9;
     start.data.conc[1][4] = start.data.conc[2][4] = 0.5;
@@ -455,9 +460,9 @@ TEST(RecordCommands, EveryChangeOfTheDataSetEndsItsLinkToTheFile) {
 
 TEST(RecordCommands, AReadAndASaveLinkTheDataSetToTheBytesOfTheFile) {
     AppState state = empty_state();
-    open_file(state);
+    EXPECT_TRUE(open_file(state));
     const std::string example = std::string(DALCOR_EXAMPLES) + "/worked-example.qv";
-    ASSERT_FALSE(read_chosen_file(state, example).refused());
+    ASSERT_TRUE(read_chosen_file(state, example));
     ASSERT_TRUE(state.data.source.has_value());
     EXPECT_EQ(state.data.source->path, example);
     // sha256sum examples/worked-example.qv
@@ -468,15 +473,15 @@ TEST(RecordCommands, AReadAndASaveLinkTheDataSetToTheBytesOfTheFile) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("dalcor-link-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
-    name_data_file(state, (folder / "missing" / "a.qv").string());
-    EXPECT_FALSE(save_data_file(state, NumberForm::Plain).ok);
+    EXPECT_TRUE(name_data_file(state, (folder / "missing" / "a.qv").string()));
+    EXPECT_FALSE(save_data_file(state, NumberForm::Plain).has_value());
     EXPECT_EQ(state.data.source->path, example);
     EXPECT_FALSE(state.flags.path_holds_data);
 
     for (const NumberForm form : {NumberForm::Plain, NumberForm::TrailingBlank}) {
         const std::filesystem::path saved = folder / "saved.qv";
-        name_data_file(state, saved.string());
-        ASSERT_TRUE(save_data_file(state, form).ok);
+        EXPECT_TRUE(name_data_file(state, saved.string()));
+        ASSERT_TRUE(save_data_file(state, form).has_value());
         ASSERT_TRUE(state.data.source.has_value());
         EXPECT_EQ(state.data.source->path, saved.string());
         EXPECT_EQ(state.data.source->sha256, sha256_hex(test::file_bytes(saved)));
@@ -487,11 +492,11 @@ TEST(RecordCommands, AReadAndASaveLinkTheDataSetToTheBytesOfTheFile) {
 
 TEST(RecordCommands, ReadingAFileMarksItLoaded) {
     AppState state = empty_state();
-    open_file(state);
+    EXPECT_TRUE(open_file(state));
     const std::string path = std::string(DALCOR_EXAMPLES) + "/worked-example.qv";
     const CommandOutcome outcome = read_chosen_file(state, path);
-    ASSERT_FALSE(outcome.refused()) << outcome.refusal->text;
-    EXPECT_EQ(what_changed(outcome.change), kStale | kClose | kRedraw | kCounts);
+    ASSERT_TRUE(outcome) << outcome.error().text;
+    EXPECT_EQ(what_changed(change_of(outcome)), kStale | kClose | kRedraw | kCounts);
     EXPECT_EQ(state.data.path, path);
     EXPECT_TRUE(state.flags.path_holds_data);
     EXPECT_EQ(state.flags.file_loaded, FileLoaded::Once);
@@ -501,10 +506,10 @@ TEST(RecordCommands, ReadingAFileMarksItLoaded) {
 
     const std::string broken = std::string(DALCOR_FIXTURES) + "/hostile/eight-groups.qv";
     const CommandOutcome refused = read_chosen_file(state, broken);
-    ASSERT_TRUE(refused.refused());
-    EXPECT_EQ(refused.refusal->title, "program message");
-    EXPECT_EQ(refused.refusal->text.rfind("file is not a valid data file!!!\n", 0), 0u)
-        << refused.refusal->text;
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().title, "program message");
+    EXPECT_EQ(refused.error().text.rfind("file is not a valid data file!!!\n", 0), 0u)
+        << refused.error().text;
 }
 
 // The command line reads its file as "open file" does, after the start values, whatever an
@@ -514,7 +519,7 @@ TEST(RecordCommands, TheCommandLineOpensItsFileAfreshAndRefusesWithTheReadersRea
     state.settings.z_value = kZ99;
     const std::string example = std::string(DALCOR_EXAMPLES) + "/worked-example.qv";
     const CommandOutcome opened = open_for_command_line(state, example, "/abs/worked-example.qv");
-    ASSERT_FALSE(opened.refused()) << opened.refusal->text;
+    ASSERT_TRUE(opened) << opened.error().text;
     EXPECT_EQ(state.data.path, "/abs/worked-example.qv");
     ASSERT_TRUE(state.data.source.has_value());
     EXPECT_EQ(state.data.source->path, "/abs/worked-example.qv");
@@ -530,10 +535,10 @@ TEST(RecordCommands, TheCommandLineOpensItsFileAfreshAndRefusesWithTheReadersRea
 
     const std::string broken = std::string(DALCOR_FIXTURES) + "/hostile/eight-groups.qv";
     const CommandOutcome refused = open_for_command_line(state, broken, broken);
-    ASSERT_TRUE(refused.refused());
-    EXPECT_FALSE(refused.refusal->text.empty());
-    EXPECT_EQ(refused.refusal->text.find("file is not a valid data file"), std::string::npos)
-        << "the command line gives the reader's reason alone: " << refused.refusal->text;
+    ASSERT_FALSE(refused);
+    EXPECT_FALSE(refused.error().text.empty());
+    EXPECT_EQ(refused.error().text.find("file is not a valid data file"), std::string::npos)
+        << "the command line gives the reader's reason alone: " << refused.error().text;
     EXPECT_FALSE(state.data.source.has_value());
 }
 
@@ -564,23 +569,27 @@ TEST(RecordCommands, ShowingAPlotOrTheSummaryTakesACurrentComputedRun) {
         {"one animal", [](AppState& s) { s.data.ntot = 1; }, ShownWindow::ProbabilityPlot, analyse},
         {"no spread computed", [](AppState& s) { s.results.sstot = 0; },
          ShownWindow::ProbabilityPlot, analyse},
-        {"other tmax", [](AppState& s) { set_tmax(s, 5); }, ShownWindow::TotalCurvePlot, analyse},
-        {"other factor", [](AppState& s) { set_factor(s, 2); }, ShownWindow::Summary, analyse},
-        // MRL and percentile are the summary's alone: the plots do not show them.
-        {"other MRL", [](AppState& s) { set_mrl(s, 0.25); }, ShownWindow::TotalCurvePlot, ""},
-        {"other MRL", [](AppState& s) { set_mrl(s, 0.25); }, ShownWindow::Summary, analyse},
-        {"other percentile", [](AppState& s) { set_percentile(s, kZ99); }, ShownWindow::Summary,
+        {"other tmax", [](AppState& s) { EXPECT_TRUE(set_tmax(s, 5)); },
+         ShownWindow::TotalCurvePlot, analyse},
+        {"other factor", [](AppState& s) { EXPECT_TRUE(set_factor(s, 2)); }, ShownWindow::Summary,
          analyse},
+        // MRL and percentile are the summary's alone: the plots do not show them.
+        {"other MRL", [](AppState& s) { EXPECT_TRUE(set_mrl(s, 0.25)); },
+         ShownWindow::TotalCurvePlot, ""},
+        {"other MRL", [](AppState& s) { EXPECT_TRUE(set_mrl(s, 0.25)); }, ShownWindow::Summary,
+         analyse},
+        {"other percentile", [](AppState& s) { EXPECT_TRUE(set_percentile(s, kZ99)); },
+         ShownWindow::Summary, analyse},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / window " + std::to_string(int(c.window)));
         AppState state = computed();
         c.change(state);
-        const std::optional<Refusal> refusal = show_window_refusal(state, c.window);
+        const std::optional<UserMessage> refusal = show_window_refusal(state, c.window);
         EXPECT_EQ(refusal ? refusal->text : std::string(), c.refusal);
     }
     AppState other_mrl = computed();
-    set_mrl(other_mrl, 0.25);
+    EXPECT_TRUE(set_mrl(other_mrl, 0.25));
     EXPECT_EQ(copy_summary_refusal(other_mrl)->text, analyse);
     EXPECT_FALSE(copy_summary_refusal(computed()));
     EXPECT_EQ(data_window_refusal(empty_state())->text, select);

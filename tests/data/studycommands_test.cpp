@@ -12,7 +12,7 @@ namespace {
 DataSet example(const std::string& name) {
     DataSet data;
     const auto read = read_data_file(std::string(DALCOR_EXAMPLES) + "/" + name, data);
-    EXPECT_TRUE(read) << name << ": " << read.error;
+    EXPECT_TRUE(read) << name << ": " << read.error().reason;
     return data;
 }
 
@@ -31,7 +31,7 @@ Study worked_example_study() {
 TEST(StudyCommandsTest, EditsApplyOrRefuseWithoutChange) {
     struct Case {
         const char* name;
-        std::optional<Refusal> (*edit)(Study&);
+        std::optional<UserMessage> (*edit)(Study&);
         const char* refusal;  // nullptr: applies
     };
     const Case cases[] = {
@@ -69,7 +69,7 @@ TEST(StudyCommandsTest, TissueOpensInTheRecordsWithItsSettings) {
     AppState state;
     apply_start_values(state);
     const CommandOutcome outcome = open_tissue_in_records(state, study, 0);
-    ASSERT_FALSE(outcome.refused()) << outcome.refusal->text;
+    ASSERT_TRUE(outcome) << outcome.error().text;
     const DataSet expected = example("worked-example.qv");
     EXPECT_EQ(state.data.gtot, expected.gtot);
     EXPECT_EQ(state.data.ntot, expected.ntot);
@@ -98,9 +98,9 @@ TEST(StudyCommandsTest, TissueBeyondTheWindowIsRefused) {
     apply_start_values(state);
     const AppState before = state;
     const CommandOutcome outcome = open_tissue_in_records(state, study, 0);
-    ASSERT_TRUE(outcome.refused());
-    EXPECT_TRUE(outcome.refusal->text.starts_with("the tissue does not fit the Results window: "))
-        << outcome.refusal->text;
+    ASSERT_FALSE(outcome);
+    EXPECT_TRUE(outcome.error().text.starts_with("the tissue does not fit the Results window: "))
+        << outcome.error().text;
     EXPECT_EQ(state.data.ntot, before.data.ntot);
     EXPECT_EQ(state.data.gtot, before.data.gtot);
 }

@@ -13,7 +13,6 @@
 namespace {
 
 using dalcor::CsvOutcome;
-using dalcor::CsvReadResult;
 using dalcor::DataSet;
 using dalcor::fuzz::require;
 
@@ -35,6 +34,29 @@ void check_imported(const DataSet& d) {
     }
 }
 
+void check_read(const dalcor::CsvRead& r, const dalcor::CsvImportOptions& options) {
+    switch (r.outcome) {
+        case CsvOutcome::NeedsLimit:
+            require(r.cells_without_limit > 0, "a limit asked for no cell");
+            require(!options.limit && options.rule != dalcor::BelowLimitRule::Drop,
+                    "a limit asked for although none is needed");
+            break;
+        case CsvOutcome::Imported: {
+            require(r.summary.empty() == r.substitutions.empty(),
+                    "substitutions and their summary disagree");
+            require(!dalcor::fuzz::shows_non_finite(r.summary), "a summary shows nan or inf");
+            check_imported(r.data);
+            const std::string exported = dalcor::write_csv(r.data);
+            const auto again = dalcor::read_csv(exported);
+            require(again && again->imported(), "an exported import cannot be read back");
+            require(dalcor::fuzz::same_data_set(again->data, r.data),
+                    "an exported import reads back changed");
+            require(dalcor::write_csv(again->data) == exported, "a second export differs");
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -47,39 +69,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             options.limit = 0.05;
         }
     }
-    const CsvReadResult r = dalcor::read_csv(text, options);
-    switch (r.outcome) {
-        case CsvOutcome::Refused:
-            require(!r.error.empty(), "a refusal without a reason");
-            require(r.data.gtot == 0 && r.summary.empty(), "a refusal with data");
-            break;
-        case CsvOutcome::NeedsLimit:
-            require(r.cells_without_limit > 0, "a limit asked for no cell");
-            require(!options.limit && options.rule != dalcor::BelowLimitRule::Drop,
-                    "a limit asked for although none is needed");
-            break;
-        case CsvOutcome::Imported: {
-            require(r.error.empty(), "an import with a reason");
-            require(r.summary.empty() == r.substitutions.empty(),
-                    "substitutions and their summary disagree");
-            require(!dalcor::fuzz::shows_non_finite(r.summary), "a summary shows nan or inf");
-            check_imported(r.data);
-            const std::string exported = dalcor::write_csv(r.data);
-            const CsvReadResult again = dalcor::read_csv(exported);
-            require(again.imported(), "an exported import cannot be read back");
-            require(dalcor::fuzz::same_data_set(again.data, r.data),
-                    "an exported import reads back changed");
-            require(dalcor::write_csv(again.data) == exported, "a second export differs");
-            break;
-        }
+    const auto read = dalcor::read_csv(text, options);
+    if (read) {
+        check_read(*read, options);
+    } else {
+        require(!read.error().empty(), "a refusal without a reason");
     }
 
-    const dalcor::ClipboardBlock block = dalcor::parse_clipboard_block(text);
-    require(block.ok() || block.rows.empty(), "a refused block with cells");
-    if (block.ok()) {
-        require(
-            dalcor::parse_clipboard_block(dalcor::clipboard_text(block.rows)).rows == block.rows,
-            "a copied block reads back changed");
+    const auto block = dalcor::parse_clipboard_block(text);
+    if (block) {
+        const auto copied = dalcor::parse_clipboard_block(dalcor::clipboard_text(block->rows));
+        require(copied && copied->rows == block->rows, "a copied block reads back changed");
+    } else {
+        require(!block.error().empty(), "a refused block without a reason");
     }
     return 0;
 }

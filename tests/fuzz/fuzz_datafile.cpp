@@ -58,12 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const DataSet before = dalcor::fuzz::sentinel_data_set();
 
     DataSet parsed = before;
-    const dalcor::ReadResult result = dalcor::parse_data_file_text(text, parsed);
+    const auto result = dalcor::parse_data_file_text(text, parsed);
     if (!result) {
-        require(!result.error.empty(), "a refused file without a reason");
+        require(!result.error().empty(), "a refused file without a reason");
         require(dalcor::fuzz::same_data_set(parsed, before), "a refused file changed the data");
     } else {
-        require(result.error.empty(), "an accepted file with a reason");
         check_accepted(parsed, before);
     }
 
@@ -72,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (result) {
         std::ofstream(scratch_file(), std::ios::binary | std::ios::trunc) << text;
         DataSet from_disk = before;
-        const dalcor::ReadResult disk_result = dalcor::read_data_file(scratch_file(), from_disk);
-        require(disk_result.ok, "read_data_file refuses a file parse_data_file_text reads");
+        const auto disk_result = dalcor::read_data_file(scratch_file(), from_disk);
+        require(disk_result.has_value(),
+                "read_data_file refuses a file parse_data_file_text reads");
         from_disk.path = parsed.path;
         require(dalcor::fuzz::same_data_set(from_disk, parsed),
                 "read_data_file and parse_data_file_text read different data");
@@ -83,15 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (result) {
         const std::string saved = dalcor::data_file_text(parsed);
         DataSet again = before;
-        const dalcor::ReadResult reread = dalcor::parse_data_file_text(saved, again);
-        require(reread.ok, "a saved data set cannot be read back");
+        const auto reread = dalcor::parse_data_file_text(saved, again);
+        require(reread.has_value(), "a saved data set cannot be read back");
         require(dalcor::data_file_text(again) == saved, "a saved data set reads back changed");
 
         // The general-data dialog's form (a blank after every number) reads back the same.
         const std::string blanks =
             dalcor::data_file_text(parsed, dalcor::NumberForm::TrailingBlank);
         DataSet from_blanks = before;
-        require(dalcor::parse_data_file_text(blanks, from_blanks).ok,
+        require(dalcor::parse_data_file_text(blanks, from_blanks).has_value(),
                 "a data set saved with trailing blanks cannot be read back");
         require(dalcor::data_file_text(from_blanks) == saved,
                 "a data set saved with trailing blanks reads back changed");

@@ -132,7 +132,7 @@ void expect_same_display_list(const Canvas& obtained, const Canvas& expected) {
 Tissue example_tissue(const char* file, double mrl) {
     DataSet data;
     const auto read = read_data_file(std::string(DALCOR_EXAMPLES) + "/" + file, data);
-    EXPECT_TRUE(read) << file << ": " << read.error;
+    EXPECT_TRUE(read) << file << ": " << read.error().reason;
     auto tissue = study::data_set_tissue(data, mrl);
     EXPECT_TRUE(tissue) << tissue.error();
     return tissue ? *tissue : Tissue{};

@@ -109,8 +109,8 @@ TEST(LongTexts, NumberAndFileReadersEnd) {
                              digits.substr(0, 60000) + "\r\n 1\r\n 2\r\n" +
                              " 9\r\n 8\r\n 5\r\n 4\r\n 2\r\n 1\r\n";
     AppState state;
-    const ReadResult read = parse_data_file_text(file, state.data);
-    ASSERT_TRUE(read.ok) << read.error;
+    const auto read = parse_data_file_text(file, state.data);
+    ASSERT_TRUE(read.has_value()) << read.error();
     EXPECT_EQ(state.data.group_time[1], kHuge);
 }
 

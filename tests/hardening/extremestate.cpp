@@ -55,9 +55,9 @@ void expect_outcome_shows_numbers(const RunOutcome& outcome) {
     }
     if (outcome.kind == Kind::Computed) {
         for (std::size_t i = 0; i < outcome.boxes.size(); ++i) {
-            EXPECT_FALSE(outcome.boxes[i].empty()) << kResultBoxes[i];
+            EXPECT_FALSE(outcome.boxes[i].empty()) << result_box_name(kResultBoxes[i]);
             EXPECT_FALSE(shows_non_finite(outcome.boxes[i]))
-                << kResultBoxes[i] << ": " << outcome.boxes[i];
+                << result_box_name(kResultBoxes[i]) << ": " << outcome.boxes[i];
         }
     }
     if (outcome.redraws()) {

@@ -36,9 +36,9 @@ TEST(SavedTexts, LeadingZeroWidthNoBreakSpaceSurvivesASaveAndARead) {
         for (const NumberForm form : {NumberForm::Plain, NumberForm::TrailingBlank}) {
             SCOPED_TRACE(form == NumberForm::Plain ? "plain numbers" : "trailing blanks");
             DataSet read;
-            const ReadResult result =
+            const auto result =
                 parse_data_file_text(data_file_text(three_groups_of_two(exp_no), form), read);
-            ASSERT_TRUE(result.ok) << result.error;
+            ASSERT_TRUE(result.has_value()) << result.error();
             EXPECT_EQ(read.exp_no, exp_no);
         }
     }
@@ -50,10 +50,10 @@ TEST(SavedTexts, ExperimentNumberAfterABlankAndAZeroWidthNoBreakSpaceSurvives) {
         "EXP 7\r\n03-2002\r\npig\r\nliver\r\n 6 \r\n 3 \r\n 2 \r\n 2 \r\n 2 \r\n"
         " 1\r\n 2\r\n 3\r\n 10\r\n 8\r\n 5\r\n 4\r\n 3\r\n 2\r\n";
     DataSet first;
-    ASSERT_TRUE(parse_data_file_text(file, first).ok);
+    ASSERT_TRUE(parse_data_file_text(file, first).has_value());
     ASSERT_EQ(first.exp_no, kZeroWidthNoBreakSpace + std::string("EXP 7"));
     DataSet second;
-    ASSERT_TRUE(parse_data_file_text(data_file_text(first), second).ok);
+    ASSERT_TRUE(parse_data_file_text(data_file_text(first), second).has_value());
     EXPECT_EQ(second.exp_no, first.exp_no);
 }
 
@@ -62,9 +62,9 @@ TEST(SavedTexts, ExperimentNumberAfterABlankAndAZeroWidthNoBreakSpaceSurvives) {
 TEST(SavedTexts, SingleByteTextThatLooksLikeAByteOrderMarkSurvives) {
     const std::string file = std::string(" \xEF\xBB\xBF\n\n") + std::string(8, '\xFF') + "\n\r0\r0";
     DataSet first;
-    ASSERT_TRUE(parse_data_file_text(file, first).ok);
+    ASSERT_TRUE(parse_data_file_text(file, first).has_value());
     DataSet second;
-    ASSERT_TRUE(parse_data_file_text(data_file_text(first), second).ok);
+    ASSERT_TRUE(parse_data_file_text(data_file_text(first), second).has_value());
     EXPECT_EQ(second.exp_no, first.exp_no);
     EXPECT_EQ(second.species, first.species);
 }

@@ -177,7 +177,7 @@ TEST(AssessmentDocumentTest, StaleOrMissingResultsAreRefused) {
     rising.settings.z_value = kZ95;
     rising.settings.mrl = 0.5;
     reset_for_open_file(rising);
-    ASSERT_TRUE(read_data_file(DALCOR_FIXTURES "/print/rising.qv", rising.data).ok);
+    ASSERT_TRUE(read_data_file(DALCOR_FIXTURES "/print/rising.qv", rising.data).has_value());
     run_analysis(rising);
     EXPECT_TRUE(assessment_refusal(rising));
 }

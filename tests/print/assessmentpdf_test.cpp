@@ -31,7 +31,7 @@ Written write_example(const QTemporaryDir& folder, const std::string& study,
               testing::analysed_example(study)};
     const auto doc = assessment::build_assessment(w.state, assessment_context());
     const PrintOutcome outcome = write_assessment_pdf(w.path, doc, w.state, page);
-    EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.has_value()) << outcome.error().toStdString();
     return w;
 }
 
@@ -121,8 +121,8 @@ TEST(AssessmentPdfTest, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {
     const QString missing = folder.filePath("no such folder/a.pdf");
     const PrintOutcome outcome =
         write_assessment_pdf(missing, doc, state, QPageSize(QPageSize::A4));
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_TRUE(outcome.error.contains("does not exist")) << outcome.error.toStdString();
+    EXPECT_FALSE(outcome.has_value());
+    EXPECT_TRUE(outcome.error().contains("does not exist")) << outcome.error().toStdString();
     EXPECT_FALSE(QFile::exists(missing));
 
     const QString old = folder.filePath("old.pdf");
@@ -131,19 +131,20 @@ TEST(AssessmentPdfTest, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("the old file");
     }
-    const QString failed = write_file_atomically(old, [](QIODevice& device, QString& error) {
-        device.write("half a docu");
-        error = QStringLiteral("the writer stopped");
-        return false;
-    });
-    EXPECT_EQ(failed, "the writer stopped");
+    const Expected<void, QString> written =
+        write_file_atomically(old, [](QIODevice& device, QString& error) {
+            device.write("half a docu");
+            error = QStringLiteral("the writer stopped");
+            return false;
+        });
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), "the writer stopped");
     QFile file(old);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "the old file");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.pdf"});
 
-    EXPECT_FALSE(
-        write_file_atomically(folder.path(), [](QIODevice&, QString&) { return true; }).isEmpty());
+    EXPECT_FALSE(write_file_atomically(folder.path(), [](QIODevice&, QString&) { return true; }));
 }
 
 }  // namespace

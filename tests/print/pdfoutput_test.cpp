@@ -43,8 +43,8 @@ TEST(PdfOutputTest, ListingReadsBackLineByLine) {
     const AppState state = testing::example_state("worked-example.qv");
     const PrintOutcome outcome = write_text_pdf(
         path, [&](PrintLayout& out) { print_listing(state, out); }, default_page_layout());
-    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
-    EXPECT_EQ(outcome.pdf_path, QFileInfo(path).absoluteFilePath());
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().toStdString();
+    EXPECT_EQ(outcome->pdf_path, QFileInfo(path).absoluteFilePath());
 
     const auto pages = pdf_pages(path);
     ASSERT_EQ(pages.size(), 1);
@@ -76,7 +76,7 @@ TEST(PdfOutputTest, NumbersOnPaperKeepThePointUnderACommaLocale) {
     const PrintOutcome outcome = write_text_pdf(
         path, [&](PrintLayout& out) { print_listing(state, out); }, default_page_layout());
     QLocale::setDefault(before);
-    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().toStdString();
     const QStringList page = pdf_pages(path).value(0);
     EXPECT_TRUE(page.contains("Species :pig Factor: 2.5")) << page.join('\n').toStdString();
     EXPECT_TRUE(page.contains("2 4.5 11.25")) << page.join('\n').toStdString();
@@ -88,7 +88,7 @@ TEST(PdfOutputTest, ReportReadsBackWithItsTwoParts) {
     const AppState state = testing::three_groups_of_ten();
     const PrintOutcome outcome = write_text_pdf(
         path, [&](PrintLayout& out) { print_report(state, out); }, default_page_layout());
-    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().toStdString();
 
     const auto pages = pdf_pages(path);
     ASSERT_GE(pages.size(), 2);
@@ -123,16 +123,16 @@ TEST(PdfOutputTest, WithoutAPrinterTheDocumentGoesToANewPdfFileThatIsNamed) {
 
     const PrintOutcome first = print_text_document(setup, build, "listing");
     const PrintOutcome second = print_text_document(setup, build, "listing");
-    ASSERT_TRUE(first.ok && second.ok) << first.error.toStdString();
-    EXPECT_NE(first.pdf_path, second.pdf_path) << "a second print never overwrites the first";
-    for (const QString& path : {first.pdf_path, second.pdf_path}) {
+    ASSERT_TRUE(first.has_value() && second.has_value()) << first.error().toStdString();
+    EXPECT_NE(first->pdf_path, second->pdf_path) << "a second print never overwrites the first";
+    for (const QString& path : {first->pdf_path, second->pdf_path}) {
         EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(dir.path()).absolutePath());
         EXPECT_TRUE(QFileInfo(path).fileName().startsWith("dalcor-listing-")) << path.toStdString();
         EXPECT_EQ(pdf_pages(path).size(), 1);
     }
     const auto message = print_outcome_message(first);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->text, "the printout was saved as " + first.pdf_path.toStdString() + " !!!");
+    EXPECT_EQ(message->text, "the printout was saved as " + first->pdf_path.toStdString() + " !!!");
     EXPECT_EQ(message->title, "program-message");
 }
 
@@ -140,11 +140,11 @@ TEST(PdfOutputTest, AFileThatCannotBeWrittenGivesAReason) {
     const PrintOutcome outcome = write_text_pdf(
         "/nonexistent-folder/report.pdf", [](PrintLayout& out) { out.end_line(); },
         default_page_layout());
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.error, "the folder /nonexistent-folder does not exist");
+    EXPECT_FALSE(outcome.has_value());
+    EXPECT_EQ(outcome.error(), "the folder /nonexistent-folder does not exist");
     EXPECT_EQ(print_outcome_message(outcome)->text,
               "printing failed: the folder /nonexistent-folder does not exist !!!");
-    EXPECT_FALSE(print_outcome_message(PrintOutcome::printed()));
+    EXPECT_FALSE(print_outcome_message(Printed{}));
 }
 
 }  // namespace

@@ -17,6 +17,11 @@ namespace {
 
 using testing::poppler;
 
+// Why the export failed, or nothing when it wrote the picture.
+QString reason_of(const Expected<void, QString>& exported) {
+    return exported ? QString() : exported.error();
+}
+
 const PlotPicture kKinds[] = {PlotPicture::TotalCurve, PlotPicture::Probability,
                               PlotPicture::Deviation};
 
@@ -53,14 +58,14 @@ TEST(PictureExportTest, EveryPlotInEveryFormatForEveryExample) {
             const Canvas canvas = draw_plot_picture(kind, state);
             const QString stem = folder.filePath(plot_picture_name(kind));
 
-            ASSERT_EQ(export_picture(canvas, stem + ".png"), "");
+            ASSERT_EQ(reason_of(export_picture(canvas, stem + ".png")), "");
             const QImage png(stem + ".png");
             EXPECT_EQ(png.size(), QSize(1600, 1000));
             EXPECT_EQ(png.dotsPerMeterX(), 5906);  // 150 dpi
             EXPECT_TRUE(has_colour(png, qRgb(128, 0, 0))) << "data marks";
             EXPECT_TRUE(has_colour(png, qRgb(0, 0, 128))) << "axes";
 
-            ASSERT_EQ(export_picture(canvas, stem + ".SVG", QSize(800, 500)), "");
+            ASSERT_EQ(reason_of(export_picture(canvas, stem + ".SVG", QSize(800, 500))), "");
             QFile svg(stem + ".SVG");
             ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
             const QString xml = QString::fromUtf8(svg.readAll());
@@ -68,7 +73,7 @@ TEST(PictureExportTest, EveryPlotInEveryFormatForEveryExample) {
             EXPECT_TRUE(xml.contains(text_of(kind).toHtmlEscaped())) << "vector text";
             EXPECT_TRUE(xml.contains("#800000")) << "data marks";
 
-            ASSERT_EQ(export_picture(canvas, stem + ".pdf"), "");
+            ASSERT_EQ(reason_of(export_picture(canvas, stem + ".pdf")), "");
             EXPECT_TRUE(poppler("pdftotext", {stem + ".pdf", "-"}).contains(text_of(kind)));
             EXPECT_TRUE(poppler("pdfinfo", {stem + ".pdf"}).contains("768 x 480 pts"));
         }
@@ -119,7 +124,7 @@ TEST(PictureExportTest, TextsStandWithoutTheirAnchorPoints) {
             << "as the window shows it";
 
         const QString path = folder.filePath(plot_picture_name(c.kind) + ".png");
-        ASSERT_EQ(export_picture(canvas, path), "");
+        ASSERT_EQ(reason_of(export_picture(canvas, path)), "");
         EXPECT_FALSE(inked_around(QImage(path).convertToFormat(QImage::Format_RGB32), anchor));
     }
 }
@@ -140,7 +145,7 @@ TEST(PictureExportTest, BadNamesAndSizesWriteNothing) {
         {folder.filePath("plot.svg"), QSize(1600, 30000), "pixels wide and high"},
     };
     for (const auto& c : cases) {
-        const QString error = export_picture(canvas, c.path, c.size);
+        const QString error = reason_of(export_picture(canvas, c.path, c.size));
         EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
         EXPECT_FALSE(QFile::exists(c.path)) << c.path.toStdString();
     }

@@ -59,24 +59,24 @@ TEST(PictureScaledTest, EachPictureIsOnePortraitPageOfItsOwnDocument) {
 
     const PrintOutcome first = print_picture(setup, picture, "plot");
     const PrintOutcome second = print_picture(setup, picture, "plot");
-    ASSERT_TRUE(first.ok && second.ok) << first.error.toStdString();
-    EXPECT_NE(first.pdf_path, second.pdf_path);
+    ASSERT_TRUE(first.has_value() && second.has_value()) << first.error().toStdString();
+    EXPECT_NE(first->pdf_path, second->pdf_path);
     EXPECT_EQ(setup.printer().pageLayout().orientation(), QPageLayout::Portrait);
 
-    const QString text = test::pdf_info(first.pdf_path);
+    const QString text = test::pdf_info(first->pdf_path);
     EXPECT_TRUE(text.contains(QRegularExpression("Pages:\\s+1\\n"))) << text.toStdString();
     const auto size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(text);
     ASSERT_TRUE(size.hasMatch());
     EXPECT_LT(size.captured(1).toDouble(), size.captured(2).toDouble()) << "portrait";
-    EXPECT_TRUE(test::pdf_text(first.pdf_path).contains("replayed")) << "the text stays text";
+    EXPECT_TRUE(test::pdf_text(first->pdf_path).contains("replayed")) << "the text stays text";
 }
 
 TEST(PictureScaledTest, AnEmptyPictureIsRefusedWithAReason) {
     PrintSetup setup;
     setup.force_pdf_output(true);
     const PrintOutcome outcome = print_picture(setup, Canvas(), "plot");
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.error, "there is no picture to print");
+    EXPECT_FALSE(outcome.has_value());
+    EXPECT_EQ(outcome.error(), "there is no picture to print");
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ AppState example_state(const std::string& file_name) {
     state.settings.z_value = kZ95;
     reset_for_open_file(state);
     const std::string path = std::string(DALCOR_EXAMPLES) + "/" + file_name;
-    const ReadResult read = read_data_file(path, state.data);
-    EXPECT_TRUE(read.ok) << read.error;
+    const auto read = read_data_file(path, state.data);
+    EXPECT_TRUE(read.has_value()) << read.error().reason;
     state.data.path = path;
-    state.data.source = SourceFile{path, read.sha256};
+    state.data.source = SourceFile{path, read->sha256};
     return state;
 }
 

@@ -24,7 +24,7 @@ AppState analysed_fixture() {
     state.settings.z_value = kZ95;
     reset_for_open_file(state);
     const std::string path = std::string(DALCOR_FIXTURES) + "/print/one-outlier.qv";
-    EXPECT_TRUE(read_data_file(path, state.data).ok);
+    EXPECT_TRUE(read_data_file(path, state.data).has_value());
     state.data.path = path;
     state.settings.mrl = 0.5;
     EXPECT_EQ(run_analysis(state).kind, RunOutcome::Kind::Computed);
@@ -150,7 +150,7 @@ TEST(SensitivitySectionTest, OnThePdfPagesAndTheOutlierCircledInThePlot) {
     QTemporaryDir folder;
     const QString path = folder.filePath("one-outlier.pdf");
     const auto doc = build_assessment(state, assessment_context());
-    ASSERT_TRUE(write_assessment_pdf(path, doc, state, QPageSize(QPageSize::A4)).ok);
+    ASSERT_TRUE(write_assessment_pdf(path, doc, state, QPageSize(QPageSize::A4)).has_value());
 
     const QString text = testing::poppler("pdftotext", {"-layout", path, "-"});
     for (const char* expected :

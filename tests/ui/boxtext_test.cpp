@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QToolTip>
 
-#include "data/objectnames.h"
 #include "datasets_fixture.h"
 #include "ui/framework/boxtext.h"
+#include "ui/framework/objectnames.h"
 
 namespace dalcor::test {
 namespace {

@@ -6,10 +6,10 @@
 #include <QStyleOptionViewItem>
 
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "datasets_fixture.h"
 #include "support/filebytes.h"
 #include "ui/datasets/filecommands.h"
+#include "ui/framework/objectnames.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/filebrowser.h"
 
@@ -120,7 +120,7 @@ TEST_F(FileCommandsTest, SaveFileBeforeAnyNameAsksForOne) {
 // would overwrite that study with the new data set.
 TEST_F(FileCommandsTest, NewDataSetNeverOverwritesThePreviousStudyUnasked) {
     const std::string previous = scratch("previous.qv");
-    ASSERT_TRUE(write_data_file(previous, state.data).ok);
+    ASSERT_TRUE(write_data_file(previous, state.data).has_value());
     const std::string kept = file_bytes(previous);
     files.open_chosen_file(folder.path(), "previous.qv");
     ASSERT_TRUE(state.flags.path_holds_data);
@@ -229,7 +229,7 @@ TEST_F(FileCommandsTest, OpenFileResetsAndShowsTheListsAtTheCurrentFolder) {
 }
 
 TEST_F(FileCommandsTest, ChosenFileIsReadShownAndDrawn) {
-    ASSERT_TRUE(write_data_file(scratch("good.qv"), state.data).ok);
+    ASSERT_TRUE(write_data_file(scratch("good.qv"), state.data).has_value());
     trigger(results, names::kOpenFile);
     files.open_chosen_file(folder.path(), "good.qv");
     EXPECT_TRUE(prompts.records().empty());

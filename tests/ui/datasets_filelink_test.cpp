@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "data/objectnames.h"
 #include "datasets_fixture.h"
+#include "ui/framework/objectnames.h"
 
 // The file that the reports, the summary and the listing name as the source of the data in
 // memory: the one whose bytes the data were read from or last written to, never a file that

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/objectnames.h"
+#include "ui/framework/objectnames.h"
 #include "ui/shell/resultswindow.h"
 #include "uifixture.h"
 

@@ -1,7 +1,7 @@
 #include <QLabel>
 
-#include "data/objectnames.h"
 #include "datasets_fixture.h"
+#include "ui/framework/objectnames.h"
 
 namespace dalcor::test {
 namespace {

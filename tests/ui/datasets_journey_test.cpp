@@ -2,8 +2,8 @@
 #include <QListWidget>
 
 #include "analysis/run.h"
-#include "data/objectnames.h"
 #include "datasets_fixture.h"
+#include "ui/framework/objectnames.h"
 
 namespace dalcor::test {
 namespace {

@@ -1,9 +1,9 @@
 #include <QFile>
 
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "datasets_fixture.h"
 #include "support/filebytes.h"
+#include "ui/framework/objectnames.h"
 
 namespace dalcor::test {
 namespace {
@@ -318,7 +318,7 @@ TEST_F(GeneralDataDialogTest, OkStoresTheTextsAndSavesWithTrailingBlanks) {
     EXPECT_EQ(bytes, data_file_text(state.data, NumberForm::TrailingBlank));
     EXPECT_NE(bytes.find(" 2.5 \r\n"), std::string::npos);
     DataSet back;
-    ASSERT_TRUE(read_data_file(state.data.path, back).ok);
+    ASSERT_TRUE(read_data_file(state.data.path, back).has_value());
     EXPECT_EQ(back.conc[2][3], 0.5);
 }
 
@@ -334,7 +334,7 @@ TEST_F(GeneralDataDialogTest, CancelChangesNothing) {
 
 TEST_F(GeneralDataDialogTest, AsksForANameWhileTheDataAreNotThoseOfTheFile) {
     const std::string previous = scratch("previous.qv");
-    ASSERT_TRUE(write_data_file(previous, state.data).ok);
+    ASSERT_TRUE(write_data_file(previous, state.data).has_value());
     state.data.path = previous;
     state.flags.path_holds_data = false;  // as after "new file"
     state.data.exp_no = "NEW STUDY";
@@ -344,7 +344,7 @@ TEST_F(GeneralDataDialogTest, AsksForANameWhileTheDataAreNotThoseOfTheFile) {
     ASSERT_EQ(prompts.asked(), QStringList{"enter datasetname"});
     EXPECT_EQ(prompts.records().front().default_answer, QString::fromStdString(previous));
     DataSet kept;
-    ASSERT_TRUE(read_data_file(previous, kept).ok);
+    ASSERT_TRUE(read_data_file(previous, kept).has_value());
     EXPECT_EQ(kept.exp_no, "EXP 1");
 }
 

@@ -4,9 +4,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "data/objectnames.h"
 #include "datasets_fixture.h"
 #include "support/filebytes.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
 
 // The names and folders the save questions propose, and what Enter does at "file exists:

@@ -4,9 +4,9 @@
 #include <QListWidget>
 #include <QScreen>
 
-#include "data/objectnames.h"
 #include "graphics/replay.h"
 #include "plotsfixture.h"
+#include "ui/framework/objectnames.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/plots/plotwindow.h"
 #include "ui/shell/resultswindow.h"

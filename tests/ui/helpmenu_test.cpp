@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QUrl>
 
-#include "data/objectnames.h"
 #include "ui/framework/mnemonics.h"
+#include "ui/framework/objectnames.h"
 #include "ui/shell/helpmenu.h"
 #include "ui/shell/resultswindow.h"
 #include "uifixture.h"

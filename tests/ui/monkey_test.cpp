@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "data/objectnames.h"
+#include "ui/framework/objectnames.h"
 #include "ui/plots/drawingsurface.h"
 #include "uifixture.h"
 

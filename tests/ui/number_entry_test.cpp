@@ -2,7 +2,7 @@
 #include <functional>
 #include <limits>
 
-#include "data/objectnames.h"
+#include "ui/framework/objectnames.h"
 #include "uifixture.h"
 
 // The seven number commands share one entry rule: ask until an answer passes the command's

@@ -3,9 +3,9 @@
 #include <QMenuBar>
 #include <QScreen>
 
-#include "data/objectnames.h"
 #include "plotsfixture.h"
 #include "ui/framework/mnemonics.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/deviationplotwindow.h"
 

@@ -2,9 +2,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "data/objectnames.h"
 #include "plotsfixture.h"
 #include "ui/framework/mnemonics.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/probabilityplotwindow.h"
 #include "ui/plots/probabilityprompts.h"

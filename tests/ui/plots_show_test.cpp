@@ -4,9 +4,9 @@
 #include <QTest>
 #include <functional>
 
-#include "data/objectnames.h"
 #include "plotsfixture.h"
 #include "ui/datasets/filecommands.h"
+#include "ui/framework/objectnames.h"
 
 // The Results window's "Show" entries open the plots only while the last run belongs to the
 // data and factor in memory; settings that only change the drawing keep them available.

@@ -5,9 +5,9 @@
 #include <QScreen>
 #include <cmath>
 
-#include "data/objectnames.h"
 #include "plotsfixture.h"
 #include "ui/framework/mnemonics.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/totalcurvewindow.h"
 

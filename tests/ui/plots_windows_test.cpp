@@ -2,8 +2,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "data/objectnames.h"
 #include "plotsfixture.h"
+#include "ui/framework/objectnames.h"
 #include "ui/plots/plotwindow.h"
 
 // What the three plot windows have in common: their menu bars, and the axes every plot begins

@@ -5,8 +5,8 @@
 #include <QRegularExpression>
 #include <functional>
 
-#include "data/objectnames.h"
 #include "support/toolrun.h"
+#include "ui/framework/objectnames.h"
 #include "uifixture.h"
 
 // The print entries of the Results window and the plot windows, on a machine without a printer:

@@ -6,9 +6,9 @@
 
 #include "analysis/run.h"
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "graphics/colours.h"
 #include "support/workedexample.h"
+#include "ui/framework/objectnames.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/resultswindow.h"
 #include "uifixture.h"
@@ -33,8 +33,8 @@ class ResultsAnalyseTest : public UiFixture {
     }
     QStringList result_boxes() const {
         QStringList texts;
-        for (const char* box : kResultBoxes) {
-            texts << results->field(box);
+        for (const ResultBox box : kResultBoxes) {
+            texts << results->field(result_box_name(box));
         }
         return texts;
     }

@@ -10,9 +10,9 @@
 #include <QRadioButton>
 
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "ui/framework/activationwatcher.h"
 #include "ui/framework/mnemonics.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/resultswindow.h"

@@ -18,8 +18,8 @@
 #include <set>
 #include <string>
 
-#include "data/objectnames.h"
 #include "support/filebytes.h"
+#include "ui/framework/objectnames.h"
 #include "ui/shell/resultsview.h"
 #include "uifixture.h"
 

@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <QDir>
 
-#include "data/objectnames.h"
 #include "datasets_fixture.h"
+#include "ui/framework/objectnames.h"
 
 // Pictures of the boxes holding numbers wider than themselves, so that one can see that every
 // box shows the leading digits (under a real X server the program's own fonts are in effect).

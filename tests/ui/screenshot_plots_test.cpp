@@ -1,8 +1,8 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "data/objectnames.h"
 #include "plotsfixture.h"
+#include "ui/framework/objectnames.h"
 
 // Saves pictures of the three plot windows drawn from the worked example under
 // DALCOR_SCREENSHOTS, so that they can be looked at without a display.

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "data/objectnames.h"
+#include "ui/framework/objectnames.h"
 #include "ui/shell/resultsview.h"
 #include "uifixture.h"
 

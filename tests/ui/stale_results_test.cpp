@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "data/numbertext.h"
-#include "data/objectnames.h"
+#include "ui/framework/objectnames.h"
 #include "ui/shell/resultswindow.h"
 #include "uifixture.h"
 

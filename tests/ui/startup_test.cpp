@@ -6,8 +6,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "data/objectnames.h"
 #include "ui/framework/mnemonics.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/shell/disclaimerwindow.h"

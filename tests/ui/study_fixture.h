@@ -31,8 +31,8 @@ inline const std::vector<ExampleTissue> kExampleTissues = {
 
 inline DataSet example_data(const std::string& file) {
     DataSet data;
-    const ReadResult read = read_data_file(std::filesystem::path(DALCOR_EXAMPLES) / file, data);
-    EXPECT_TRUE(read.ok) << file << ": " << read.error;
+    const auto read = read_data_file(std::filesystem::path(DALCOR_EXAMPLES) / file, data);
+    EXPECT_TRUE(read.has_value()) << file << ": " << read.error().reason;
     return data;
 }
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "data/datafile.h"
-#include "data/objectnames.h"
 #include "data/records.h"
 #include "print/qt/printsetup.h"
 #include "support/scriptedprompts.h"
 #include "ui/framework/appcontext.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/windowfactories.h"
 #include "ui/framework/windowregistry.h"
 
@@ -58,8 +58,8 @@ class UiFixture : public ::testing::Test {
 
     void load_file(const std::filesystem::path& path) {
         reset_for_open_file(state);
-        const ReadResult result = read_data_file(path, state.data);
-        ASSERT_TRUE(result.ok) << result.error;
+        const auto result = read_data_file(path, state.data);
+        ASSERT_TRUE(result.has_value()) << result.error().reason;
         state.data.path = path.string();
         state.flags.draw_fit = DrawFit::AfterRead;
         state.flags.start_state = false;

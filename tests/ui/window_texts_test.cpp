@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "data/objectnames.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
 #include "ui/shell/resultswindow.h"
 #include "uifixture.h"

@@ -47,7 +47,7 @@ TissueAnalysis analyse_tissue(const Study& study, std::size_t index, const Prepa
         analysis.analysis = outcome.value();
         analysis.figures = outcome.value().regulatory;
     } else {
-        analysis.refusal = outcome.refusal().message;
+        analysis.refusal = outcome.error().message;
     }
     if (auto data = tissue_data_set(study, tissue, analysis.prepared)) {
         analysis.fits_window = true;

@@ -28,27 +28,32 @@ void pad(std::string& out, std::string_view text, size_t width) {
 // The result part of the Results window, label and box by line.
 void print_summary(const RunOutcome& outcome, std::string& out) {
     if (outcome.kind == RunOutcome::Kind::Computed) {
-        const char* labels[] = {
-            "SSTOT:", "SSPE:", "SSREG:", "SSLOF:", "ICPT:", "SLOPE:", "CORR:", "SXY:"};
-        for (int i = 0; i < 8; ++i) {
-            pad(out, labels[i], 16);
-            out += outcome.boxes[i];
-            out += '\n';
-        }
-        // Each test's statistic box and its p-level box, in kResultBoxes order.
         const struct {
             const char* label;
-            int value;
-            int level;
-        } tests[] = {{"F-TEST", 8, 9},
-                     {"COCHRAN-TEST", 10, 11},
-                     {"BARTLETT-TEST", 12, 13},
-                     {"SHAP/WILK-TEST", 14, 15}};
+            ResultBox box;
+        } figures[] = {{"SSTOT:", ResultBox::Text1}, {"SSPE:", ResultBox::Text2},
+                       {"SSREG:", ResultBox::Text3}, {"SSLOF:", ResultBox::Text4},
+                       {"ICPT:", ResultBox::Text5},  {"SLOPE:", ResultBox::Text7},
+                       {"CORR:", ResultBox::Text6},  {"SXY:", ResultBox::Text8}};
+        for (const auto& figure : figures) {
+            pad(out, figure.label, 16);
+            out += outcome.box(figure.box);
+            out += '\n';
+        }
+        // Each test's statistic box and its p-level box.
+        const struct {
+            const char* label;
+            ResultBox value;
+            ResultBox level;
+        } tests[] = {{"F-TEST", ResultBox::Text19, ResultBox::Text20},
+                     {"COCHRAN-TEST", ResultBox::Text22, ResultBox::Text21},
+                     {"BARTLETT-TEST", ResultBox::Text23, ResultBox::Text24},
+                     {"SHAP/WILK-TEST", ResultBox::Text25, ResultBox::Text26}};
         for (const auto& test : tests) {
             pad(out, test.label, 16);
-            pad(out, outcome.boxes[test.value], 20);
+            pad(out, outcome.box(test.value), 20);
             out += "  ";
-            out += outcome.boxes[test.level];
+            out += outcome.box(test.level);
             out += '\n';
         }
     }
@@ -82,9 +87,9 @@ int file_failure(const std::string& file, const std::string& error, const Analys
 
 int analyse_loaded(const std::string& file, const AnalyseRequest& request, StudyOutput& result) {
     AppState state;
-    const std::string error = load_as_opened(file, state);
-    if (!error.empty()) {
-        return file_failure(file, error, request, result);
+    const Expected<void> loaded = load_as_opened(file, state);
+    if (!loaded) {
+        return file_failure(file, loaded.error(), request, result);
     }
     apply_run_settings(state, {request.factor, request.mrl, request.tmax, request.z_value});
 

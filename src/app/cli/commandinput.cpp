@@ -36,16 +36,19 @@ std::filesystem::path absolute_or_as_given(const std::string& file) {
 
 }  // namespace
 
-std::string load_as_opened(const std::string& file, AppState& state) {
+Expected<void> load_as_opened(const std::string& file, AppState& state) {
     const CommandOutcome opened =
         open_for_command_line(state, file, absolute_or_as_given(file).lexically_normal().string());
-    return opened.refused() ? opened.refusal->text : std::string();
+    if (!opened) {
+        return unexpected(opened.error().text);
+    }
+    return {};
 }
 
 bool load_or_complain(const std::string& file, AppState& state) {
-    const std::string error = load_as_opened(file, state);
-    if (!error.empty()) {
-        complain(kPrefix, file + ": " + error);
+    const Expected<void> loaded = load_as_opened(file, state);
+    if (!loaded) {
+        complain(kPrefix, file + ": " + loaded.error());
         return false;
     }
     return true;
@@ -62,9 +65,9 @@ bool file_count_or_complain(const std::vector<std::string>& files, std::size_t c
 }
 
 bool read_or_complain(const std::string& file, DataSet& data, std::string_view prefix) {
-    const ReadResult read = read_data_file(std::filesystem::path(file), data);
+    const auto read = read_data_file(std::filesystem::path(file), data);
     if (!read) {
-        complain(prefix, file + ": " + read.error);
+        complain(prefix, file + ": " + read.error().reason);
         return false;
     }
     return true;

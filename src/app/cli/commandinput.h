@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "data/expected.h"
 #include "data/records.h"
 
 // What the commands that read a data file share.
@@ -13,8 +14,8 @@ namespace dalcor::cli {
 
 // The state of the program after "open file" and a double-click on `file`: the start values,
 // the open-file resets, the file read and its path. On failure returns the reason, which the
-// caller shows as "dalcor-cli: FILE: reason"; else an empty text.
-std::string load_as_opened(const std::string& file, AppState& state);
+// caller shows as "dalcor-cli: FILE: reason".
+Expected<void> load_as_opened(const std::string& file, AppState& state);
 
 // load_as_opened with the reason on standard error; false when the file was refused.
 bool load_or_complain(const std::string& file, AppState& state);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/expected.h"
 #include "print/printlayout.h"
 
 namespace dalcor::cli {
@@ -11,8 +12,8 @@ namespace dalcor::cli {
 // Writes a document into a layout (print_listing, print_report).
 using DocumentBuilder = std::function<void(PrintLayout&)>;
 
-// Writes the document to the PDF file at `path`; the reason when that failed, else empty.
-using PdfWriter = std::function<std::string(const std::string& path, const DocumentBuilder&)>;
+// Writes the document to the PDF file at `path`, or says why not.
+using PdfWriter = std::function<Expected<void>(const std::string& path, const DocumentBuilder&)>;
 
 // What a sub-command gets: its arguments (without the program and sub-command names) and, in
 // the PDF part only, the means to write PDF files.

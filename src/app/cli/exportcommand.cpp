@@ -38,10 +38,10 @@ int export_command(const CommandLine& line) {
     if (!read_or_complain(files[0], data, kError)) {
         return kExitFile;
     }
-    const FileResult written =
+    const Expected<void> written =
         write_file_atomically(std::filesystem::path(files[1]), write_csv(data));
     if (!written) {
-        complain(kError, files[1] + ": " + written.error);
+        complain(kError, files[1] + ": " + written.error());
         return kExitFile;
     }
     return kExitOk;

@@ -90,27 +90,27 @@ int import_command(const CommandLine& line) {
     }
     const std::string& in = texts.files[0];
     const std::string& out = texts.files[1];
-    CsvReadResult read = read_csv_file(std::filesystem::path(in), options);
-    if (read.outcome == CsvOutcome::NeedsLimit) {
+    Expected<CsvRead> read = read_csv_file(std::filesystem::path(in), options);
+    if (!read) {
+        complain(kError, in + ": " + read.error());
+        return kExitFile;
+    }
+    if (read->outcome == CsvOutcome::NeedsLimit) {
         // The file is sound; the command line lacks the limit it needs.
-        complain(kError, in + ": " + std::to_string(read.cells_without_limit) +
-                             (read.cells_without_limit == 1 ? " value" : " values") +
+        complain(kError, in + ": " + std::to_string(read->cells_without_limit) +
+                             (read->cells_without_limit == 1 ? " value" : " values") +
                              " below the limit of quantification without a limit; give it "
                              "with --loq X\n" +
                              usage_line(kHelp));
         return kExitUsage;
     }
-    if (!read.imported()) {
-        complain(kError, in + ": " + read.error);
-        return kExitFile;
-    }
-    take_texts(texts, read.data);
-    const FileResult written = write_data_file(std::filesystem::path(out), read.data);
+    take_texts(texts, read->data);
+    const Expected<void> written = write_data_file(std::filesystem::path(out), read->data);
     if (!written) {
-        complain(kError, out + ": " + written.error);
+        complain(kError, out + ": " + written.error());
         return kExitFile;
     }
-    if (!read.summary.empty() && !write_out(read.summary + "\n")) {
+    if (!read->summary.empty() && !write_out(read->summary + "\n")) {
         return kExitFile;
     }
     return kExitOk;

@@ -83,8 +83,8 @@ int output_document(const CommandLine& line, const PrintOptions& options,
         complain(kPrefix, "this program writes no PDF files itself");
         return kExitFile;
     }
-    if (const std::string error = line.pdf(*options.pdf, build); !error.empty()) {
-        complain(kPrefix, *options.pdf + ": " + error);
+    if (const Expected<void> written = line.pdf(*options.pdf, build); !written) {
+        complain(kPrefix, *options.pdf + ": " + written.error());
         return kExitFile;
     }
     return kExitOk;

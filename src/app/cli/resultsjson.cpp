@@ -10,7 +10,6 @@
 #include "cli/datasetjson.h"
 #include "cli/regulatoryjson.h"
 #include "data/limits.h"
-#include "data/objectnames.h"
 
 namespace dalcor::cli {
 
@@ -140,9 +139,9 @@ const FieldOrder& field_order() {
     static const FieldOrder order = [] {
         FieldOrder boxes;
         for (size_t i = 0; i < kResultBoxes.size(); ++i) {
-            boxes[i] = {kResultBoxes[i], static_cast<int>(i)};
+            boxes[i] = {result_box_name(kResultBoxes[i]), static_cast<int>(i)};
         }
-        boxes.back() = {names::kText17, -1};
+        boxes.back() = {kWithdrawalTimeBox, -1};
         std::stable_sort(boxes.begin(), boxes.end(),
                          [](const FieldBox& a, const FieldBox& b) { return a.name < b.name; });
         return boxes;

@@ -32,9 +32,9 @@ int save_command(const CommandLine& line) {
     if (!read_or_complain(files[0], data, kPrefix)) {
         return kExitFile;
     }
-    const FileResult written = write_data_file(std::filesystem::path(files[1]), data);
+    const Expected<void> written = write_data_file(std::filesystem::path(files[1]), data);
     if (!written) {
-        complain(kPrefix, files[1] + ": " + written.error);
+        complain(kPrefix, files[1] + ": " + written.error());
         return kExitFile;
     }
     return kExitOk;

@@ -231,12 +231,12 @@ int study_import_command(const CommandLine& line) {
         return kExitUsage;
     }
     // A CSV of a whole study may be as long as its study file.
-    const FileBytes file = read_file_bytes(fs::path(t.files[0]), study::kMaxStudyFileBytes);
-    if (!file.ok()) {
-        complain(kError, visible(t.files[0]) + ": " + file.error);
+    const auto file = read_file_bytes(fs::path(t.files[0]), study::kMaxStudyFileBytes);
+    if (!file) {
+        complain(kError, visible(t.files[0]) + ": " + file.error().reason);
         return kExitFile;
     }
-    const auto read = study::read_study_csv(file.bytes, o);
+    const auto read = study::read_study_csv(*file, o);
     if (!read) {
         complain(kError, visible(t.files[0]) + ": " + read.error());
         return kExitFile;
@@ -360,9 +360,9 @@ int study_split_command(const CommandLine& line) {
             continue;
         }
         const fs::path out = fs::path(files[1]) / unique_file_name(tissue.name, used);
-        const FileResult written = write_data_file(out, *data);
+        const Expected<void> written = write_data_file(out, *data);
         if (!written) {
-            complain(kError, visible(out.string()) + ": " + written.error);
+            complain(kError, visible(out.string()) + ": " + written.error());
             status = kExitFile;
             continue;
         }

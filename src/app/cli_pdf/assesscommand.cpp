@@ -51,8 +51,8 @@ int assess_command(const CommandLine& line) {
     const PrintOutcome outcome =
         write_assessment_pdf(QFile::decodeName(pdf->c_str()), document, state,
                              QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
-    if (!outcome.ok) {
-        complain(kPrefix, outcome.error.toStdString());
+    if (!outcome.has_value()) {
+        complain(kPrefix, outcome.error().toStdString());
         return kExitFile;
     }
     return kExitOk;

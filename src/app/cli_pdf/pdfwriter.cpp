@@ -7,10 +7,13 @@
 namespace dalcor::cli {
 
 PdfWriter qt_pdf_writer() {
-    return [](const std::string& path, const DocumentBuilder& build) -> std::string {
+    return [](const std::string& path, const DocumentBuilder& build) -> Expected<void> {
         const PrintOutcome outcome =
             write_text_pdf(QFile::decodeName(path.c_str()), build, default_page_layout());
-        return outcome.ok ? std::string() : outcome.error.toStdString();
+        if (!outcome) {
+            return unexpected(outcome.error().toStdString());
+        }
+        return {};
     };
 }
 

@@ -77,9 +77,9 @@ int plot_command(const CommandLine& line) {
     if (beyond_scale) {
         complain(kPrefix, "a plotting position lies above the probability scale; drawn at its top");
     }
-    const QString failed = export_picture(canvas, path, QSize(width, height));
-    if (!failed.isEmpty()) {
-        complain(kPrefix, failed.toStdString());
+    const Expected<void, QString> exported = export_picture(canvas, path, QSize(width, height));
+    if (!exported) {
+        complain(kPrefix, exported.error().toStdString());
         return kExitFile;
     }
     return kExitOk;

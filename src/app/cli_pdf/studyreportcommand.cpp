@@ -51,9 +51,9 @@ int study_report_command(const CommandLine& line) {
     }
     const std::filesystem::path path(files[0]);
     // The bytes that the digest names are those the analysis reads.
-    const FileBytes file = read_file_bytes(path, study::kMaxStudyFileBytes);
-    const auto read = file.ok() ? study::parse_study_text(file.bytes)
-                                : Expected<study::Study>(unexpected(file.error));
+    const auto file = read_file_bytes(path, study::kMaxStudyFileBytes);
+    const auto read = file ? study::parse_study_text(*file)
+                           : Expected<study::Study>(unexpected(file.error().reason));
     if (!read) {
         complain(kError, visible(files[0]) + ": " + read.error());
         return kExitFile;
@@ -65,15 +65,15 @@ int study_report_command(const CommandLine& line) {
         sensitivities.push_back(study::analyse_sensitivity(s, i));
     }
     const study::StudyReportContext context{
-        kVersion, path.filename().string(), sha256_hex(file.bytes),
+        kVersion, path.filename().string(), sha256_hex(*file),
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString()};
     const study::StudyReport report =
         study::build_study_report(s, analysis, sensitivities, context);
     const PrintOutcome outcome = write_assessment_pdf(
         QFile::decodeName(pdf->c_str()), report.document, report.section_states,
         QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
-    if (!outcome.ok) {
-        complain(kError, outcome.error.toStdString());
+    if (!outcome) {
+        complain(kError, outcome.error().toStdString());
         return kExitFile;
     }
     return kExitOk;

@@ -46,8 +46,8 @@ int validation_pdf_command(const CommandLine& line) {
             write_assessment_pdf(QFile::decodeName(options.pdf->c_str()),
                                  build_validation_document(record, this_machine()), AppState{},
                                  QPageSize(QPageSize::A4));
-        if (!outcome.ok) {
-            complain(kPrefix, outcome.error.toStdString());
+        if (!outcome.has_value()) {
+            complain(kPrefix, outcome.error().toStdString());
             return kExitFile;
         }
     }

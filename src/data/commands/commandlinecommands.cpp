@@ -15,22 +15,22 @@ CommandOutcome open_for_command_line(AppState& state, const std::string& file,
     // cannot be read.
     state.flags.path_holds_data = false;
     state.data.source.reset();
-    const ReadResult read = read_data_file(std::filesystem::path(file), state.data);
-    if (!read.ok) {
-        return CommandOutcome::refuse(read.error.empty() ? std::string("the file cannot be read")
-                                                         : read.error);
+    const auto read = read_data_file(std::filesystem::path(file), state.data);
+    if (!read) {
+        return refuse_with(read.error().reason.empty() ? std::string("the file cannot be read")
+                                                       : read.error().reason);
     }
     state.data.path = absolute_path;
-    state.data.source = SourceFile{absolute_path, read.sha256};
+    state.data.source = SourceFile{absolute_path, read->sha256};
     state.flags.file_loaded = FileLoaded::Once;
     state.flags.start_state = false;
     state.flags.draw_fit = DrawFit::AfterRead;
     RecordChange change;
     change.counts_changed = true;
-    return CommandOutcome::changed(change);
+    return change;
 }
 
-CommandOutcome apply_run_settings(AppState& state, const RunSettings& settings) {
+RecordChange apply_run_settings(AppState& state, const RunSettings& settings) {
     RecordChange change = invalidate(state, Touches::Data);
     const auto apply = [&state](const std::optional<double>& value,
                                 double AnalysisSettings::*setting) {
@@ -42,7 +42,7 @@ CommandOutcome apply_run_settings(AppState& state, const RunSettings& settings) 
     apply(settings.mrl, &AnalysisSettings::mrl);
     apply(settings.tmax, &AnalysisSettings::tmax);
     apply(settings.z_value, &AnalysisSettings::z_value);
-    return CommandOutcome::changed(change);
+    return change;
 }
 
 }  // namespace dalcor

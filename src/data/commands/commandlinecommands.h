@@ -23,6 +23,6 @@ struct RunSettings {
     std::optional<double> z_value;
 };
 // Writes the given settings; the results of any earlier run no longer count as current.
-CommandOutcome apply_run_settings(AppState& state, const RunSettings& settings);
+RecordChange apply_run_settings(AppState& state, const RunSettings& settings);
 
 }  // namespace dalcor

@@ -48,7 +48,7 @@ CommandOutcome new_file(AppState& state) {
     reset_for_new_file(state);
     state.flags.path_holds_data = false;
     state.data.source.reset();
-    return CommandOutcome::changed(change);
+    return change;
 }
 
 CommandOutcome open_file(AppState& state) {
@@ -56,7 +56,7 @@ CommandOutcome open_file(AppState& state) {
     reset_for_open_file(state);
     state.flags.path_holds_data = false;
     state.data.source.reset();
-    return CommandOutcome::changed(change);
+    return change;
 }
 
 CommandOutcome read_chosen_file(AppState& state, const std::string& path) {
@@ -64,26 +64,25 @@ CommandOutcome read_chosen_file(AppState& state, const std::string& path) {
     state.data.path = path;
     state.flags.path_holds_data = false;
     // The reader takes the file over only when all of it was read.
-    const ReadResult read = read_data_file(std::filesystem::path(path), state.data);
-    if (!read.ok) {
-        if (read.missing) {
-            return CommandOutcome::refuse(messages::kFileDoesNotExist,
-                                          messages::kProgramMessageBlankTitle);
+    const auto read = read_data_file(std::filesystem::path(path), state.data);
+    if (!read) {
+        if (read.error().missing) {
+            return refuse_with(messages::kFileDoesNotExist, messages::kProgramMessageBlankTitle);
         }
         std::string text = messages::kNotAValidDataFile;
-        if (!read.error.empty()) {
-            text += "\n" + read.error;
+        if (!read.error().reason.empty()) {
+            text += "\n" + read.error().reason;
         }
-        return CommandOutcome::refuse(text, messages::kProgramMessageBlankTitle);
+        return refuse_with(text, messages::kProgramMessageBlankTitle);
     }
     RecordChange change = invalidate(state, Touches::Data);
     state.flags.path_holds_data = true;
-    state.data.source = SourceFile{path, read.sha256};
+    state.data.source = SourceFile{path, read->sha256};
     state.flags.start_state = false;
     state.flags.file_loaded = FileLoaded::Once;
     change.counts_changed = true;
     change.redraw_graph = true;
-    return CommandOutcome::changed(change);
+    return change;
 }
 
 CommandOutcome take_imported_data_set(AppState& state, const DataSet& imported) {
@@ -95,7 +94,7 @@ CommandOutcome take_imported_data_set(AppState& state, const DataSet& imported) 
     state.flags.draw_fit = DrawFit::AfterRead;
     state.flags.new_data = true;
     change.counts_changed = true;
-    return CommandOutcome::changed(change);
+    return change;
 }
 
 bool has_data_file_extension(const std::string& name) {
@@ -106,17 +105,17 @@ CommandOutcome name_data_file(AppState& state, const std::string& path) {
     state.data.path = path;
     state.flags.path_holds_data = false;
     if (!has_data_file_extension(path)) {
-        return CommandOutcome::refuse(messages::kExtensionMustBeQv);
+        return refuse_with(messages::kExtensionMustBeQv);
     }
-    return CommandOutcome::changed(RecordChange{});
+    return RecordChange{};
 }
 
-FileResult save_data_file(AppState& state, NumberForm form) {
+Expected<void> save_data_file(AppState& state, NumberForm form) {
     DataSet& data = state.data;
-    const FileResult written = write_data_file(std::filesystem::path(data.path), data, form);
+    const Expected<void> written = write_data_file(std::filesystem::path(data.path), data, form);
     // A failed write is atomic: whatever file the data came from still holds its bytes.
-    state.flags.path_holds_data = written.ok;
-    if (written.ok) {
+    state.flags.path_holds_data = written.has_value();
+    if (written) {
         data.source = SourceFile{data.path, sha256_hex(data_file_text(data, form))};
     }
     return written;
@@ -137,12 +136,12 @@ void type_groups(AppState& state, double typed_groups) {
                  static_cast<int>(std::clamp(typed_groups, 0.0, static_cast<double>(kMaxGroups))));
 }
 
-std::optional<Refusal> group_count_refusal(double typed_groups) {
+std::optional<UserMessage> group_count_refusal(double typed_groups) {
     if (typed_groups < 3) {
-        return Refusal{messages::kMinimalThreeGroups};
+        return UserMessage{messages::kMinimalThreeGroups};
     }
     if (typed_groups > kMaxGroups) {
-        return Refusal{messages::kMaximalSevenGroups};
+        return UserMessage{messages::kMaximalSevenGroups};
     }
     return std::nullopt;
 }
@@ -150,7 +149,7 @@ std::optional<Refusal> group_count_refusal(double typed_groups) {
 CommandOutcome accept_new_shape(AppState& state, double typed_total, double typed_groups,
                                 const std::array<double, kMaxGroups>& typed_sizes) {
     if (auto why = group_count_refusal(typed_groups)) {
-        return CommandOutcome{why, RecordChange{}};
+        return unexpected_value(*why);
     }
     const int gtot = static_cast<int>(typed_groups);
     GroupArray<int> sizes{};
@@ -159,15 +158,15 @@ CommandOutcome accept_new_shape(AppState& state, double typed_total, double type
         const double size = typed_sizes[g - 1];
         sum += size;
         if (size < 2) {
-            return CommandOutcome::refuse(messages::kGroupTooSmall);
+            return refuse_with(messages::kGroupTooSmall);
         }
         if (size > kMaxAnimals) {
-            return CommandOutcome::refuse(messages::kMaximumAnimals);
+            return refuse_with(messages::kMaximumAnimals);
         }
         sizes[g] = static_cast<int>(size);
     }
     if (sum != typed_total) {
-        return CommandOutcome::refuse(messages::kWrongNumberOfAnimals);
+        return refuse_with(messages::kWrongNumberOfAnimals);
     }
     DataSet& data = state.data;
     change_field(data, data.gtot, gtot);
@@ -175,7 +174,7 @@ CommandOutcome accept_new_shape(AppState& state, double typed_total, double type
     change_field(data, data.group_size, sizes);
     RecordChange change;
     change.counts_changed = true;
-    return CommandOutcome::changed(change);
+    return change;
 }
 
 CommandOutcome accept_titles(AppState& state, const Titles& titles) {
@@ -186,32 +185,32 @@ CommandOutcome accept_titles(AppState& state, const Titles& titles) {
     change_field(data, data.tissue, titles.tissue);
     RecordChange change = invalidate(state, Touches::Settings);
     state.flags.new_data = false;
-    return CommandOutcome::changed(change);
+    return change;
 }
 
-std::optional<Refusal> grid_refusal(const DataSet& data, const GridValues& values) {
+std::optional<UserMessage> grid_refusal(const DataSet& data, const GridValues& values) {
     const int gtot = groups_in_grid(data);
     // A file's counts are taken as written, and a new data set's counts as typed, so the
     // shape may not add up; the grid never accepts such a data set.
     if (!shape_fits_grid(data)) {
-        return Refusal{messages::kWrongNumberOfAnimals};
+        return UserMessage{messages::kWrongNumberOfAnimals};
     }
     for (int g = 1; g <= gtot; ++g) {
         if (values.times[g] < 0) {
-            return Refusal{messages::kTimeBelowZero};
+            return UserMessage{messages::kTimeBelowZero};
         }
     }
     for (int i = 1; i < gtot; ++i) {
         for (int j = i + 1; j <= gtot; ++j) {
             if (values.times[i] == values.times[j]) {
-                return Refusal{messages::kIdenticalTimes, messages::kProgramMessageBlankTitle};
+                return UserMessage{messages::kIdenticalTimes, messages::kProgramMessageBlankTitle};
             }
         }
     }
     for (int g = 1; g <= gtot; ++g) {
         for (int a = 1; a <= animals_in_grid(data, g); ++a) {
             if (values.concs[a][g] <= 0) {
-                return Refusal{messages::kConcentrationNotPositive};
+                return UserMessage{messages::kConcentrationNotPositive};
             }
         }
     }
@@ -232,10 +231,10 @@ void store_grid_values(DataSet& data, const GridValues& values) {
 
 CommandOutcome accept_grid(AppState& state, const GridValues& values) {
     if (auto why = grid_refusal(state.data, values)) {
-        return CommandOutcome{why, RecordChange{}};
+        return unexpected_value(*why);
     }
     store_grid_values(state.data, values);
-    return CommandOutcome::changed(invalidate(state, Touches::Data));
+    return invalidate(state, Touches::Data);
 }
 
 CommandOutcome finish_grid_entry(AppState& state) {
@@ -244,7 +243,7 @@ CommandOutcome finish_grid_entry(AppState& state) {
     state.flags.new_data = false;
     state.flags.file_loaded = FileLoaded::Once;
     state.flags.start_state = false;
-    return CommandOutcome::changed(change);
+    return change;
 }
 
 CommandOutcome cancel_grid(AppState& state) {
@@ -266,7 +265,7 @@ CommandOutcome cancel_grid(AppState& state) {
         change.close_stale_plots = true;
     }
     state.flags.new_data = false;
-    return CommandOutcome::changed(change);
+    return change;
 }
 
 }  // namespace dalcor

@@ -31,7 +31,7 @@ CommandOutcome take_imported_data_set(AppState& state, const DataSet& imported);
 CommandOutcome name_data_file(AppState& state, const std::string& path);
 // Writes the data set to DataSet.path; once written, the file is the data set's and holds its
 // bytes.
-FileResult save_data_file(AppState& state, NumberForm form);
+Expected<void> save_data_file(AppState& state, NumberForm form);
 // True when the last three characters are exactly ".qv" or ".QV".
 bool has_data_file_extension(const std::string& name);
 
@@ -43,7 +43,7 @@ void type_groups(AppState& state, double typed_groups);
 
 // The new-data dialog's OK, with the numbers as its boxes read them (whole parts of the leading
 // numbers); stores the shape only once all of it passed.
-std::optional<Refusal> group_count_refusal(double typed_groups);
+std::optional<UserMessage> group_count_refusal(double typed_groups);
 CommandOutcome accept_new_shape(AppState& state, double typed_total, double typed_groups,
                                 const std::array<double, kMaxGroups>& typed_sizes);
 
@@ -59,7 +59,7 @@ struct GridValues {
     CellArray<double> concs{};
 };
 // The checks of the grid's OK on the shape of `data` and every value, before anything is stored.
-std::optional<Refusal> grid_refusal(const DataSet& data, const GridValues& values);
+std::optional<UserMessage> grid_refusal(const DataSet& data, const GridValues& values);
 // Stores values that passed grid_refusal into `data`.
 void store_grid_values(DataSet& data, const GridValues& values);
 // Checks every value and stores them all or none.

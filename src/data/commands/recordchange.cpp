@@ -2,8 +2,8 @@
 
 namespace dalcor {
 
-CommandOutcome CommandOutcome::refuse(std::string text, std::string title) {
-    return {Refusal{std::move(text), std::move(title)}, RecordChange{}};
+Unexpected<UserMessage> refuse_with(std::string text, std::string title) {
+    return unexpected_value(UserMessage{std::move(text), std::move(title)});
 }
 
 RecordChange invalidate(AppState& state, Touches what) {

@@ -3,19 +3,16 @@
 #include <optional>
 #include <string>
 
+#include "data/expected.h"
 #include "data/messages.h"
 #include "data/records.h"
+#include "data/usermessage.h"
 
 // What a record command did. A command either refuses (the message to show; the records are as
 // they were) or changes the records and says what the windows must do about it. The rules for
 // when results go stale and which plots close are written here once; windows only ask, show
 // and refresh.
 namespace dalcor {
-
-struct Refusal {
-    std::string text;
-    std::string title = messages::kProgramMessageTitle;
-};
 
 struct RecordChange {
     bool results_stale = false;      // the result boxes now show another basis: grey them
@@ -26,15 +23,16 @@ struct RecordChange {
     bool new_data_accepted = false;  // the data set being typed in was accepted
 };
 
-struct CommandOutcome {
-    std::optional<Refusal> refusal;
-    RecordChange change;
+// The change a command made, or the message that refuses it.
+using CommandOutcome = Expected<RecordChange, UserMessage>;
 
-    bool refused() const { return refusal.has_value(); }
-    static CommandOutcome refuse(std::string text,
-                                 std::string title = messages::kProgramMessageTitle);
-    static CommandOutcome changed(RecordChange change) { return {std::nullopt, change}; }
-};
+Unexpected<UserMessage> refuse_with(std::string text,
+                                    std::string title = messages::kProgramMessageTitle);
+
+// What the windows show after `outcome`: a refused command changed nothing.
+inline RecordChange change_of(const CommandOutcome& outcome) {
+    return outcome ? *outcome : RecordChange{};
+}
 
 // What a change touches, from the least to the most that goes stale with it.
 enum class Touches {

@@ -10,12 +10,12 @@ namespace dalcor {
 
 namespace {
 
-std::optional<Refusal> refusal(std::string text) {
-    return Refusal{std::move(text)};
+std::optional<UserMessage> refusal(std::string text) {
+    return UserMessage{std::move(text)};
 }
 
-CommandOutcome refused_by(const std::optional<Refusal>& why) {
-    return CommandOutcome{why, RecordChange{}};
+Unexpected<UserMessage> refused_by(const std::optional<UserMessage>& why) {
+    return unexpected_value(*why);
 }
 
 // A setting that passed its check: what it touches goes stale, the value is written and the
@@ -26,20 +26,20 @@ CommandOutcome apply_setting(AppState& state, Touches touches, Value AnalysisSet
     RecordChange change = invalidate(state, touches);
     state.settings.*setting = value;
     change.redraw_graph = true;
-    return CommandOutcome::changed(change);
+    return change;
 }
 
 }  // namespace
 
-std::optional<Refusal> factor_refusal(double factor) {
+std::optional<UserMessage> factor_refusal(double factor) {
     return factor > 0 ? std::nullopt : refusal(messages::kFactorNotPositive);
 }
 
-std::optional<Refusal> mrl_refusal(double mrl) {
+std::optional<UserMessage> mrl_refusal(double mrl) {
     return mrl > 0 ? std::nullopt : refusal(messages::kMrlNotPositive);
 }
 
-std::optional<Refusal> tmax_entry_refusal(double tmax) {
+std::optional<UserMessage> tmax_entry_refusal(double tmax) {
     if (!(tmax > 0)) {
         return refusal(messages::kTmaxNotPositive);
     }
@@ -50,7 +50,7 @@ std::optional<Refusal> tmax_entry_refusal(double tmax) {
     return std::nullopt;
 }
 
-std::optional<Refusal> log_cmax_refusal(std::optional<double> typed) {
+std::optional<UserMessage> log_cmax_refusal(std::optional<double> typed) {
     if (!typed || !(*typed > 0)) {
         return refusal(messages::kLogCmaxNotPositive);
     }
@@ -60,7 +60,7 @@ std::optional<Refusal> log_cmax_refusal(std::optional<double> typed) {
     return std::nullopt;
 }
 
-std::optional<Refusal> plot_log_cmax_refusal(std::optional<double> typed) {
+std::optional<UserMessage> plot_log_cmax_refusal(std::optional<double> typed) {
     const double n = typed ? std::floor(*typed) : 0;
     if (n > kMaxLogCmax) {
         return refusal(messages::kLogCmaxAtMost + whole_text(kMaxLogCmax) + messages::kMessageEnd);
@@ -82,7 +82,7 @@ CommandOutcome set_factor(AppState& state, double factor) {
 }
 
 CommandOutcome start_mrl_entry(AppState& state) {
-    return CommandOutcome::changed(invalidate(state, Touches::Settings));
+    return invalidate(state, Touches::Settings);
 }
 
 CommandOutcome set_mrl(AppState& state, double mrl) {
@@ -109,7 +109,7 @@ CommandOutcome set_log_cmax(AppState& state, double typed) {
     CommandOutcome outcome = apply_setting(state, Touches::Axes, &AnalysisSettings::log_cmax,
                                            static_cast<int>(std::floor(typed)));
     // Before any data set was read or accepted the graph stays as it is.
-    outcome.change.redraw_graph = state.flags.file_loaded == FileLoaded::Once;
+    outcome->redraw_graph = state.flags.file_loaded == FileLoaded::Once;
     return outcome;
 }
 
@@ -131,7 +131,7 @@ CommandOutcome set_dev_xmax(AppState& state, double dev_xmax) {
 CommandOutcome set_percentile(AppState& state, double z_value) {
     RecordChange change = invalidate(state, Touches::Settings);
     state.settings.z_value = z_value;
-    return CommandOutcome::changed(change);
+    return change;
 }
 
 }  // namespace dalcor

@@ -10,14 +10,14 @@
 // that an input box can ask again until an answer passes it.
 namespace dalcor {
 
-std::optional<Refusal> factor_refusal(double factor);
-std::optional<Refusal> mrl_refusal(double mrl);
+std::optional<UserMessage> factor_refusal(double factor);
+std::optional<UserMessage> mrl_refusal(double mrl);
 // The "tmax" and "x-max" commands: above 0 and at most kMaxTmax.
-std::optional<Refusal> tmax_entry_refusal(double tmax);
+std::optional<UserMessage> tmax_entry_refusal(double tmax);
 // The Results window's "Cmax": above 0 and below kMaxLogCmax + 1, taken to its whole part.
-std::optional<Refusal> log_cmax_refusal(std::optional<double> typed);
+std::optional<UserMessage> log_cmax_refusal(std::optional<double> typed);
 // The total curve's "y-max ": its whole part above 0 and at most kMaxLogCmax.
-std::optional<Refusal> plot_log_cmax_refusal(std::optional<double> typed);
+std::optional<UserMessage> plot_log_cmax_refusal(std::optional<double> typed);
 
 // A new factor: the data analysed change, so results and plots of the last run go stale, and
 // the graph drops its fitted curves.

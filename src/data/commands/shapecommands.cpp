@@ -16,15 +16,15 @@ int animals_in_grid(const DataSet& data, int g) {
     return std::clamp(data.group_size[g], 0, kMaxAnimals);
 }
 
-CommandOutcome refused_by(const std::optional<Refusal>& why) {
-    return CommandOutcome{why, RecordChange{}};
+Unexpected<UserMessage> refused_by(const std::optional<UserMessage>& why) {
+    return unexpected_value(*why);
 }
 
 CommandOutcome shape_changed(AppState& state) {
     state.data.source.reset();
     RecordChange change = invalidate(state, Touches::Data);
     change.counts_changed = true;
-    return CommandOutcome::changed(change);
+    return change;
 }
 
 // The number of the group an animal is deleted from: the nearest whole number, a half to the
@@ -37,20 +37,20 @@ int group_to_delete_from(double group) {
 
 CommandOutcome begin_shape_edit(AppState& state) {
     if (state.data.ntot < 2) {
-        return CommandOutcome::refuse(messages::kSelectADataFile);
+        return refuse_with(messages::kSelectADataFile);
     }
-    return CommandOutcome::changed(invalidate(state, Touches::Settings));
+    return invalidate(state, Touches::Settings);
 }
 
 CommandOutcome add_animal(AppState& state, double group) {
     DataSet& data = state.data;
     const double g_value = std::floor(group);
     if (!(g_value >= 1 && g_value <= groups_in_grid(data))) {
-        return CommandOutcome::refuse(messages::kGroupDoesntExist);
+        return refuse_with(messages::kGroupDoesntExist);
     }
     const int g = static_cast<int>(g_value);
     if (data.group_size[g] >= kMaxAnimals) {
-        return CommandOutcome::refuse(messages::kMaximumAnimals);
+        return refuse_with(messages::kMaximumAnimals);
     }
     data.group_size[g] += 1;
     data.ntot += 1;
@@ -58,9 +58,9 @@ CommandOutcome add_animal(AppState& state, double group) {
     return shape_changed(state);
 }
 
-std::optional<Refusal> add_group_refusal(const AppState& state) {
+std::optional<UserMessage> add_group_refusal(const AppState& state) {
     if (state.data.gtot >= kMaxGroups) {
-        return Refusal{messages::kMaximumGroupsReached};
+        return UserMessage{messages::kMaximumGroupsReached};
     }
     return std::nullopt;
 }
@@ -70,10 +70,10 @@ CommandOutcome add_group(AppState& state, double animals) {
         return refused_by(why);
     }
     if (!(animals >= 2)) {
-        return CommandOutcome::refuse(messages::kMinimalTwoAnimals);
+        return refuse_with(messages::kMinimalTwoAnimals);
     }
     if (animals > kMaxAnimals) {
-        return CommandOutcome::refuse(messages::kMaximumAnimals);
+        return refuse_with(messages::kMaximumAnimals);
     }
     DataSet& data = state.data;
     const int n = static_cast<int>(std::floor(animals));
@@ -87,12 +87,12 @@ CommandOutcome add_group(AppState& state, double animals) {
     return shape_changed(state);
 }
 
-std::optional<Refusal> delete_animal_group_refusal(const AppState& state, double group) {
+std::optional<UserMessage> delete_animal_group_refusal(const AppState& state, double group) {
     if (!(group >= 1 && group <= groups_in_grid(state.data))) {
-        return Refusal{messages::kGroupDoesNotExist};
+        return UserMessage{messages::kGroupDoesNotExist};
     }
     if (state.data.group_size[group_to_delete_from(group)] <= 2) {
-        return Refusal{messages::kGroupHasTooFewAnimals};
+        return UserMessage{messages::kGroupHasTooFewAnimals};
     }
     return std::nullopt;
 }
@@ -105,7 +105,7 @@ CommandOutcome delete_animal(AppState& state, double group, double animal) {
     const int g = group_to_delete_from(group);
     const double a_value = std::floor(animal);
     if (!(a_value >= 1 && a_value <= animals_in_grid(data, g))) {
-        return CommandOutcome::refuse(messages::kAnimalDoesNotExist);
+        return refuse_with(messages::kAnimalDoesNotExist);
     }
     const int a = static_cast<int>(a_value);
     for (int i = a; i < data.group_size[g]; ++i) {
@@ -116,9 +116,9 @@ CommandOutcome delete_animal(AppState& state, double group, double animal) {
     return shape_changed(state);
 }
 
-std::optional<Refusal> delete_group_refusal(const AppState& state) {
+std::optional<UserMessage> delete_group_refusal(const AppState& state) {
     if (state.data.gtot <= 3) {
-        return Refusal{messages::kTooFewGroups};
+        return UserMessage{messages::kTooFewGroups};
     }
     return std::nullopt;
 }
@@ -129,7 +129,7 @@ CommandOutcome delete_group(AppState& state, double group) {
     }
     DataSet& data = state.data;
     if (!(group >= 1 && group <= groups_in_grid(data))) {
-        return CommandOutcome::refuse(messages::kGroupDoesNotExist);
+        return refuse_with(messages::kGroupDoesNotExist);
     }
     const int g = static_cast<int>(std::floor(group));
     const int gtot = groups_in_grid(data);

@@ -14,14 +14,14 @@ CommandOutcome begin_shape_edit(AppState& state);
 // `group` is the leading number of the answer.
 CommandOutcome add_animal(AppState& state, double group);
 
-std::optional<Refusal> add_group_refusal(const AppState& state);
+std::optional<UserMessage> add_group_refusal(const AppState& state);
 CommandOutcome add_group(AppState& state, double animals);
 
 // Whether an animal may be deleted from `group`, before its number is asked.
-std::optional<Refusal> delete_animal_group_refusal(const AppState& state, double group);
+std::optional<UserMessage> delete_animal_group_refusal(const AppState& state, double group);
 CommandOutcome delete_animal(AppState& state, double group, double animal);
 
-std::optional<Refusal> delete_group_refusal(const AppState& state);
+std::optional<UserMessage> delete_group_refusal(const AppState& state);
 CommandOutcome delete_group(AppState& state, double group);
 
 }  // namespace dalcor

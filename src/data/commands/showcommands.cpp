@@ -4,33 +4,33 @@
 
 namespace dalcor {
 
-std::optional<Refusal> show_window_refusal(const AppState& state, ShownWindow window) {
+std::optional<UserMessage> show_window_refusal(const AppState& state, ShownWindow window) {
     const int min_ntot = window == ShownWindow::DeviationPlot ? 2 : 1;
     if (!has_data(state.data) || state.data.ntot < min_ntot) {
-        return Refusal{messages::kSelectADataFile};
+        return UserMessage{messages::kSelectADataFile};
     }
     // A current run on other settings would show through the summary's MRL and percentile.
     if (window == ShownWindow::Summary && results_match(state, ResultBasis::Data) &&
         !results_match(state, ResultBasis::Everything)) {
-        return Refusal{messages::kAnalyseTheDataFile};
+        return UserMessage{messages::kAnalyseTheDataFile};
     }
     if (results_match(state, ResultBasis::DataAndTmax) && state.results.sstot > 0 &&
         state.data.ntot > 2) {
         return std::nullopt;
     }
-    return Refusal{messages::kAnalyseTheDataFile};
+    return UserMessage{messages::kAnalyseTheDataFile};
 }
 
-std::optional<Refusal> copy_summary_refusal(const AppState& state) {
+std::optional<UserMessage> copy_summary_refusal(const AppState& state) {
     if (results_match(state, ResultBasis::Everything)) {
         return std::nullopt;
     }
-    return Refusal{messages::kAnalyseTheDataFile};
+    return UserMessage{messages::kAnalyseTheDataFile};
 }
 
-std::optional<Refusal> data_window_refusal(const AppState& state) {
+std::optional<UserMessage> data_window_refusal(const AppState& state) {
     if (state.data.ntot < 2) {
-        return Refusal{messages::kSelectADataFile};
+        return UserMessage{messages::kSelectADataFile};
     }
     return std::nullopt;
 }

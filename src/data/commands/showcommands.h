@@ -18,13 +18,13 @@ enum class ShownWindow {
 
 // A plot or the summary shows only the results of a run on the data, factor and tmax now in
 // memory, and only once the run computed a spread (sstot above 0, more than two animals).
-std::optional<Refusal> show_window_refusal(const AppState& state, ShownWindow window);
+std::optional<UserMessage> show_window_refusal(const AppState& state, ShownWindow window);
 
 // The summary's copy states every figure with the run's MRL and percentile: only the results of
 // the data and every setting in memory may be copied.
-std::optional<Refusal> copy_summary_refusal(const AppState& state);
+std::optional<UserMessage> copy_summary_refusal(const AppState& state);
 
 // The raw and corrected data windows need a data set of at least two animals.
-std::optional<Refusal> data_window_refusal(const AppState& state);
+std::optional<UserMessage> data_window_refusal(const AppState& state);
 
 }  // namespace dalcor

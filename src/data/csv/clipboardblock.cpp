@@ -3,34 +3,32 @@
 #include <csv.h>
 
 #include "data/csv/csvtable.h"
+#include "data/messages.h"
+#include "data/messagetext.h"
 
 namespace dalcor {
 
-ClipboardBlock parse_clipboard_block(std::string_view text) {
-    ClipboardBlock block;
+Expected<ClipboardBlock> parse_clipboard_block(std::string_view text) {
     if (text.size() > kMaxClipboardBytes) {
-        block.error = "the clipboard holds " + std::to_string(text.size()) +
-                      " characters, far more than the grid's cells";
-        return block;
+        return unexpected(filled(messages::kClipboardTooLong, {std::to_string(text.size())}));
     }
     try {
-        csv::SplitResult split = csv::split_csv(text, '\t');
-        if (!split.ok()) {
-            block.error = split.error;
-            return block;
+        auto table = csv::split_csv(text, '\t');
+        if (!table) {
+            return unexpected(table.error());
         }
-        auto& rows = split.table.rows;
+        auto& rows = table->rows;
         while (!rows.empty() && rows.back().blank()) {
             rows.pop_back();
         }
+        ClipboardBlock block;
         for (csv::CsvRow& row : rows) {
             block.rows.push_back(std::move(row.cells));
         }
+        return block;
     } catch (const std::exception& e) {
-        block.rows.clear();
-        block.error = std::string("the clipboard cannot be read: ") + e.what();
+        return unexpected(filled(messages::kClipboardCannotBeRead, {e.what()}));
     }
-    return block;
 }
 
 std::string clipboard_text(const std::vector<std::vector<std::string>>& rows) {

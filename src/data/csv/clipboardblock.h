@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/expected.h"
+
 namespace dalcor {
 
 // A block of cells as spreadsheets put it on the clipboard: rows ended by CR LF, LF or CR,
@@ -12,14 +14,13 @@ namespace dalcor {
 // a decimal comma is accepted. The line end after the last row does not make an empty row.
 struct ClipboardBlock {
     std::vector<std::vector<std::string>> rows;  // rows[r][c]; rows may differ in length
-    std::string error;                           // empty when the text could be split
-    bool ok() const { return error.empty(); }
 };
 
 // The longest clipboard text split; a grid of 7 x 16 cells needs a few kilobytes.
 inline constexpr std::size_t kMaxClipboardBytes = 1 << 16;
 
-ClipboardBlock parse_clipboard_block(std::string_view text);
+// The block, or why the text cannot be split.
+Expected<ClipboardBlock> parse_clipboard_block(std::string_view text);
 
 // The block a grid copies to the clipboard, read back by parse_clipboard_block.
 std::string clipboard_text(const std::vector<std::vector<std::string>>& rows);

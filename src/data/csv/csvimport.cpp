@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <map>
-#include <stdexcept>
 #include <system_error>
 
 #include "data/csv/csvcell.h"
@@ -25,15 +24,6 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// A refusal raised deep inside the reading; read_csv turns it into the result.
-struct Refusal : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void refuse(const std::string& reason) {
-    throw Refusal(reason);
-}
-
 std::string place(int row, int column) {
     return "row " + std::to_string(row) + ", column " + std::to_string(column) + ": ";
 }
@@ -47,15 +37,15 @@ struct Decoded {
     CsvEncoding encoding = CsvEncoding::Utf8;
 };
 
-Decoded decode(std::string_view bytes) {
+Expected<Decoded> decode(std::string_view bytes) {
     if (bytes.empty()) {
-        refuse("the file is empty");
+        return unexpected("the file is empty");
     }
     if (const auto wide = wide_encoding(bytes)) {
-        refuse(filled(messages::kFileInWideEncoding, {*wide}));
+        return unexpected(filled(messages::kFileInWideEncoding, {*wide}));
     }
     if (const std::size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
-        refuse("the file holds a zero byte: this is no text file but binary data");
+        return unexpected("the file holds a zero byte: this is no text file but binary data");
     }
     Decoded decoded;
     if (bytes.starts_with(kUtf8Bom)) {
@@ -74,13 +64,13 @@ Decoded decode(std::string_view bytes) {
 // The separator that Excel's first line "sep=;" names ("sep=," and "sep=" with a tab, or "\t",
 // alike). The line itself becomes an empty row, so that the rows keep the numbers a text editor
 // shows.
-std::optional<char> named_separator(std::string& text) {
+Expected<std::optional<char>> named_separator(std::string& text) {
     const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
     const std::string_view line = std::string_view(text).substr(0, end);
     const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
     if (line.size() < 4 || lower(line[0]) != 's' || lower(line[1]) != 'e' ||
         lower(line[2]) != 'p' || line[3] != '=') {
-        return std::nullopt;
+        return std::optional<char>();
     }
     const std::string_view value = line.substr(4);
     char separator = 0;
@@ -90,10 +80,10 @@ std::optional<char> named_separator(std::string& text) {
                static_cast<unsigned char>(value[0]) < 0x80 && !std::isalnum(value[0])) {
         separator = value[0];
     } else {
-        refuse(place(1, 1) + filled(messages::kSeparatorLineNamesNone, {shown(line)}));
+        return unexpected(place(1, 1) + filled(messages::kSeparatorLineNamesNone, {shown(line)}));
     }
     text.erase(0, end);
-    return separator;
+    return std::optional<char>(separator);
 }
 
 // One animal as the table gives it, before the rule for censored values is applied.
@@ -113,23 +103,28 @@ struct Group {
 
 class TableReader {
   public:
-    TableReader(const CsvTable& table, CsvReadResult& result)
+    TableReader(const CsvTable& table, CsvRead& result)
         : table_(table), result_(result), comma_allowed_(table.separator != ',') {}
 
     // The study rows, the header and the table, into groups in their final order.
-    std::vector<Group> read() {
-        std::size_t index = read_study_rows();
-        if (index == table_.rows.size()) {
-            refuse("the file holds no table: no header row follows the study rows");
+    Expected<std::vector<Group>> read() {
+        const auto index = read_study_rows();
+        if (!index) {
+            return unexpected(index.error());
         }
-        const CsvRow& header = table_.rows[index];
-        Columns columns = header_columns(header);
-        if (columns.time && columns.conc) {
+        if (*index == table_.rows.size()) {
+            return unexpected("the file holds no table: no header row follows the study rows");
+        }
+        const auto columns = header_columns(table_.rows[*index]);
+        if (!columns) {
+            return unexpected(columns.error());
+        }
+        if (columns->time && columns->conc) {
             result_.format.layout = CsvLayout::Long;
-            return read_long(index, columns);
+            return read_long(*index, *columns);
         }
         result_.format.layout = CsvLayout::Wide;
-        return read_wide(index);
+        return read_wide(*index);
     }
 
   private:
@@ -152,7 +147,7 @@ class TableReader {
     }
 
     // Returns the index of the header row.
-    std::size_t read_study_rows() {
+    Expected<std::size_t> read_study_rows() {
         std::map<StudyKey, int> seen;
         std::size_t i = 0;
         for (; i < table_.rows.size(); ++i) {
@@ -166,14 +161,16 @@ class TableReader {
             }
             const std::string name = study_name(*key);
             if (const auto earlier = seen.find(*key); earlier != seen.end()) {
-                refuse(place(row.number, 1) + "a second " + name + " row (the first is row " +
-                       std::to_string(earlier->second) + ")");
+                return unexpected(place(row.number, 1) + "a second " + name +
+                                  " row (the first is row " + std::to_string(earlier->second) +
+                                  ")");
             }
             seen[*key] = row.number;
             if (row.cells.size() > 2) {
-                refuse(place(row.number, 3) + "the " + name +
-                       " takes one cell, in column 2; a text that holds the separator must be "
-                       "in double quotes");
+                return unexpected(
+                    place(row.number, 3) + "the " + name +
+                    " takes one cell, in column 2; a text that holds the separator must be "
+                    "in double quotes");
             }
             store_study_text(*key, formula_unguarded(cell(row, 1)));
         }
@@ -218,7 +215,7 @@ class TableReader {
         }
     }
 
-    static Columns header_columns(const CsvRow& header) {
+    static Expected<Columns> header_columns(const CsvRow& header) {
         Columns columns;
         for (int c = 0; c < static_cast<int>(header.cells.size()); ++c) {
             const auto kind = column_kind(header.cells[c]);
@@ -239,8 +236,9 @@ class TableReader {
                 return {nullptr, ""};
             }();
             if (*slot) {
-                refuse(place(header.number, c + 1) + "a second " + name +
-                       " column (the first is column " + std::to_string(**slot + 1) + ")");
+                return unexpected(place(header.number, c + 1) + "a second " + name +
+                                  " column (the first is column " + std::to_string(**slot + 1) +
+                                  ")");
             }
             *slot = c;
         }
@@ -249,83 +247,99 @@ class TableReader {
 
     // ---- cells ---------------------------------------------------------------------------
 
-    double number(const std::string& text, int row, int column, const std::string& item) {
+    Expected<double> number(const std::string& text, int row, int column, const std::string& item) {
         const CellNumberScan scan = scan_cell_number(text, comma_allowed_);
         const std::string at = place(row, column);
         if (!scan.number) {
             switch (scan.error) {
                 case CellNumberError::DecimalComma:
-                    refuse(at + item + " " + shown(text) +
-                           " has a decimal comma; a comma-separated file writes decimals with a "
-                           "point");
+                    return unexpected(
+                        at + item + " " + shown(text) +
+                        " has a decimal comma; a comma-separated file writes decimals with a "
+                        "point");
                 case CellNumberError::OutOfRange:
-                    refuse(at + item + " " + shown(text) + " lies beyond the range of numbers");
+                    return unexpected(at + item + " " + shown(text) +
+                                      " lies beyond the range of numbers");
                 case CellNumberError::NotANumber:
-                    refuse(at + item + " " + shown(text) + " is no number");
+                    break;
             }
+            return unexpected(at + item + " " + shown(text) + " is no number");
         }
-        check_decimal_mark(scan.number->mark, text, row, column, item);
+        if (auto mark = check_decimal_mark(scan.number->mark, text, row, column, item); !mark) {
+            return unexpected(mark.error());
+        }
         return scan.number->value;
     }
 
     // A file writes its decimals one way: "1.234" beside "0,5" may be a thousand or a decimal.
-    void check_decimal_mark(char mark, const std::string& text, int row, int column,
-                            const std::string& item) {
+    Expected<void> check_decimal_mark(char mark, const std::string& text, int row, int column,
+                                      const std::string& item) {
         if (mark == 0) {
-            return;
+            return {};
         }
         if (mark_ == 0) {
             mark_ = mark;
             mark_row_ = row;
             mark_column_ = column;
             result_.format.decimal_comma = mark == ',';
-            return;
+            return {};
         }
         if (mark != mark_) {
             const auto name = [](char m) { return m == ',' ? "comma" : "point"; };
-            refuse(place(row, column) + item + " " + shown(text) + " has a decimal " + name(mark) +
-                   ", but row " + std::to_string(mark_row_) + ", column " +
-                   std::to_string(mark_column_) + " has a decimal " + name(mark_) +
-                   "; a file writes its decimals one way");
+            return unexpected(place(row, column) + item + " " + shown(text) + " has a decimal " +
+                              name(mark) + ", but row " + std::to_string(mark_row_) + ", column " +
+                              std::to_string(mark_column_) + " has a decimal " + name(mark_) +
+                              "; a file writes its decimals one way");
         }
+        return {};
     }
 
-    double time(const std::string& text, int row, int column) {
+    Expected<double> time(const std::string& text, int row, int column) {
         if (text.empty()) {
-            refuse(place(row, column) + "the time is missing");
+            return unexpected(place(row, column) + "the time is missing");
         }
-        const double value = number(text, row, column, "the time");
-        if (value < 0) {
-            refuse(place(row, column) + "the time is " + message_number(value) +
-                   "; a time cannot be negative");
+        const auto value = number(text, row, column, "the time");
+        if (!value) {
+            return value;
         }
-        return value + 0.0;  // -0 reads as 0
+        if (*value < 0) {
+            return unexpected(place(row, column) + "the time is " + message_number(*value) +
+                              "; a time cannot be negative");
+        }
+        return *value + 0.0;  // -0 reads as 0
     }
 
-    Animal animal(const std::string& text, int row, int column) {
+    Expected<Animal> animal(const std::string& text, int row, int column) {
         Animal a;
         a.row = row;
         a.column = column;
         if (text.empty()) {
-            refuse(place(row, column) + "the concentration is missing");
+            return unexpected(place(row, column) + "the concentration is missing");
         }
         if (const auto censored = censored_cell(text)) {
             a.censored = true;
             if (!censored->limit_text.empty()) {
-                const double limit =
+                const auto limit =
                     number(censored->limit_text, row, column, "the limit of quantification");
-                if (!(limit > 0)) {
-                    refuse(place(row, column) + "the limit of quantification " + shown(text) +
-                           " must be greater than 0");
+                if (!limit) {
+                    return unexpected(limit.error());
                 }
-                a.cell_limit = limit;
+                if (!(*limit > 0)) {
+                    return unexpected(place(row, column) + "the limit of quantification " +
+                                      shown(text) + " must be greater than 0");
+                }
+                a.cell_limit = *limit;
             }
             return a;
         }
-        a.conc = number(text, row, column, "the concentration");
+        const auto conc = number(text, row, column, "the concentration");
+        if (!conc) {
+            return unexpected(conc.error());
+        }
+        a.conc = *conc;
         if (!(a.conc > 0)) {
-            refuse(place(row, column) + "the concentration is " + message_number(a.conc) +
-                   "; a concentration must be greater than 0");
+            return unexpected(place(row, column) + "the concentration is " +
+                              message_number(a.conc) + "; a concentration must be greater than 0");
         }
         return a;
     }
@@ -335,90 +349,103 @@ class TableReader {
                std::to_string(kMaxGroups) + " groups";
     }
 
-    static void refuse_same_time(const Group& group, const Group& other) {
-        refuse(place(group.row, group.column) + "the time " + message_number(group.time) +
-               " is also the time of the group in row " + std::to_string(other.row) + ", column " +
-               std::to_string(other.column) + "; each group needs its own time");
+    static Unexpected<std::string> same_time(const Group& group, const Group& other) {
+        return unexpected(place(group.row, group.column) + "the time " +
+                          message_number(group.time) + " is also the time of the group in row " +
+                          std::to_string(other.row) + ", column " + std::to_string(other.column) +
+                          "; each group needs its own time");
     }
 
     // ---- long layout ---------------------------------------------------------------------
 
     // A cell under no name of the header would be dropped: "2,1,234.5" under "time,
     // concentration" is more likely a concentration of 1234.5 than one of 1.
-    static void refuse_unnamed_cells(const CsvRow& header, const CsvRow& row) {
+    static Expected<void> unnamed_cells(const CsvRow& header, const CsvRow& row) {
         for (std::size_t c = 0; c < row.cells.size(); ++c) {
             const bool named = c < header.cells.size() && !header.cells[c].empty();
             if (!named && !row.cells[c].empty()) {
                 const int column = static_cast<int>(c) + 1;
-                refuse(place(row.number, column) +
-                       filled(messages::kCellBeyondHeader,
-                              {shown(row.cells[c]), std::to_string(header.number)}));
+                return unexpected(place(row.number, column) +
+                                  filled(messages::kCellBeyondHeader,
+                                         {shown(row.cells[c]), std::to_string(header.number)}));
             }
         }
+        return {};
     }
 
-    std::vector<Group> read_long(std::size_t header, const Columns& columns) {
+    Expected<std::vector<Group>> read_long(std::size_t header, const Columns& columns) {
         std::vector<Group> groups;
         const int tc = *columns.time, cc = *columns.conc;
         for (std::size_t i = header + 1; i < table_.rows.size(); ++i) {
             const CsvRow& row = table_.rows[i];
-            refuse_unnamed_cells(table_.rows[header], row);
+            if (auto named = unnamed_cells(table_.rows[header], row); !named) {
+                return unexpected(named.error());
+            }
             const std::string time_text = cell(row, tc), conc_text = cell(row, cc);
             const std::string label = columns.group ? cell(row, *columns.group) : std::string();
             if (time_text.empty() && conc_text.empty() && label.empty()) {
                 continue;  // a blank row, or one holding only other columns
             }
             if (columns.group && label.empty()) {
-                refuse(place(row.number, *columns.group + 1) + "the group is missing");
+                return unexpected(place(row.number, *columns.group + 1) + "the group is missing");
             }
-            const double t = time(time_text, row.number, tc + 1);
-            Animal a = animal(conc_text, row.number, cc + 1);
+            const auto read_time = time(time_text, row.number, tc + 1);
+            if (!read_time) {
+                return unexpected(read_time.error());
+            }
+            const double t = *read_time;
+            const auto a = animal(conc_text, row.number, cc + 1);
+            if (!a) {
+                return unexpected(a.error());
+            }
             auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
                 return columns.group ? g.label == label : g.time == t;
             });
             if (group == groups.end()) {
                 if (groups.size() == static_cast<std::size_t>(kMaxGroups)) {
-                    refuse(eighth_group(row.number, tc + 1));
+                    return unexpected(eighth_group(row.number, tc + 1));
                 }
                 Group fresh{t, label, row.number, tc + 1, {}};
                 for (const Group& other : groups) {
                     if (other.time == t) {
-                        refuse_same_time(fresh, other);
+                        return same_time(fresh, other);
                     }
                 }
                 groups.push_back(std::move(fresh));
                 group = groups.end() - 1;
             } else if (group->time != t) {
-                refuse(place(row.number, tc + 1) + "the time " + message_number(t) +
-                       " differs from " + message_number(group->time) + ", the time of group " +
-                       shown(label) + " in row " + std::to_string(group->row));
+                return unexpected(place(row.number, tc + 1) + "the time " + message_number(t) +
+                                  " differs from " + message_number(group->time) +
+                                  ", the time of group " + shown(label) + " in row " +
+                                  std::to_string(group->row));
             }
-            group->animals.push_back(a);
+            group->animals.push_back(*a);
         }
         if (!columns.group) {
             std::stable_sort(groups.begin(), groups.end(),
                              [](const Group& a, const Group& b) { return a.time < b.time; });
         }
         if (groups.size() < 3) {
-            refuse(place(table_.rows[header].number, tc + 1) + "the table holds " +
-                   plural(static_cast<int>(groups.size()), "time", "different times") +
-                   "; a data set needs at least 3 groups");
+            return unexpected(place(table_.rows[header].number, tc + 1) + "the table holds " +
+                              plural(static_cast<int>(groups.size()), "time", "different times") +
+                              "; a data set needs at least 3 groups");
         }
         return groups;
     }
 
     // ---- wide layout ---------------------------------------------------------------------
 
-    std::vector<Group> read_wide(std::size_t header) {
+    Expected<std::vector<Group>> read_wide(std::size_t header) {
         std::size_t times_index = header + 1;
         while (times_index < table_.rows.size() && table_.rows[times_index].blank()) {
             ++times_index;
         }
         const int header_row = table_.rows[header].number;
         if (times_index == table_.rows.size()) {
-            refuse("row " + std::to_string(header_row) +
-                   ": the header names no time and concentration columns, and no row of times "
-                   "follows it for a table with one column per group");
+            return unexpected(
+                "row " + std::to_string(header_row) +
+                ": the header names no time and concentration columns, and no row of times "
+                "follows it for a table with one column per group");
         }
         const CsvRow& times = table_.rows[times_index];
         // A first column of labels ("time", "animal 1", ...) has no number beside the times.
@@ -429,20 +456,25 @@ class TableReader {
             end = std::max(end, static_cast<int>(table_.rows[i].cells.size()));
         }
         if (end - first < 3) {
-            refuse(place(times.number, first + 1) + "the table has " +
-                   plural(std::max(end - first, 0), "group column", "group columns") +
-                   "; a data set needs at least 3 groups (a long table needs a header with a "
-                   "time and a concentration column)");
+            return unexpected(
+                place(times.number, first + 1) + "the table has " +
+                plural(std::max(end - first, 0), "group column", "group columns") +
+                "; a data set needs at least 3 groups (a long table needs a header with a "
+                "time and a concentration column)");
         }
         if (end - first > kMaxGroups) {
-            refuse(eighth_group(header_row, first + kMaxGroups + 1));
+            return unexpected(eighth_group(header_row, first + kMaxGroups + 1));
         }
         std::vector<Group> groups;
         for (int c = first; c < end; ++c) {
-            Group group{time(cell(times, c), times.number, c + 1), {}, times.number, c + 1, {}};
+            const auto t = time(cell(times, c), times.number, c + 1);
+            if (!t) {
+                return unexpected(t.error());
+            }
+            Group group{*t, {}, times.number, c + 1, {}};
             for (const Group& other : groups) {
                 if (other.time == group.time) {
-                    refuse_same_time(group, other);
+                    return same_time(group, other);
                 }
             }
             groups.push_back(std::move(group));
@@ -462,17 +494,22 @@ class TableReader {
                     continue;
                 }
                 if (ended[c] != 0) {
-                    refuse(place(row.number, c + 1) + "a value below the empty cell in row " +
-                           std::to_string(ended[c]) + "; a group ends at its first empty cell");
+                    return unexpected(
+                        place(row.number, c + 1) + "a value below the empty cell in row " +
+                        std::to_string(ended[c]) + "; a group ends at its first empty cell");
                 }
-                groups[c - first].animals.push_back(animal(text, row.number, c + 1));
+                const auto a = animal(text, row.number, c + 1);
+                if (!a) {
+                    return unexpected(a.error());
+                }
+                groups[c - first].animals.push_back(*a);
             }
         }
         return groups;
     }
 
     const CsvTable& table_;
-    CsvReadResult& result_;
+    CsvRead& result_;
     bool comma_allowed_;
     char mark_ = 0;
     int mark_row_ = 0, mark_column_ = 0;
@@ -494,8 +531,8 @@ std::string substitution_sentence(const BelowLimitSubstitution& s) {
 
 // Applies the rule to every censored animal and keeps the substitutions, in the order the
 // table first shows each limit.
-void apply_rule(std::vector<Group>& groups, const CsvImportOptions& options,
-                CsvReadResult& result) {
+Expected<void> apply_rule(std::vector<Group>& groups, const CsvImportOptions& options,
+                          CsvRead& result) {
     auto& list = result.substitutions;
     for (Group& group : groups) {
         std::vector<Animal> kept;
@@ -509,8 +546,9 @@ void apply_rule(std::vector<Group>& groups, const CsvImportOptions& options,
             if (options.rule != BelowLimitRule::Drop) {
                 value = options.rule == BelowLimitRule::Half ? *limit / 2 : *limit;
                 if (!(*value > 0)) {
-                    refuse(place(a.row, a.column) + "half the limit of quantification " +
-                           message_number(*limit) + " is too small to be a concentration");
+                    return unexpected(place(a.row, a.column) + "half the limit of quantification " +
+                                      message_number(*limit) +
+                                      " is too small to be a concentration");
                 }
                 a.conc = *value;
                 kept.push_back(a);
@@ -530,10 +568,11 @@ void apply_rule(std::vector<Group>& groups, const CsvImportOptions& options,
         s.sentence = substitution_sentence(s);
         result.summary += (result.summary.empty() ? "" : "\n") + s.sentence;
     }
+    return {};
 }
 
 // The shape the program holds, checked with the animals the rule keeps.
-void check_group_sizes(const std::vector<Group>& groups, BelowLimitRule rule) {
+Expected<void> check_group_sizes(const std::vector<Group>& groups, BelowLimitRule rule) {
     for (const Group& group : groups) {
         int kept = 0, dropped = 0;
         for (const Animal& a : group.animals) {
@@ -542,9 +581,9 @@ void check_group_sizes(const std::vector<Group>& groups, BelowLimitRule rule) {
                 continue;
             }
             if (++kept > kMaxAnimals) {
-                refuse(place(a.row, a.column) + "a sixteenth animal at time " +
-                       message_number(group.time) + "; a group holds at most " +
-                       std::to_string(kMaxAnimals) + " animals");
+                return unexpected(place(a.row, a.column) + "a sixteenth animal at time " +
+                                  message_number(group.time) + "; a group holds at most " +
+                                  std::to_string(kMaxAnimals) + " animals");
             }
         }
         if (kept < 2) {
@@ -553,11 +592,13 @@ void check_group_sizes(const std::vector<Group>& groups, BelowLimitRule rule) {
                                                    " below the limit of quantification " +
                                                    (dropped == 1 ? "is" : "are") + " left out"
                                              : std::string();
-            refuse(place(group.row, group.column) + "the group at time " +
-                   message_number(group.time) + " has " + plural(kept, "animal", "animals") +
-                   left_out + "; a group needs at least 2");
+            return unexpected(place(group.row, group.column) + "the group at time " +
+                              message_number(group.time) + " has " +
+                              plural(kept, "animal", "animals") + left_out +
+                              "; a group needs at least 2");
         }
     }
+    return {};
 }
 
 int cells_without_limit(const std::vector<Group>& groups) {
@@ -584,69 +625,69 @@ void fill_data_set(const std::vector<Group>& groups, DataSet& d) {
     }
 }
 
-void read_into(std::string_view bytes, const CsvImportOptions& options, CsvReadResult& result) {
+Expected<CsvRead> read_checked(std::string_view bytes, const CsvImportOptions& options) {
     if (options.limit && !(std::isfinite(*options.limit) && *options.limit > 0)) {
-        refuse("the limit of quantification must be a number greater than 0");
+        return unexpected("the limit of quantification must be a number greater than 0");
     }
-    Decoded decoded = decode(bytes);
-    result.format.encoding = decoded.encoding;
-    const std::optional<char> named = named_separator(decoded.text);
-    const char separator = named ? *named : detect_separator(decoded.text);
+    auto decoded = decode(bytes);
+    if (!decoded) {
+        return unexpected(decoded.error());
+    }
+    CsvRead result;
+    result.format.encoding = decoded->encoding;
+    const auto named = named_separator(decoded->text);
+    if (!named) {
+        return unexpected(named.error());
+    }
+    const char separator = *named ? **named : detect_separator(decoded->text);
     result.format.separator = separator;
-    SplitResult split = split_csv(decoded.text, separator);
-    if (!split.ok()) {
-        refuse(split.error);
+    const auto table = split_csv(decoded->text, separator);
+    if (!table) {
+        return unexpected(table.error());
     }
-    std::vector<Group> groups = TableReader(split.table, result).read();
-    check_group_sizes(groups, options.rule);
+    auto groups = TableReader(*table, result).read();
+    if (!groups) {
+        return unexpected(groups.error());
+    }
+    if (auto sizes = check_group_sizes(*groups, options.rule); !sizes) {
+        return unexpected(sizes.error());
+    }
     if (options.rule != BelowLimitRule::Drop && !options.limit) {
-        result.cells_without_limit = cells_without_limit(groups);
-        if (result.cells_without_limit > 0) {
-            result.outcome = CsvOutcome::NeedsLimit;
-            return;
+        if (const int without = cells_without_limit(*groups); without > 0) {
+            // Nothing but the count: the dialog asks for the limit and reads the file again.
+            CsvRead needs_limit;
+            needs_limit.outcome = CsvOutcome::NeedsLimit;
+            needs_limit.cells_without_limit = without;
+            return needs_limit;
         }
     }
-    apply_rule(groups, options, result);
-    fill_data_set(groups, result.data);
+    if (auto applied = apply_rule(*groups, options, result); !applied) {
+        return unexpected(applied.error());
+    }
+    fill_data_set(*groups, result.data);
     result.outcome = CsvOutcome::Imported;
+    return result;
 }
 
 }  // namespace
 
-CsvReadResult read_csv(std::string_view bytes, const CsvImportOptions& options) {
-    CsvReadResult result;
+Expected<CsvRead> read_csv(std::string_view bytes, const CsvImportOptions& options) {
     try {
-        read_into(bytes, options, result);
-    } catch (const Refusal& refusal) {
-        result = CsvReadResult{};
-        result.error = refusal.what();
+        return read_checked(bytes, options);
     } catch (const std::exception& e) {
-        result = CsvReadResult{};
-        result.error = std::string(messages::kFileCannotBeRead) + ": " + e.what();
+        return unexpected(std::string(messages::kFileCannotBeRead) + ": " + e.what());
     }
-    if (!result.imported()) {
-        const CsvReadResult keep = result;
-        result = CsvReadResult{};
-        result.outcome = keep.outcome;
-        result.error = keep.error;
-        result.cells_without_limit = keep.cells_without_limit;
-    }
-    return result;
 }
 
-CsvReadResult read_csv_file(const fs::path& path, const CsvImportOptions& options) {
+Expected<CsvRead> read_csv_file(const fs::path& path, const CsvImportOptions& options) {
     try {
-        const FileBytes file = read_file_bytes(path);
-        if (!file.ok()) {
-            CsvReadResult result;
-            result.error = file.error;
-            return result;
+        const auto file = read_file_bytes(path);
+        if (!file) {
+            return unexpected(file.error().reason);
         }
-        return read_csv(file.bytes, options);
+        return read_csv(*file, options);
     } catch (const std::exception& e) {
-        CsvReadResult result;
-        result.error = std::string(messages::kFileCannotBeRead) + ": " + e.what();
-        return result;
+        return unexpected(std::string(messages::kFileCannotBeRead) + ": " + e.what());
     }
 }
 

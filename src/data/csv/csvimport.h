@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/expected.h"
 #include "data/records.h"
 
 // Reading a residue study from a CSV file, as spreadsheets and laboratory systems write it.
@@ -41,7 +42,6 @@ struct CsvImportOptions {
 enum class CsvOutcome {
     Imported,
     NeedsLimit,  // censored cells give no limit and the options have none: ask, then call again
-    Refused,
 };
 
 enum class CsvLayout { Long, Wide };
@@ -73,9 +73,10 @@ struct BelowLimitSubstitution {
     std::string sentence;
 };
 
-struct CsvReadResult {
-    CsvOutcome outcome = CsvOutcome::Refused;
-    std::string error;            // Refused: the reason, naming row and column where there is one
+// What a file that is not refused gives; a refusal is the reason, naming row and column where
+// there is one.
+struct CsvRead {
+    CsvOutcome outcome = CsvOutcome::Imported;
     int cells_without_limit = 0;  // NeedsLimit: how many censored cells give no limit
 
     // Imported: the data fields of the study (texts, counts, times, concentrations; path empty,
@@ -90,10 +91,10 @@ struct CsvReadResult {
 };
 
 // Reads CSV bytes. Never throws; the result says what happened.
-CsvReadResult read_csv(std::string_view bytes, const CsvImportOptions& options = {});
+Expected<CsvRead> read_csv(std::string_view bytes, const CsvImportOptions& options = {});
 
 // Reads the file at `path` (at most kMaxFileBytes) and then its bytes as read_csv does.
-CsvReadResult read_csv_file(const std::filesystem::path& path,
-                            const CsvImportOptions& options = {});
+Expected<CsvRead> read_csv_file(const std::filesystem::path& path,
+                                const CsvImportOptions& options = {});
 
 }  // namespace dalcor

@@ -81,6 +81,14 @@ struct Parser {
     Parser& operator=(const Parser&) = delete;
 };
 
+// The rows split, and the error that stopped the split if one did: a lenient split's rows still
+// count towards the separator.
+struct SplitResult {
+    CsvTable table;  // on an error, the rows before it
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
 SplitResult split(std::string_view text, char separator, bool strict) {
     Parser p(separator, strict);
     Collector collector;
@@ -106,8 +114,12 @@ SplitResult split(std::string_view text, char separator, bool strict) {
 
 }  // namespace
 
-SplitResult split_csv(std::string_view text, char separator) {
-    return split(text, separator, true);
+Expected<CsvTable> split_csv(std::string_view text, char separator) {
+    SplitResult result = split(text, separator, true);
+    if (!result.ok()) {
+        return unexpected(std::move(result.error));
+    }
+    return std::move(result.table);
 }
 
 char detect_separator(std::string_view text) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/expected.h"
+
 // The cells of a CSV text, split by libcsv (RFC 4180: quoted fields, doubled quotes, line ends
 // inside quotes), with the separator detected from the text itself.
 namespace dalcor::csv {
@@ -20,16 +22,10 @@ struct CsvTable {
     std::vector<CsvRow> rows;
 };
 
-struct SplitResult {
-    CsvTable table;     // on an error, the rows before it
-    std::string error;  // "row 4, column 2: ..."; empty when the whole text was split
-    bool ok() const { return error.empty(); }
-};
-
 // Splits decoded (UTF-8) text with the given separator, strictly: a stray double quote is an
 // error, not a guess. Blank lines keep their row numbers, so that messages name the rows the
-// user sees; CR LF, LF and CR all end a row.
-SplitResult split_csv(std::string_view text, char separator);
+// user sees; CR LF, LF and CR all end a row. An error names its place: "row 4, column 2: ...".
+Expected<CsvTable> split_csv(std::string_view text, char separator);
 
 // The separator of the text: tab, semicolon or comma, whichever splits the most rows into two
 // or more cells (quotes respected); on a tie the earlier in that order, since a decimal comma

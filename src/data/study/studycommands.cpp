@@ -13,16 +13,16 @@ namespace dalcor::study {
 
 namespace {
 
-std::optional<Refusal> refused(const std::string& text) {
-    return Refusal{text};
+std::optional<UserMessage> refused(const std::string& text) {
+    return UserMessage{text};
 }
 
 bool blank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-std::optional<Refusal> target_refusal(const Tissue& tissue, bool known, const std::string& what,
-                                      const Exclusion& target) {
+std::optional<UserMessage> target_refusal(const Tissue& tissue, bool known, const std::string& what,
+                                          const Exclusion& target) {
     if (!known) {
         return refused(tissue.name + " holds no " + what + "!!!");
     }
@@ -39,8 +39,8 @@ std::string time_what(const Study& study, double time) {
     return "time point " + time_point_text(time, study.time_unit);
 }
 
-std::optional<Refusal> add_exclusion(Tissue& tissue, std::optional<Refusal> refusal,
-                                     Exclusion exclusion, const std::string& what) {
+std::optional<UserMessage> add_exclusion(Tissue& tissue, std::optional<UserMessage> refusal,
+                                         Exclusion exclusion, const std::string& what) {
     if (refusal) {
         return refusal;
     }
@@ -53,34 +53,36 @@ std::optional<Refusal> add_exclusion(Tissue& tissue, std::optional<Refusal> refu
 
 }  // namespace
 
-std::optional<Refusal> animal_exclusion_refusal(const Study& study, std::size_t tissue,
-                                                const std::string& animal) {
+std::optional<UserMessage> animal_exclusion_refusal(const Study& study, std::size_t tissue,
+                                                    const std::string& animal) {
     const Tissue& target = study.tissues.at(tissue);
     const bool known = std::any_of(target.samples.begin(), target.samples.end(),
                                    [&](const Sample& s) { return s.animal == animal; });
     return target_refusal(target, known, "animal " + animal, Exclusion{animal, {}, {}, {}});
 }
 
-std::optional<Refusal> time_exclusion_refusal(const Study& study, std::size_t tissue, double time) {
+std::optional<UserMessage> time_exclusion_refusal(const Study& study, std::size_t tissue,
+                                                  double time) {
     const Tissue& target = study.tissues.at(tissue);
     const bool known = std::any_of(target.samples.begin(), target.samples.end(),
                                    [&](const Sample& s) { return s.time == time; });
     return target_refusal(target, known, time_what(study, time), Exclusion{{}, time, {}, {}});
 }
 
-std::optional<Refusal> exclude_animal(Study& study, std::size_t tissue, const std::string& animal,
-                                      const std::string& reason, const std::string& date) {
+std::optional<UserMessage> exclude_animal(Study& study, std::size_t tissue,
+                                          const std::string& animal, const std::string& reason,
+                                          const std::string& date) {
     return add_exclusion(study.tissues.at(tissue), animal_exclusion_refusal(study, tissue, animal),
                          Exclusion{animal, std::nullopt, reason, date}, "animal " + animal);
 }
 
-std::optional<Refusal> exclude_time(Study& study, std::size_t tissue, double time,
-                                    const std::string& reason, const std::string& date) {
+std::optional<UserMessage> exclude_time(Study& study, std::size_t tissue, double time,
+                                        const std::string& reason, const std::string& date) {
     return add_exclusion(study.tissues.at(tissue), time_exclusion_refusal(study, tissue, time),
                          Exclusion{std::nullopt, time, reason, date}, time_what(study, time));
 }
 
-std::optional<Refusal> include_exclusion(Study& study, std::size_t tissue, std::size_t index) {
+std::optional<UserMessage> include_exclusion(Study& study, std::size_t tissue, std::size_t index) {
     Tissue& target = study.tissues.at(tissue);
     if (index >= target.exclusions.size()) {
         return refused(target.name + " has no such exclusion!!!");
@@ -89,7 +91,7 @@ std::optional<Refusal> include_exclusion(Study& study, std::size_t tissue, std::
     return std::nullopt;
 }
 
-std::optional<Refusal> set_tissue_mrl(Study& study, std::size_t tissue, double mrl) {
+std::optional<UserMessage> set_tissue_mrl(Study& study, std::size_t tissue, double mrl) {
     if (auto why = mrl_refusal(mrl)) {
         return why;
     }
@@ -97,7 +99,7 @@ std::optional<Refusal> set_tissue_mrl(Study& study, std::size_t tissue, double m
     return std::nullopt;
 }
 
-std::optional<Refusal> set_tissue_tmax(Study& study, std::size_t tissue, double tmax) {
+std::optional<UserMessage> set_tissue_tmax(Study& study, std::size_t tissue, double tmax) {
     if (auto why = tmax_entry_refusal(tmax)) {
         return why;
     }
@@ -105,7 +107,7 @@ std::optional<Refusal> set_tissue_tmax(Study& study, std::size_t tissue, double 
     return std::nullopt;
 }
 
-std::optional<Refusal> set_study_percentile(Study& study, int percentile) {
+std::optional<UserMessage> set_study_percentile(Study& study, int percentile) {
     if (percentile != 95 && percentile != 99) {
         return refused("percentile must be 95 or 99!!!");
     }
@@ -118,29 +120,32 @@ CommandOutcome open_tissue_in_records(AppState& state, const Study& study, std::
     const PreparedTissue prepared = prepare_tissue(chosen, study.time_unit);
     const Expected<DataSet> data = tissue_data_set(study, chosen, prepared);
     if (!data) {
-        return CommandOutcome::refuse(
-            "the tissue does not fit the Results window: " + data.error() + messages::kMessageEnd);
+        return refuse_with("the tissue does not fit the Results window: " + data.error() +
+                           messages::kMessageEnd);
     }
-    CommandOutcome outcome = open_file(state);
+    RecordChange change = change_of(open_file(state));
     state.data = *data;
     state.data.path = chosen.name + ".qv";
-    // The tissue's settings passed the study's own checks when they were set.
-    set_factor(state, chosen.factor);
-    set_mrl(state, chosen.mrl);
-    set_tmax(state, chosen.tmax);
-    set_percentile(state, study.percentile == 99 ? kZ99 : kZ95);
+    // The tissue's settings passed the study's own checks when they were set, so none of these
+    // refuses.
+    for (const CommandOutcome& set :
+         {set_factor(state, chosen.factor), set_mrl(state, chosen.mrl),
+          set_tmax(state, chosen.tmax),
+          set_percentile(state, study.percentile == 99 ? kZ99 : kZ95)}) {
+        (void)set;
+    }
     // Then the flags of a file just read, which the settings' commands would otherwise leave
     // as after a change.
-    state.flags.path_holds_data = 0;
+    state.flags.path_holds_data = false;
     state.flags.draw_fit = DrawFit::AfterRead;
-    state.flags.start_state = 0;
+    state.flags.start_state = false;
     state.flags.file_loaded = FileLoaded::Once;
-    outcome.change.counts_changed = true;
-    outcome.change.redraw_graph = true;
-    return outcome;
+    change.counts_changed = true;
+    change.redraw_graph = true;
+    return change;
 }
 
-std::optional<Refusal> take_back_tissue(Study& study, std::size_t tissue, const DataSet& data) {
+std::optional<UserMessage> take_back_tissue(Study& study, std::size_t tissue, const DataSet& data) {
     Tissue& target = study.tissues.at(tissue);
     const Expected<Tissue> taken = data_set_tissue(data, target.mrl);
     if (!taken) {

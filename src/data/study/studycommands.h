@@ -13,25 +13,27 @@
 namespace dalcor::study {
 
 // The MRL of a tissue: above 0 ("MRL must be >0!!!").
-std::optional<Refusal> set_tissue_mrl(Study& study, std::size_t tissue, double mrl);
+std::optional<UserMessage> set_tissue_mrl(Study& study, std::size_t tissue, double mrl);
 // The end of a tissue's withdrawal-time search: above 0 and at most kMaxTmax.
-std::optional<Refusal> set_tissue_tmax(Study& study, std::size_t tissue, double tmax);
+std::optional<UserMessage> set_tissue_tmax(Study& study, std::size_t tissue, double tmax);
 // 95 or 99.
-std::optional<Refusal> set_study_percentile(Study& study, int percentile);
+std::optional<UserMessage> set_study_percentile(Study& study, int percentile);
 
 // The assessor's exclusions of a tissue: an animal or a time point the tissue holds, left out
 // with a reason of their own (required) on `date` (YYYY-MM-DD). Refused: an unknown animal or
 // time point, an empty reason, one already left out. `include_exclusion` takes back the
 // tissue's exclusion at `index`, which restores the tissue as it was before it.
 // Whether the animal or time point may be left out, before a reason is asked for it.
-std::optional<Refusal> animal_exclusion_refusal(const Study& study, std::size_t tissue,
-                                                const std::string& animal);
-std::optional<Refusal> time_exclusion_refusal(const Study& study, std::size_t tissue, double time);
-std::optional<Refusal> exclude_animal(Study& study, std::size_t tissue, const std::string& animal,
-                                      const std::string& reason, const std::string& date);
-std::optional<Refusal> exclude_time(Study& study, std::size_t tissue, double time,
-                                    const std::string& reason, const std::string& date);
-std::optional<Refusal> include_exclusion(Study& study, std::size_t tissue, std::size_t index);
+std::optional<UserMessage> animal_exclusion_refusal(const Study& study, std::size_t tissue,
+                                                    const std::string& animal);
+std::optional<UserMessage> time_exclusion_refusal(const Study& study, std::size_t tissue,
+                                                  double time);
+std::optional<UserMessage> exclude_animal(Study& study, std::size_t tissue,
+                                          const std::string& animal, const std::string& reason,
+                                          const std::string& date);
+std::optional<UserMessage> exclude_time(Study& study, std::size_t tissue, double time,
+                                        const std::string& reason, const std::string& date);
+std::optional<UserMessage> include_exclusion(Study& study, std::size_t tissue, std::size_t index);
 
 // Loads a tissue that fits the Results window into the records as "open file" loads a file:
 // its data set (animals as prepared, in order of time), the tissue's MRL, factor and tmax and
@@ -42,7 +44,7 @@ CommandOutcome open_tissue_in_records(AppState& state, const Study& study, std::
 // Replaces the tissue's samples by the data set's (one assay per animal, animals named by group
 // and place, "g1a1"); its name, MRL, settings, limits and rules stay. Its exclusions named
 // animals the data set no longer names, so they go with the old samples.
-std::optional<Refusal> take_back_tissue(Study& study, std::size_t tissue, const DataSet& data);
+std::optional<UserMessage> take_back_tissue(Study& study, std::size_t tissue, const DataSet& data);
 
 // Whether two data sets hold the same groups, times and concentrations (their texts and path
 // aside): what tells that a tissue was changed in the Results window.

@@ -390,11 +390,11 @@ Expected<StudyCsvImport> read_study_csv(std::string_view bytes, const StudyCsvOp
         return unexpected(text.error());
     }
     const char separator = csv::detect_separator(*text);
-    const csv::SplitResult split = csv::split_csv(*text, separator);
-    if (!split.ok()) {
-        return unexpected(split.error);
+    const auto table = csv::split_csv(*text, separator);
+    if (!table) {
+        return unexpected(table.error());
     }
-    return Importer(options, separator).read(split.table);
+    return Importer(options, separator).read(*table);
 }
 
 }  // namespace dalcor::study

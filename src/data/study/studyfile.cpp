@@ -432,11 +432,7 @@ Expected<Study> read_study_file(const std::filesystem::path& path) {
 }
 
 Expected<void> write_study_file(const std::filesystem::path& path, const Study& study) {
-    const FileResult result = write_file_atomically(path, study_file_text(study));
-    if (!result) {
-        return unexpected(result.error);
-    }
-    return {};
+    return write_file_atomically(path, study_file_text(study));
 }
 
 }  // namespace dalcor::study

@@ -515,25 +515,24 @@ PrintOutcome write_assessment_pdf(const QString& path, const AssessmentDocument&
             QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
         QPainter painter;
         if (!painter.begin(&writer)) {
-            return PrintOutcome::failure(
-                QStringLiteral("the PDF file %1 cannot be made").arg(path));
+            return print_failure(QStringLiteral("the PDF file %1 cannot be made").arg(path));
         }
         const bool drawn = draw_assessment(painter, writer, document, section_states, error);
         painter.end();
         if (!drawn) {
-            return PrintOutcome::failure(error);
+            return print_failure(error);
         }
     }
     QByteArray pdf = buffer.data();
     if (!matching_dates(pdf) || !with_author_and_conformance(pdf, creator, author)) {
-        return PrintOutcome::failure(QStringLiteral("the PDF file %1 cannot be made").arg(path));
+        return print_failure(QStringLiteral("the PDF file %1 cannot be made").arg(path));
     }
-    const QString failed = write_file_atomically(
+    const Expected<void, QString> written = write_file_atomically(
         path, [&pdf](QIODevice& device, QString&) { return device.write(pdf) == pdf.size(); });
-    if (!failed.isEmpty()) {
-        return PrintOutcome::failure(failed);
+    if (!written) {
+        return print_failure(written.error());
     }
-    return PrintOutcome::to_pdf(QFileInfo(path).absoluteFilePath());
+    return Printed{QFileInfo(path).absoluteFilePath()};
 }
 
 }  // namespace dalcor

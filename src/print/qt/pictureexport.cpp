@@ -95,15 +95,15 @@ std::optional<QString> picture_size_refusal(QSize pixels) {
     return std::nullopt;
 }
 
-QString export_picture(const Canvas& canvas, const QString& path, QSize pixels,
-                       const ReplayOptions& options) {
+Expected<void, QString> export_picture(const Canvas& canvas, const QString& path, QSize pixels,
+                                       const ReplayOptions& options) {
     const auto format = picture_format_for(path);
     if (!format) {
-        return QStringLiteral("the picture's file name must end in .png, .svg or .pdf: %1")
-            .arg(path);
+        return unexpected_value(
+            QStringLiteral("the picture's file name must end in .png, .svg or .pdf: %1").arg(path));
     }
     if (const auto refusal = picture_size_refusal(pixels)) {
-        return *refusal;
+        return unexpected_value(*refusal);
     }
     return write_file_atomically(path, [&](QIODevice& device, QString&) {
         switch (*format) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "data/expected.h"
 #include "graphics/replay.h"
 
 // A plot saved as a picture file, replayed from its canvas at the file's own resolution: PNG
@@ -31,10 +32,9 @@ std::optional<QString> picture_size_refusal(QSize pixels);
 
 // Writes the canvas, fitted into `pixels` with its proportions kept, to `path` (atomically, see
 // print/qt/atomicfile.h), replayed as the program's pictures are: without the texts' anchor
-// points unless `options` say otherwise. Returns the reason when nothing was written, else an
-// empty text.
-QString export_picture(const Canvas& canvas, const QString& path,
-                       QSize pixels = kDefaultPictureSize,
-                       const ReplayOptions& options = kPictureReplay);
+// points unless `options` say otherwise. Returns the reason when nothing was written.
+Expected<void, QString> export_picture(const Canvas& canvas, const QString& path,
+                                       QSize pixels = kDefaultPictureSize,
+                                       const ReplayOptions& options = kPictureReplay);
 
 }  // namespace dalcor

@@ -39,7 +39,7 @@ QRectF print_picture_scaled(QPainter& painter, const Canvas& picture) {
 
 PrintOutcome print_picture(PrintSetup& setup, const Canvas& picture, const QString& document_name) {
     if (picture.size().isEmpty()) {
-        return PrintOutcome::failure(QString(messages::kNoPictureToPrint));
+        return print_failure(QString(messages::kNoPictureToPrint));
     }
     setup.printer().setPageOrientation(QPageLayout::Portrait);
     return run_print_job(setup, document_name,

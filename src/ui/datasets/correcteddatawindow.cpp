@@ -6,11 +6,11 @@
 #include <limits>
 
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "graphics/colours.h"
 #include "ui/datasets/datagrid.h"
 #include "ui/framework/boxtext.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/resultsview.h"

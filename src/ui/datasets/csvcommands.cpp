@@ -10,12 +10,13 @@
 #include "data/csv/csvexport.h"
 #include "data/messages.h"
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "ui/datasets/datasetreplacement.h"
 #include "ui/datasets/rawdatawindow.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/reasontext.h"
 #include "ui/framework/recordchanges.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/plotwindow.h"
 #include "ui/shell/resultsview.h"
@@ -29,7 +30,7 @@ const QString kCsvFilter = QStringLiteral("CSV files (*.csv *.txt *.tsv);;all fi
 // replace question guards the file.
 constexpr int kMaxExportNumber = 10000;
 
-int censored_cells(const CsvReadResult& read) {
+int censored_cells(const CsvRead& read) {
     int cells = 0;
     for (const BelowLimitSubstitution& substitution : read.substitutions) {
         cells += substitution.count;
@@ -70,7 +71,7 @@ void CsvCommands::import_csv() {
 }
 
 void CsvCommands::import_csv_file(const QString& path) {
-    std::optional<CsvReadResult> read = read_asking(path);
+    std::optional<CsvRead> read = read_asking(path);
     if (!read) {
         return;
     }
@@ -88,15 +89,16 @@ void CsvCommands::import_csv_file(const QString& path) {
     }
 }
 
-std::optional<CsvReadResult> CsvCommands::read_asking(const QString& path) {
+std::optional<CsvRead> CsvCommands::read_asking(const QString& path) {
     const std::filesystem::path file(path.toStdString());
-    CsvReadResult read = read_csv_file(file);
+    Expected<CsvRead> read = read_csv_file(file);
     // Values below the limit are asked about even when every cell gives its limit: the rule
     // is the user's to choose.
-    if (read.outcome == CsvOutcome::NeedsLimit || (read.imported() && censored_cells(read) > 0)) {
+    if (read && (read->outcome == CsvOutcome::NeedsLimit ||
+                 (read->imported() && censored_cells(*read) > 0))) {
         BelowLimitQuestion question;
-        question.needs_limit = read.outcome == CsvOutcome::NeedsLimit;
-        question.cells = question.needs_limit ? read.cells_without_limit : censored_cells(read);
+        question.needs_limit = read->outcome == CsvOutcome::NeedsLimit;
+        question.cells = question.needs_limit ? read->cells_without_limit : censored_cells(*read);
         const std::optional<BelowLimitAnswer> answer = context_.prompts.ask_below_limit(question);
         if (!answer || (question.needs_limit && !(answer->limit && *answer->limit > 0))) {
             return std::nullopt;
@@ -106,13 +108,14 @@ std::optional<CsvReadResult> CsvCommands::read_asking(const QString& path) {
         options.rule = answer->rule;
         read = read_csv_file(file, options);
     }
-    if (!read.imported()) {
-        context_.prompts.message(with_reason(QString(messages::kFileCannotBeImported), read.error),
+    if (!read || !read->imported()) {
+        const std::string reason = read ? std::string() : read.error();
+        context_.prompts.message(with_reason(QString(messages::kFileCannotBeImported), reason),
                                  QString(messages::kProgramMessageBlankTitle),
                                  MessageIcon::Question);
         return std::nullopt;
     }
-    return read;
+    return *read;
 }
 
 void CsvCommands::ask_missing_texts(const StudyTextsFound& found, DataSet& data) {
@@ -138,7 +141,7 @@ void CsvCommands::ask_missing_texts(const StudyTextsFound& found, DataSet& data)
 void CsvCommands::take_over_import(const DataSet& data, QWidget* grid) {
     AppState& state = context_.state;
     ResultsView* results = prepare_to_replace_data_set(context_, grid);
-    show_record_change(context_, take_imported_data_set(state, data).change, false);
+    show_record_change(context_, change_of(take_imported_data_set(state, data)), false);
     if (results) {
         results->empty_result_fields();
         results->clear_graph();
@@ -169,11 +172,11 @@ void CsvCommands::export_csv() {
             return;
         }
     } while (!may_replace(context_.prompts, path));
-    const FileResult written =
+    const Expected<void> written =
         write_file_atomically(std::filesystem::path(path.toStdString()), write_csv(data));
     if (!written) {
         context_.prompts.message(
-            with_reason(QString(messages::kFileCouldNotBeSaved), written.error),
+            with_reason(QString(messages::kFileCouldNotBeSaved), written.error()),
             QString(messages::kProgramMessageTitle), MessageIcon::Question);
     }
 }

@@ -38,7 +38,7 @@ class CsvCommands {
   private:
     // Reads the file, asking about values below the limit when it holds any; empty when the
     // user cancelled or the file was refused (the reason shown).
-    std::optional<CsvReadResult> read_asking(const QString& path);
+    std::optional<CsvRead> read_asking(const QString& path);
     // The study texts the file did not give, asked as "new file" asks them.
     void ask_missing_texts(const StudyTextsFound& found, DataSet& data);
 

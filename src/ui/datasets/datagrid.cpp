@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "data/objectnames.h"
 #include "ui/framework/boxtext.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/twips.h"
 
 namespace dalcor {

@@ -1,7 +1,7 @@
 #include "ui/datasets/datasetreplacement.h"
 
 #include "data/numbertext.h"
-#include "data/objectnames.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/resultsview.h"
 

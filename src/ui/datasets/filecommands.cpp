@@ -6,12 +6,13 @@
 #include "data/commands/datasetcommands.h"
 #include "data/messages.h"
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "ui/datasets/datasetreplacement.h"
 #include "ui/framework/numberentry.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/reasontext.h"
 #include "ui/framework/recordchanges.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/plotwindow.h"
 #include "ui/shell/filebrowser.h"
@@ -47,13 +48,13 @@ void FileCommands::new_file() {
                            QString::fromStdString(number_text(state.settings.factor)));
     }
     context_.windows.reopen(QString(names::kNewDataDialog));
-    show_record_change(context_, outcome.change, false);
+    show_record_change(context_, change_of(outcome), false);
 }
 
 void FileCommands::open_file() {
     AppState& state = context_.state;
     ResultsView* results = prepare_to_replace_data_set(context_);
-    show_record_change(context_, dalcor::open_file(state).change, false);
+    show_record_change(context_, change_of(dalcor::open_file(state)), false);
     if (!results) {
         return;
     }
@@ -86,8 +87,8 @@ void FileCommands::open_chosen_file(const QString& folder, const QString& name) 
     }
     const CommandOutcome outcome = read_chosen_file(
         state, QDir::toNativeSeparators(QDir(folder).filePath(name)).toStdString());
-    if (outcome.refused()) {
-        show_refusal(context_.prompts, *outcome.refusal);
+    if (!outcome.has_value()) {
+        show_refusal(context_.prompts, outcome.error());
         return;
     }
     if (results) {
@@ -95,7 +96,7 @@ void FileCommands::open_chosen_file(const QString& folder, const QString& name) 
         results->refresh_dataset_field();
     }
     // The graph was cleared before the file was read.
-    show_record_change(context_, outcome.change, false);
+    show_record_change(context_, change_of(outcome), false);
     if (results) {
         results->draw_graph();
     }
@@ -141,11 +142,11 @@ void FileCommands::ask_name_and_write(NumberForm form) {
             continue;
         }
         const CommandOutcome named = name_data_file(context_.state, answer.toStdString());
-        if (!named.refused()) {
+        if (named.has_value()) {
             write_to_path(form);
             return;
         }
-        show_refusal(context_.prompts, *named.refusal);
+        show_refusal(context_.prompts, named.error());
     }
 }
 
@@ -165,10 +166,10 @@ bool FileCommands::may_write_over(const QString& answer) {
 }
 
 bool FileCommands::write_to_path(NumberForm form) {
-    const FileResult written = save_data_file(context_.state, form);
-    if (!written.ok) {
+    const Expected<void> written = save_data_file(context_.state, form);
+    if (!written) {
         context_.prompts.message(
-            with_reason(QString(messages::kFileCouldNotBeSaved), written.error),
+            with_reason(QString(messages::kFileCouldNotBeSaved), written.error()),
             QString(messages::kProgramMessageTitle), MessageIcon::Question);
         return false;
     }
@@ -197,8 +198,8 @@ bool FileCommands::save_after_entry() {
         }
         if (may_write_over(answer)) {
             const CommandOutcome named = name_data_file(context_.state, answer.toStdString());
-            if (named.refused()) {
-                show_refusal(context_.prompts, *named.refusal);
+            if (!named.has_value()) {
+                show_refusal(context_.prompts, named.error());
                 return false;
             }
             if (!write_to_path(NumberForm::Plain)) {

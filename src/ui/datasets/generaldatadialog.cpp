@@ -5,11 +5,11 @@
 #include <QPushButton>
 
 #include "data/commands/datasetcommands.h"
-#include "data/objectnames.h"
 #include "graphics/colours.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/recordchanges.h"
 #include "ui/framework/twips.h"
 #include "ui/framework/windowregistry.h"
@@ -73,7 +73,7 @@ void GeneralDataDialog::ok() {
         results->set_field(QString(names::kText13), tissue_->text());
     }
     FileCommands(context_).save_data_set(NumberForm::TrailingBlank);
-    show_record_change(context_, accepted.change, false);
+    show_record_change(context_, change_of(accepted), false);
     close_dialog();
 }
 

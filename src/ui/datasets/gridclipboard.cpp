@@ -12,8 +12,8 @@
 #include "data/csv/clipboardblock.h"
 #include "data/csv/csvcell.h"
 #include "data/limits.h"
-#include "data/messages.h"
 #include "ui/datasets/datagrid.h"
+#include "ui/framework/windowmessages.h"
 
 namespace dalcor {
 
@@ -53,12 +53,13 @@ std::optional<GridCell> GridClipboard::cell_of(const QObject* box) const {
     return std::nullopt;
 }
 
-QString GridClipboard::paste(GridCell start, const QString& text) {
-    const ClipboardBlock block = parse_clipboard_block(text.toStdString());
-    if (!block.ok()) {
-        return QString(messages::kClipboardCannotBePasted) + '\n' +
-               QString::fromStdString(block.error);
+Expected<void, QString> GridClipboard::paste(GridCell start, const QString& text) {
+    const Expected<ClipboardBlock> parsed = parse_clipboard_block(text.toStdString());
+    if (!parsed) {
+        return unexpected_value(QString(messages::kClipboardCannotBePasted) + '\n' +
+                                QString::fromStdString(parsed.error()));
     }
+    const ClipboardBlock& block = *parsed;
     // Every cell is checked before any box changes, so a refused block pastes nothing.
     struct Placed {
         QLineEdit* box;
@@ -80,12 +81,13 @@ QString GridClipboard::paste(GridCell start, const QString& text) {
                 continue;
             }
             if (!shown) {
-                return QString(messages::kPastedCellsDoNotFit) + '\n' + block_place(r, c) +
-                       QStringLiteral(" has no box here");
+                return unexpected_value(QString(messages::kPastedCellsDoNotFit) + '\n' +
+                                        block_place(r, c) + QStringLiteral(" has no box here"));
             }
             if (!csv::scan_cell_number(cells[c], true).number) {
-                return QString(messages::kPastedCellNoNumber) + '\n' + block_place(r, c) +
-                       QStringLiteral(": ") + QString::fromStdString(csv::shown(cells[c]));
+                return unexpected_value(QString(messages::kPastedCellNoNumber) + '\n' +
+                                        block_place(r, c) + QStringLiteral(": ") +
+                                        QString::fromStdString(csv::shown(cells[c])));
             }
             placed.push_back({box, QString::fromStdString(cells[c])});
         }
@@ -94,7 +96,7 @@ QString GridClipboard::paste(GridCell start, const QString& text) {
         cell.box->setText(cell.text);
         cell.box->setCursorPosition(0);
     }
-    return QString();
+    return {};
 }
 
 QString GridClipboard::copied_text() const {
@@ -158,9 +160,9 @@ void GridClipboard::paste_from_clipboard(GridCell start) {
     if (text.isEmpty()) {
         return;
     }
-    const QString refusal = paste(start, text);
-    if (!refusal.isEmpty() && refuse_) {
-        refuse_(refusal);
+    const Expected<void, QString> pasted = paste(start, text);
+    if (!pasted && refuse_) {
+        refuse_(pasted.error());
     }
 }
 

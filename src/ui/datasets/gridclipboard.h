@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "data/expected.h"
 #include "data/limits.h"
 
 class QLineEdit;
@@ -39,8 +40,8 @@ class GridClipboard : public QObject {
     // `refuse` shows why a paste was refused.
     GridClipboard(DataGrid* grid, std::function<void(const QString&)> refuse);
 
-    // Pastes `text` with its first cell at `start`; the reason when it was refused, else empty.
-    QString paste(GridCell start, const QString& text);
+    // Pastes `text` with its first cell at `start`, or says why it was refused.
+    Expected<void, QString> paste(GridCell start, const QString& text);
     // The selected cells, or every box shown, as clipboard text.
     QString copied_text() const;
 

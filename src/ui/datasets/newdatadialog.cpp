@@ -9,12 +9,13 @@
 #include "data/commands/datasetcommands.h"
 #include "data/messages.h"
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "graphics/colours.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/numberentry.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/twips.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/resultsview.h"
 
@@ -184,8 +185,8 @@ void NewDataDialog::ok() {
     // shape the grid cannot hold.
     const CommandOutcome accepted =
         accept_new_shape(context_.state, typed_total_, typed_groups_, sizes);
-    if (accepted.refused()) {
-        show_refusal(context_.prompts, *accepted.refusal);
+    if (!accepted.has_value()) {
+        show_refusal(context_.prompts, accepted.error());
         return;
     }
     context_.windows.reopen(QString(names::kRawDataWindow));

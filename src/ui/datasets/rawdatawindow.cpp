@@ -12,11 +12,12 @@
 #include "data/commands/shapecommands.h"
 #include "data/messages.h"
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "ui/datasets/csvcommands.h"
 #include "ui/datasets/datagrid.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/boxtext.h"
+#include "ui/framework/objectnames.h"
+#include "ui/framework/windowmessages.h"
 
 #include "graphics/colours.h"
 #include "ui/datasets/gridclipboard.h"
@@ -148,7 +149,7 @@ void RawDataWindow::ok() {
     }
     const CommandOutcome finished = finish_grid_entry(context_.state);
     // The new-data dialog would otherwise go on writing its counts into the accepted data set.
-    if (finished.change.new_data_accepted) {
+    if (change_of(finished).new_data_accepted) {
         context_.windows.close(QString(names::kNewDataDialog));
     }
     ResultsView* results = context_.windows.results();
@@ -156,7 +157,7 @@ void RawDataWindow::ok() {
         results->empty_result_fields();
     }
     close_window();
-    show_record_change(context_, finished.change, false);
+    show_record_change(context_, change_of(finished), false);
     if (results) {
         results->bring_to_front();
     }
@@ -188,13 +189,13 @@ bool RawDataWindow::store_typed_values() {
         return true;
     }
     const CommandOutcome accepted = accept_grid(context_.state, values);
-    if (accepted.refused()) {
-        show_refusal(context_.prompts, *accepted.refusal);
+    if (!accepted.has_value()) {
+        show_refusal(context_.prompts, accepted.error());
         return false;
     }
     // The stored values may differ from those of the last run even when the save below is
     // refused and the window stays open.
-    show_record_change(context_, accepted.change, false);
+    show_record_change(context_, change_of(accepted), false);
     return true;
 }
 
@@ -209,7 +210,7 @@ void RawDataWindow::cancel() {
         return;
     }
     const CommandOutcome cancelled = cancel_grid(context_.state);
-    if (cancelled.change.new_data_dropped) {
+    if (change_of(cancelled).new_data_dropped) {
         // The data set it was filling is gone.
         context_.windows.close(QString(names::kNewDataDialog));
         if (results) {
@@ -224,7 +225,7 @@ void RawDataWindow::cancel() {
         results->refresh_dataset_field();
     }
     close_window();
-    if (cancelled.change.close_stale_plots) {
+    if (change_of(cancelled).close_stale_plots) {
         close_stale_plots(context_);
     }
     if (results) {
@@ -244,11 +245,11 @@ void RawDataWindow::change_titles() {
 
 bool RawDataWindow::open_shape_command() {
     const CommandOutcome begun = begin_shape_edit(context_.state);
-    if (begun.refused()) {
-        show_refusal(context_.prompts, *begun.refusal);
+    if (!begun.has_value()) {
+        show_refusal(context_.prompts, begun.error());
         return false;
     }
-    show_record_change(context_, begun.change, false);
+    show_record_change(context_, change_of(begun), false);
     return true;
 }
 
@@ -260,7 +261,7 @@ std::optional<double> RawDataWindow::ask_number(const QString& prompt, const QSt
     return leading_number(answer.toStdString());
 }
 
-bool RawDataWindow::refused(const std::optional<Refusal>& refusal) {
+bool RawDataWindow::refused(const std::optional<UserMessage>& refusal) {
     if (refusal) {
         context_.prompts.message(QString::fromStdString(refusal->text),
                                  QString(messages::kProgramMessageTitle), MessageIcon::Information);
@@ -274,11 +275,12 @@ void RawDataWindow::lock_before_change() {
 }
 
 void RawDataWindow::show_changed_shape(const CommandOutcome& outcome) {
-    if (refused(outcome.refusal)) {
+    if (!outcome) {
+        refused(outcome.error());
         return;
     }
     lock_before_change();
-    show_record_change(context_, outcome.change, false);
+    show_record_change(context_, change_of(outcome), false);
     refresh_grid();
 }
 

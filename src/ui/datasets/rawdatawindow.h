@@ -48,7 +48,7 @@ class RawDataWindow : public QMainWindow {
     // The number of an input box of these commands; empty when the user gave no answer.
     std::optional<double> ask_number(const QString& prompt, const QString& title);
     // Shows a shape command's refusal (information icon); true when there was one.
-    bool refused(const std::optional<Refusal>& refusal);
+    bool refused(const std::optional<UserMessage>& refusal);
     void enable_data_menus(bool enabled);
     // Every box of `data`'s shape with its stored value.
     void show_values(const DataSet& data);

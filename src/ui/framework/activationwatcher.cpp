@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include "data/objectnames.h"
+#include "ui/framework/objectnames.h"
 
 namespace dalcor {
 

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "data/csv/csvcell.h"
-#include "data/objectnames.h"
 #include "graphics/colours.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/objectnames.h"
 
 namespace dalcor {
 

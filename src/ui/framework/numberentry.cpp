@@ -64,7 +64,7 @@ std::optional<double> ask_valid_number(Prompts& prompts, const NumberEntry& entr
             return std::nullopt;
         }
         const std::optional<double> value = entry.convert(answer);
-        const std::optional<Refusal> why = entry.refusal(value);
+        const std::optional<UserMessage> why = entry.refusal(value);
         if (!why) {
             return value;
         }
@@ -75,9 +75,9 @@ std::optional<double> ask_valid_number(Prompts& prompts, const NumberEntry& entr
     }
 }
 
-void show_refusal(Prompts& prompts, const Refusal& refusal) {
+void show_refusal(Prompts& prompts, const UserMessage& refusal) {
     prompts.message(QString::fromStdString(refusal.text), QString::fromStdString(refusal.title),
-                    MessageIcon::Question, MessageButtons::Ok);
+                    refusal.icon, MessageButtons::Ok);
 }
 
 }  // namespace dalcor

@@ -21,7 +21,7 @@ struct NumberEntry {
     // The answer as a number; nothing when the text is no number.
     std::function<std::optional<double>(const QString&)> convert;
     // Why a converted answer is refused; nothing when it passes.
-    std::function<std::optional<Refusal>(std::optional<double>)> refusal;
+    std::function<std::optional<UserMessage>(std::optional<double>)> refusal;
     // False for the commands that ask once: a refused answer ends the command.
     bool ask_again = true;
 };
@@ -39,6 +39,6 @@ std::optional<double> locale_number(const QString& text);
 std::optional<double> ask_valid_number(Prompts& prompts, const NumberEntry& entry);
 
 // Shows a command's refusal with the question-mark icon (or `icon`), OK button.
-void show_refusal(Prompts& prompts, const Refusal& refusal);
+void show_refusal(Prompts& prompts, const UserMessage& refusal);
 
 }  // namespace dalcor

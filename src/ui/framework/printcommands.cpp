@@ -17,6 +17,7 @@
 #include "print/qt/printsetup.h"
 #include "print/qt/textprinting.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/windowmessages.h"
 
 namespace dalcor {
 
@@ -106,7 +107,7 @@ void PrintCommands::print_assessment() {
         const PrintOutcome outcome =
             write_assessment_pdf(printing.pdf_path(QStringLiteral("assessment")), document, state,
                                  assessment_page_size(printing.printer().pageLayout().pageSize()));
-        if (outcome.ok) {
+        if (outcome.has_value()) {
             printing.pdf_written();
         }
         show_outcome(outcome);
@@ -144,9 +145,10 @@ void PrintCommands::save_picture(PlotPicture kind) {
             break;
         }
     }
-    const QString failed = export_picture(draw_plot_picture(kind, state), path);
-    if (!failed.isEmpty()) {
-        context_.prompts.show(UserMessage{messages::kPictureNotSaved + failed.toStdString() +
+    const Expected<void, QString> exported = export_picture(draw_plot_picture(kind, state), path);
+    if (!exported) {
+        context_.prompts.show(UserMessage{messages::kPictureNotSaved +
+                                          exported.error().toStdString() +
                                           messages::kSpacedMessageEnd});
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "analysis/run.h"
 #include "graphics/plotpictures.h"
+#include "print/qt/printoutcome.h"
 #include "ui/framework/appcontext.h"
 
 class QWidget;
@@ -15,7 +16,6 @@ class QWidget;
 namespace dalcor {
 
 class Canvas;
-struct PrintOutcome;
 class PrintLayout;
 
 class PrintCommands {

@@ -15,9 +15,10 @@
 #include <algorithm>
 
 #include "data/messages.h"
-#include "data/objectnames.h"
 #include "ui/framework/belowlimitdialog.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/twips.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/study/studymrldialog.h"
 
 namespace dalcor {

@@ -1,11 +1,11 @@
 #include "ui/framework/windowfactories.h"
 
-#include "data/objectnames.h"
 #include "ui/datasets/correcteddatawindow.h"
 #include "ui/datasets/generaldatadialog.h"
 #include "ui/datasets/newdatadialog.h"
 #include "ui/datasets/rawdatawindow.h"
 #include "ui/framework/appcontext.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/deviationplotwindow.h"
 #include "ui/plots/probabilityplotwindow.h"

@@ -1,7 +1,7 @@
 #include "ui/framework/windowregistry.h"
 
-#include "data/objectnames.h"
 #include "ui/framework/mnemonics.h"
+#include "ui/framework/objectnames.h"
 #include "ui/shell/resultsview.h"
 
 namespace dalcor {

@@ -3,9 +3,9 @@
 #include <QMenu>
 
 #include "data/commands/settingcommands.h"
-#include "data/objectnames.h"
 #include "graphics/deviationdrawing.h"
 #include "ui/framework/appcontext.h"
+#include "ui/framework/objectnames.h"
 #include "ui/plots/drawingsurface.h"
 
 namespace dalcor {

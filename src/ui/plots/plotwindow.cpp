@@ -8,16 +8,16 @@
 
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
-#include "data/messages.h"
-#include "data/objectnames.h"
 #include "data/records.h"
 #include "graphics/colours.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/recordchanges.h"
 #include "ui/framework/twips.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/plots/drawingsurface.h"
 
@@ -124,7 +124,7 @@ void PlotWindow::ask_time_axis_end(double current, AxisCommand command) {
         return;
     }
     // The Results window redraws its own graph when it comes back to the front.
-    show_record_change(context_, command(context_.state, *value).change, false);
+    show_record_change(context_, change_of(command(context_.state, *value)), false);
     redraw();
 }
 

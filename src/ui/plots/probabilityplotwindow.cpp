@@ -2,8 +2,8 @@
 
 #include <QMenu>
 
-#include "data/objectnames.h"
 #include "ui/framework/appcontext.h"
+#include "ui/framework/objectnames.h"
 #include "ui/plots/drawingsurface.h"
 #include "ui/plots/probabilityprompts.h"
 

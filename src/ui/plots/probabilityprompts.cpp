@@ -1,7 +1,7 @@
 #include "ui/plots/probabilityprompts.h"
 
-#include "data/messages.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/windowmessages.h"
 
 namespace dalcor {
 

@@ -7,15 +7,15 @@
 #include "data/commands/sessioncommands.h"
 #include "data/commands/settingcommands.h"
 #include "data/limits.h"
-#include "data/messages.h"
-#include "data/objectnames.h"
 #include "graphics/canvas.h"
 #include "graphics/colours.h"
 #include "graphics/plotprimitives.h"
 #include "graphics/totalcurvedrawing.h"
 #include "ui/framework/appcontext.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/plots/drawingsurface.h"
 
 namespace dalcor {
@@ -90,7 +90,7 @@ void TotalCurveWindow::ask_ymax() {
         ask_valid_number(context().prompts, {QString(messages::kEnterLogCmax), program_title(),
                                              QString::number(state.settings.log_cmax),
                                              locale_number, plot_log_cmax_refusal, false});
-    if (typed && !set_plot_log_cmax(state, *typed).refused()) {
+    if (typed && set_plot_log_cmax(state, *typed).has_value()) {
         redraw();
     }
 }

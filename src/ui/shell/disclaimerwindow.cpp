@@ -2,9 +2,9 @@
 
 #include <QShowEvent>
 
-#include "data/objectnames.h"
 #include "graphics/colours.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/twips.h"
 #include "ui/plots/drawingsurface.h"
 

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
-#include "data/objectnames.h"
+#include "ui/framework/objectnames.h"
 
 namespace dalcor {
 

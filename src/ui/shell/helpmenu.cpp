@@ -15,9 +15,11 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "data/expected.h"
 #include "data/messages.h"
-#include "data/objectnames.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/windowmessages.h"
 
 namespace dalcor {
 
@@ -86,27 +88,31 @@ QString qt_version_text() {
 constexpr const char* kValidationTitle = "validation record";
 constexpr int kValidationWaitMs = 120000;
 
-// Runs dalcor-cli validate; the summary line, or why there is none in `error`.
-QString run_validation(const QString& cli, const QString& pdf, QString& error, bool& passed) {
+struct ValidationRun {
+    QString summary;
+    bool passed = false;
+};
+
+// Runs dalcor-cli validate: its summary line and verdict, or why there is none.
+Expected<ValidationRun, QString> run_validation(const QString& cli, const QString& pdf) {
     QProcess process;
     process.start(
         cli, {QStringLiteral("validate"), QStringLiteral("--pdf"), pdf, QStringLiteral("--json")});
     if (!process.waitForFinished(kValidationWaitMs)) {
         process.kill();
         process.waitForFinished();
-        error =
-            QStringLiteral("the validation cannot be run: %1 (%2)").arg(cli, process.errorString());
-        return {};
+        return unexpected_value(QStringLiteral("the validation cannot be run: %1 (%2)")
+                                    .arg(cli, process.errorString()));
     }
     const QJsonObject record = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() > 1 ||
         !record.contains(QStringLiteral("summary"))) {
-        error = QStringLiteral("the validation record was not written: %1")
-                    .arg(QString::fromUtf8(process.readAllStandardError()).trimmed());
-        return {};
+        return unexpected_value(
+            QStringLiteral("the validation record was not written: %1")
+                .arg(QString::fromUtf8(process.readAllStandardError()).trimmed()));
     }
-    passed = record.value(QStringLiteral("pass")).toBool();
-    return record.value(QStringLiteral("summary")).toString();
+    return ValidationRun{record.value(QStringLiteral("summary")).toString(),
+                         record.value(QStringLiteral("pass")).toBool()};
 }
 
 }  // namespace
@@ -128,17 +134,16 @@ void save_validation_record(AppContext& context, const QString& cli) {
     }
     const QString program =
         cli.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath("dalcor-cli") : cli;
-    QString error;
-    bool passed = false;
-    const QString summary = run_validation(program, path, error, passed);
-    if (summary.isEmpty()) {
-        context.prompts.message(error, QString(kValidationTitle), MessageIcon::Question);
+    const Expected<ValidationRun, QString> run = run_validation(program, path);
+    if (!run || run->summary.isEmpty()) {
+        context.prompts.message(run ? QString() : run.error(), QString(kValidationTitle),
+                                MessageIcon::Question);
         return;
     }
     context.prompts.message(QStringLiteral("%1\n\nThe record is saved as %2.")
-                                .arg(summary, QFileInfo(path).absoluteFilePath()),
+                                .arg(run->summary, QFileInfo(path).absoluteFilePath()),
                             QString(kValidationTitle),
-                            passed ? MessageIcon::Information : MessageIcon::Question);
+                            run->passed ? MessageIcon::Information : MessageIcon::Question);
 }
 
 QString about_text() {

@@ -21,8 +21,9 @@
 #include "data/limits.h"
 #include "data/messages.h"
 #include "data/numbertext.h"
-#include "data/objectnames.h"
 #include "graphics/resultsgraph.h"
+#include "ui/framework/objectnames.h"
+#include "ui/framework/windowmessages.h"
 
 #include "graphics/colours.h"
 #include "ui/datasets/csvcommands.h"
@@ -314,7 +315,7 @@ bool ResultsWindow::eventFilter(QObject* object, QEvent* event) {
 }
 
 void ResultsWindow::set_percentile(double z_value) {
-    show_record_change(context_, dalcor::set_percentile(context_.state, z_value).change);
+    show_record_change(context_, change_of(dalcor::set_percentile(context_.state, z_value)));
 }
 
 // ---- fields
@@ -353,8 +354,8 @@ void ResultsWindow::show_counts() {
 }
 
 void ResultsWindow::empty_result_fields() {
-    for (const char* box : kResultBoxes) {
-        set_field(box, QString());
+    for (const ResultBox box : kResultBoxes) {
+        set_field(result_box_name(box), QString());
     }
     set_field(names::kText17, QString());
     show_staleness();
@@ -367,8 +368,8 @@ void ResultsWindow::refresh_dataset_field() {
 void ResultsWindow::show_staleness() {
     const bool stale = !results_match(context_.state, ResultBasis::Everything);
     QStringList boxes{names::kText17};
-    for (const char* box : kResultBoxes) {
-        boxes << QString::fromLatin1(box);
+    for (const ResultBox box : kResultBoxes) {
+        boxes << QString::fromLatin1(result_box_name(box));
     }
     for (const QString& box : boxes) {
         QLineEdit* field = fields_.value(box);
@@ -461,7 +462,7 @@ void ResultsWindow::set_log_cmax() {
          settings.log_cmax == 0 ? QString() : text_of(whole_text(settings.log_cmax)), locale_number,
          log_cmax_refusal, false});
     if (typed) {
-        show_record_change(context_, dalcor::set_log_cmax(context_.state, *typed).change);
+        show_record_change(context_, change_of(dalcor::set_log_cmax(context_.state, *typed)));
     }
 }
 
@@ -472,12 +473,12 @@ void ResultsWindow::set_tmax() {
          entry_number,
          [](std::optional<double> t) { return tmax_entry_refusal(t.value_or(kBeyondRange)); }});
     if (v) {
-        show_record_change(context_, dalcor::set_tmax(context_.state, *v).change);
+        show_record_change(context_, change_of(dalcor::set_tmax(context_.state, *v)));
     }
 }
 
 void ResultsWindow::set_mrl() {
-    show_record_change(context_, start_mrl_entry(context_.state).change);
+    show_record_change(context_, change_of(start_mrl_entry(context_.state)));
     const std::optional<double> v = ask_valid_number(
         context_.prompts,
         {messages::kEnterMrl, program_title(), text_of(number_text(context_.state.settings.mrl)),
@@ -487,7 +488,7 @@ void ResultsWindow::set_mrl() {
     }
     const CommandOutcome outcome = dalcor::set_mrl(context_.state, *v);
     set_field(names::kText16, text_of(number_text(context_.state.settings.mrl)));
-    show_record_change(context_, outcome.change);
+    show_record_change(context_, change_of(outcome));
 }
 
 void ResultsWindow::set_factor() {
@@ -501,7 +502,7 @@ void ResultsWindow::set_factor() {
     }
     const CommandOutcome outcome = dalcor::set_factor(context_.state, *v);
     set_field(names::kText9, text_of(number_text(context_.state.settings.factor)));
-    show_record_change(context_, outcome.change);
+    show_record_change(context_, change_of(outcome));
 }
 
 // ---- Analyse, data windows and plots
@@ -511,16 +512,16 @@ void ResultsWindow::analyse() {
     if (outcome.recomputing()) {
         clear_graph();
         context_.windows.close(names::kProbabilityPlot);
-        for (const char* box : kResultBoxes) {
-            set_field(box, QString());
+        for (const ResultBox box : kResultBoxes) {
+            set_field(result_box_name(box), QString());
         }
     }
     if (outcome.message) {
         context_.prompts.show(*outcome.message);
     }
     if (outcome.kind == RunOutcome::Kind::Computed) {
-        for (std::size_t i = 0; i < kResultBoxes.size(); ++i) {
-            set_field(kResultBoxes[i], text_of(outcome.boxes[i]));
+        for (const ResultBox box : kResultBoxes) {
+            set_field(result_box_name(box), text_of(outcome.box(box)));
         }
     }
     if (outcome.kind == RunOutcome::Kind::Computed || outcome.kind == RunOutcome::Kind::Refreshed) {
@@ -541,7 +542,7 @@ void ResultsWindow::show_plot(const QString& name, ShownWindow window) {
 }
 
 void ResultsWindow::open_unless_refused(const QString& name,
-                                        const std::optional<Refusal>& refusal) {
+                                        const std::optional<UserMessage>& refusal) {
     if (refusal) {
         show_refusal(context_.prompts, *refusal);
         return;

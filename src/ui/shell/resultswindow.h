@@ -69,7 +69,7 @@ class ResultsWindow : public QMainWindow, public ResultsView {
     void analyse();
     void open_data_window(const QString& name);
     void show_plot(const QString& name, ShownWindow window);
-    void open_unless_refused(const QString& name, const std::optional<Refusal>& refusal);
+    void open_unless_refused(const QString& name, const std::optional<UserMessage>& refusal);
     void redraw_if_loaded();
 
     AppContext& context_;

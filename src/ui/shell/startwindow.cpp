@@ -9,12 +9,13 @@
 #include <QShowEvent>
 
 #include "data/messages.h"
-#include "data/objectnames.h"
 #include "graphics/colours.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/fonts.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/twips.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/startbackground.h"
 #include "ui/study/studyentry.h"

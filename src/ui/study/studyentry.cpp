@@ -4,6 +4,7 @@
 
 #include "ui/framework/appcontext.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/study/studytablemodel.h"
 #include "ui/study/studytexts.h"

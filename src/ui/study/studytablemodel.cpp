@@ -4,6 +4,7 @@
 
 #include "data/study/studycommands.h"
 #include "ui/framework/numberentry.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/study/studyformat.h"
 #include "ui/study/studytexts.h"
 #include "ui/summary/summarycontent.h"
@@ -50,7 +51,7 @@ void StudyTableModel::set_study(study::Study study) {
     endResetModel();
 }
 
-std::optional<Refusal> StudyTableModel::applied(std::optional<Refusal> refusal) {
+std::optional<UserMessage> StudyTableModel::applied(std::optional<UserMessage> refusal) {
     if (refusal) {
         emit refused(QString::fromStdString(refusal->text), QString::fromStdString(refusal->title));
         return refusal;
@@ -61,35 +62,37 @@ std::optional<Refusal> StudyTableModel::applied(std::optional<Refusal> refusal) 
     return std::nullopt;
 }
 
-std::optional<Refusal> StudyTableModel::set_mrl(int row, double mrl) {
+std::optional<UserMessage> StudyTableModel::set_mrl(int row, double mrl) {
     return applied(study::set_tissue_mrl(study_, row, mrl));
 }
 
-std::optional<Refusal> StudyTableModel::set_tmax(int row, double tmax) {
+std::optional<UserMessage> StudyTableModel::set_tmax(int row, double tmax) {
     return applied(study::set_tissue_tmax(study_, row, tmax));
 }
 
-std::optional<Refusal> StudyTableModel::set_percentile(int percentile) {
+std::optional<UserMessage> StudyTableModel::set_percentile(int percentile) {
     return applied(study::set_study_percentile(study_, percentile));
 }
 
-std::optional<Refusal> StudyTableModel::take_back(int row, const DataSet& data) {
+std::optional<UserMessage> StudyTableModel::take_back(int row, const DataSet& data) {
     return applied(study::take_back_tissue(study_, row, data));
 }
 
-std::optional<Refusal> StudyTableModel::exclude_animal(int row, const QString& animal,
-                                                       const QString& reason, const QString& date) {
+std::optional<UserMessage> StudyTableModel::exclude_animal(int row, const QString& animal,
+                                                           const QString& reason,
+                                                           const QString& date) {
     return applied(study::exclude_animal(study_, row, animal.toStdString(), reason.toStdString(),
                                          date.toStdString()));
 }
 
-std::optional<Refusal> StudyTableModel::exclude_time(int row, double time, const QString& reason,
-                                                     const QString& date) {
+std::optional<UserMessage> StudyTableModel::exclude_time(int row, double time,
+                                                         const QString& reason,
+                                                         const QString& date) {
     return applied(
         study::exclude_time(study_, row, time, reason.toStdString(), date.toStdString()));
 }
 
-std::optional<Refusal> StudyTableModel::include_exclusion(int row, std::size_t index) {
+std::optional<UserMessage> StudyTableModel::include_exclusion(int row, std::size_t index) {
     return applied(study::include_exclusion(study_, row, index));
 }
 

@@ -48,16 +48,16 @@ class StudyTableModel : public QAbstractTableModel {
     bool has_study() const { return !study_.tissues.empty(); }
 
     // The edits; each re-runs the analysis and emits `study_edited` when it applies.
-    std::optional<Refusal> set_mrl(int row, double mrl);
-    std::optional<Refusal> set_tmax(int row, double tmax);
-    std::optional<Refusal> set_percentile(int percentile);
-    std::optional<Refusal> take_back(int row, const DataSet& data);
+    std::optional<UserMessage> set_mrl(int row, double mrl);
+    std::optional<UserMessage> set_tmax(int row, double tmax);
+    std::optional<UserMessage> set_percentile(int percentile);
+    std::optional<UserMessage> take_back(int row, const DataSet& data);
     // The assessor's exclusions of the row's tissue, dated `date` (YYYY-MM-DD).
-    std::optional<Refusal> exclude_animal(int row, const QString& animal, const QString& reason,
-                                          const QString& date);
-    std::optional<Refusal> exclude_time(int row, double time, const QString& reason,
-                                        const QString& date);
-    std::optional<Refusal> include_exclusion(int row, std::size_t index);
+    std::optional<UserMessage> exclude_animal(int row, const QString& animal, const QString& reason,
+                                              const QString& date);
+    std::optional<UserMessage> exclude_time(int row, double time, const QString& reason,
+                                            const QString& date);
+    std::optional<UserMessage> include_exclusion(int row, std::size_t index);
     // The tissue whose data set the Results window holds, shown in its row.
     void set_opened_in_results(std::optional<int> row);
 
@@ -81,7 +81,7 @@ class StudyTableModel : public QAbstractTableModel {
 
   private:
     QString cell_text(int row, int column) const;
-    std::optional<Refusal> applied(std::optional<Refusal> refusal);
+    std::optional<UserMessage> applied(std::optional<UserMessage> refusal);
 
     study::Study study_;
     study::StudyAnalysis analysis_;

@@ -25,7 +25,6 @@
 #include "analysis/study/sensitivity.h"
 #include "data/commands/settingcommands.h"
 #include "data/messages.h"
-#include "data/objectnames.h"
 #include "data/study/datarules.h"
 #include "data/study/studycommands.h"
 #include "data/study/studycsv.h"
@@ -34,10 +33,12 @@
 #include "graphics/tissueplot.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/numberentry.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/reasontext.h"
 #include "ui/framework/recordchanges.h"
 #include "ui/framework/twips.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/resultsview.h"
 #include "ui/study/studyformat.h"
@@ -508,8 +509,9 @@ std::optional<int> StudyWindow::chosen_row() {
 }
 
 void StudyWindow::ask_tissue_number(const char* prompt, double study::Tissue::*field,
-                                    std::optional<Refusal> (*refusal)(double),
-                                    std::optional<Refusal> (StudyTableModel::*set)(int, double)) {
+                                    std::optional<UserMessage> (*refusal)(double),
+                                    std::optional<UserMessage> (StudyTableModel::*set)(int,
+                                                                                       double)) {
     const std::optional<int> row = chosen_row();
     if (!row) {
         return;
@@ -571,8 +573,8 @@ void StudyWindow::open_in_results() {
     }
     const CommandOutcome outcome =
         study::open_tissue_in_records(context_.state, model_->study(), *row);
-    if (outcome.refused()) {
-        show_refusal(context_.prompts, *outcome.refusal);
+    if (!outcome) {
+        show_refusal(context_.prompts, outcome.error());
         return;
     }
     opened_ = Opened{*row, context_.state.data};
@@ -584,7 +586,7 @@ void StudyWindow::open_in_results() {
         results->show_data_fields();
         results->refresh_dataset_field();
         results->empty_result_fields();
-        show_record_change(context_, outcome.change, false);
+        show_record_change(context_, *outcome, false);
         results->draw_graph();
         results->bring_to_front();
     }

@@ -93,8 +93,8 @@ class StudyWindow : public QMainWindow {
     // the user cancels or they cannot be taken back.
     bool settle_results_changes();
     void ask_tissue_number(const char* prompt, double study::Tissue::*field,
-                           std::optional<Refusal> (*refusal)(double),
-                           std::optional<Refusal> (StudyTableModel::*set)(int, double));
+                           std::optional<UserMessage> (*refusal)(double),
+                           std::optional<UserMessage> (StudyTableModel::*set)(int, double));
 
     AppContext& context_;
     StudyTableModel* model_ = nullptr;

@@ -22,13 +22,14 @@
 #include "analysis/regulatory/regulatoryfigures.h"
 #include "data/commands/showcommands.h"
 #include "data/messages.h"
-#include "data/objectnames.h"
 #include "data/records.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/numberentry.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/stalelook.h"
 #include "ui/framework/twips.h"
+#include "ui/framework/windowmessages.h"
 #include "ui/framework/windowregistry.h"
 
 namespace dalcor {

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "analysis/resultbox.h"
+
 // The object names of the program's windows, boxes, buttons and menu entries. The windows are
-// found by these names, the tests find their controls by them, and the command line's JSON
-// output names the result boxes by them, so each is spelled once, here. They keep the names
-// users and assessors know from the screens (Text17 is the withdrawal time), odd ones included.
-// Standard C++ only, so that the engine and the command line can use it too.
+// found by these names and the tests find their controls by them, so each is spelled once, here;
+// the result boxes take theirs from the analysis layer, whose command-line JSON uses them too.
+// They keep the names users and assessors know from the screens (Text17 is the withdrawal time),
+// odd ones included.
 namespace dalcor::names {
 
 // Windows, as the window registry knows them.
@@ -24,23 +26,36 @@ inline constexpr const char* kPrompt = "prompt";                 // a message or
 inline constexpr const char* kSummaryWindow = "Summary";         // the regulatory summary
 
 // The Results window's result boxes, filled by the analysis run.
-inline constexpr const char* kText1 = "Text1";    // SSTOT: the total sum of squares
-inline constexpr const char* kText2 = "Text2";    // SSPE: the pure-error sum of squares
-inline constexpr const char* kText3 = "Text3";    // SSREG: the regression sum of squares
-inline constexpr const char* kText4 = "Text4";    // SSLOF: the lack-of-fit sum of squares
-inline constexpr const char* kText5 = "Text5";    // ICPT: exp(intercept)
-inline constexpr const char* kText6 = "Text6";    // CORR: the correlation coefficient
-inline constexpr const char* kText7 = "Text7";    // SLOPE: the slope
-inline constexpr const char* kText8 = "Text8";    // SXY: the residual standard deviation
-inline constexpr const char* kText17 = "Text17";  // QV: the withdrawal time
-inline constexpr const char* kText19 = "Text19";  // F-TEST: F with its degrees of freedom
-inline constexpr const char* kText20 = "Text20";  // F-TEST: its p-level
-inline constexpr const char* kText21 = "Text21";  // COCHRAN-TEST: its p-level
-inline constexpr const char* kText22 = "Text22";  // COCHRAN-TEST: C with its parameters
-inline constexpr const char* kText23 = "Text23";  // BARTLETT-TEST: the statistic and its df
-inline constexpr const char* kText24 = "Text24";  // BARTLETT-TEST: its p-level
-inline constexpr const char* kText25 = "Text25";  // SHAP/WILK-TEST: W with n
-inline constexpr const char* kText26 = "Text26";  // SHAP/WILK-TEST: its p-level
+inline constexpr const char* kText1 =
+    result_box_name(ResultBox::Text1);  // SSTOT: the total sum of squares
+inline constexpr const char* kText2 =
+    result_box_name(ResultBox::Text2);  // SSPE: the pure-error sum of squares
+inline constexpr const char* kText3 =
+    result_box_name(ResultBox::Text3);  // SSREG: the regression sum of squares
+inline constexpr const char* kText4 =
+    result_box_name(ResultBox::Text4);  // SSLOF: the lack-of-fit sum of squares
+inline constexpr const char* kText5 = result_box_name(ResultBox::Text5);  // ICPT: exp(intercept)
+inline constexpr const char* kText6 =
+    result_box_name(ResultBox::Text6);  // CORR: the correlation coefficient
+inline constexpr const char* kText7 = result_box_name(ResultBox::Text7);  // SLOPE: the slope
+inline constexpr const char* kText8 =
+    result_box_name(ResultBox::Text8);                      // SXY: the residual standard deviation
+inline constexpr const char* kText17 = kWithdrawalTimeBox;  // QV: the withdrawal time
+inline constexpr const char* kText19 =
+    result_box_name(ResultBox::Text19);  // F-TEST: F with its degrees of freedom
+inline constexpr const char* kText20 = result_box_name(ResultBox::Text20);  // F-TEST: its p-level
+inline constexpr const char* kText21 =
+    result_box_name(ResultBox::Text21);  // COCHRAN-TEST: its p-level
+inline constexpr const char* kText22 =
+    result_box_name(ResultBox::Text22);  // COCHRAN-TEST: C with its parameters
+inline constexpr const char* kText23 =
+    result_box_name(ResultBox::Text23);  // BARTLETT-TEST: the statistic and its df
+inline constexpr const char* kText24 =
+    result_box_name(ResultBox::Text24);  // BARTLETT-TEST: its p-level
+inline constexpr const char* kText25 =
+    result_box_name(ResultBox::Text25);  // SHAP/WILK-TEST: W with n
+inline constexpr const char* kText26 =
+    result_box_name(ResultBox::Text26);  // SHAP/WILK-TEST: its p-level
 
 // The data set's boxes: in the Results window, and under the same names in the dialogs that
 // enter them (Text10 to Text13 in both data-set dialogs, Text14 and Text15 in the first).
