@@ -58,7 +58,9 @@ if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
     # Only what ctest runs: the test programs, dalcor and dalcor-cli (and its PDF helper).
     cmake --build "$asan_dir" -j "$jobs" --target dalcor_test_programs
     echo "== test suite under the sanitizers"
-    (cd "$asan_dir" && ctest --output-on-failure -j "$jobs" -LE long)
+    # The random walk through the windows runs ten times slower here; a third of its steps keeps
+    # it within its time while every window is still opened many times over.
+    (cd "$asan_dir" && DALCOR_MONKEY_STEPS=700 ctest --output-on-failure -j "$jobs" -LE long)
 fi
 
 if [ "${SKIP_FUZZ:-0}" != 1 ]; then

@@ -109,7 +109,8 @@ QString p_value_text(double p) {
     return p > 0 ? QString::number(p, 'e', 1) : QStringLiteral("< 1e-300");
 }
 
-SummaryContent summary_content(const AppState& state, const RegulatoryFigures& f) {
+SummaryContent summary_content(const AppState& state, const RegulatoryFigures& f,
+                               const assessment::SensitivityContent* sensitivity) {
     SummaryContent c;
     const DataSet& data = state.data;
     const AnalysedInput& input = state.results.input;
@@ -161,7 +162,9 @@ SummaryContent summary_content(const AppState& state, const RegulatoryFigures& f
         return c;
     }
     c.sensitivity =
-        assessment::sensitivity_content(study::data_set_sensitivity(data, state.settings));
+        sensitivity
+            ? *sensitivity
+            : assessment::sensitivity_content(study::data_set_sensitivity(data, state.settings));
     if (!f.withdrawal_time) {
         add_note(c.notes, QStringLiteral("program's formula"), regulatory::kNoTimeUpToTmax);
     }

@@ -47,7 +47,10 @@ struct SummaryContent {
 };
 
 // The texts for the run in `state` and its figures.
-SummaryContent summary_content(const AppState& state, const regulatory::RegulatoryFigures& f);
+// `sensitivity`, when given, is that of the run in `state` made before (a hundred analyses and
+// more, which a window showing the same run again need not repeat).
+SummaryContent summary_content(const AppState& state, const regulatory::RegulatoryFigures& f,
+                               const assessment::SensitivityContent* sensitivity = nullptr);
 
 // The p-value as the summary writes it: four decimals, or two significant digits in exponent
 // form below 0.0001.

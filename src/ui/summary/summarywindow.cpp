@@ -310,9 +310,24 @@ void SummaryWindow::show_sensitivity() {
     }
 }
 
+namespace {
+
+bool same_input(const AnalysedInput& a, const AnalysedInput& b) {
+    return a.present == b.present && a.ntot == b.ntot && a.gtot == b.gtot &&
+           a.group_size == b.group_size && a.group_time == b.group_time && a.conc == b.conc &&
+           a.factor == b.factor && a.mrl == b.mrl && a.z_value == b.z_value && a.tmax == b.tmax;
+}
+
+}  // namespace
+
 void SummaryWindow::show_content() {
+    const AnalysedInput& run = context_.state.results.input;
+    const bool same_run = content_input_ && same_input(*content_input_, run);
+    const assessment::SensitivityContent sensitivity = content_.sensitivity;
     content_ =
-        summary_content(context_.state, regulatory::compute_regulatory_figures(context_.state));
+        summary_content(context_.state, regulatory::compute_regulatory_figures(context_.state),
+                        same_run ? &sensitivity : nullptr);
+    content_input_ = run;
     const SummaryContent& c = content_;
     heading_->setText(c.file.isEmpty()
                           ? QStringLiteral("Summary of the analysis")

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <optional>
 
 #include "ui/summary/summarycontent.h"
 
@@ -62,6 +63,8 @@ class SummaryWindow : public QWidget {
 
     AppContext& context_;
     SummaryContent content_;
+    // The run whose content is shown, so that showing it again repeats none of its analyses.
+    std::optional<AnalysedInput> content_input_;
     QLabel* heading_ = nullptr;
     QLabel* stale_note_ = nullptr;
     QWidget* figures_ = nullptr;
