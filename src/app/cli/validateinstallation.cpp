@@ -1,6 +1,5 @@
 #include "cli/validateinstallation.h"
 
-#include <openssl/crypto.h>
 #include <CLI/Version.hpp>
 #include <boost/version.hpp>
 #include <fstream>
@@ -104,7 +103,7 @@ std::vector<InstallationItem> installation_items(const InstallationLayout& layou
         {"compiler", compiler()},
         {"C++ library", standard_library() + " (linked)"},
         {"Boost", boost_version()},
-        {"OpenSSL libcrypto", std::string(OpenSSL_version(OPENSSL_VERSION)) + " (loaded)"},
+        {"libmd", "libmd.so.0 (SHA-256; linked)"},
         {"nlohmann-json", dotted(NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR,
                                  NLOHMANN_JSON_VERSION_PATCH) +
                               " (built in: header-only)"},
