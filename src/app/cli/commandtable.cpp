@@ -41,7 +41,8 @@ constexpr std::array kCommands = {
             "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] [--letter] --pdf OUT.pdf",
             nullptr, PdfNeed::Always},
     Command{"plot",
-            "FILE.qv --mrl X --kind total|probability|deviation --out PLOT.(png|svg|pdf) "
+            "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] "
+            "--kind total|probability|deviation --out PLOT.(png|svg|pdf) "
             "[--width PX --height PX]",
             nullptr, PdfNeed::Always},
     Command{"validate", "[--pdf OUT.pdf] [--json]", validate_command, PdfNeed::WithPdfOption},

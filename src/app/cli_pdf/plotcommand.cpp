@@ -22,7 +22,8 @@ const std::string kOptions =
 
 const CommandHelp kHelp{
     "plot",
-    "FILE.qv --mrl X --kind total|probability|deviation --out PLOT.(png|svg|pdf) "
+    "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] "
+    "--kind total|probability|deviation --out PLOT.(png|svg|pdf) "
     "[--width PX --height PX]",
     "Analyse a \".qv\" file and save one of its plots as a picture: PNG (150 dpi), SVG or PDF, "
     "drawn as the plot windows draw it.",
