@@ -16,11 +16,11 @@
 # Each block runs in a fresh folder holding a copy of examples/, with build/bin leading to
 # BIN_DIR and BIN_DIR first on the PATH, so that "build/bin/dalcor-cli" and "dalcor-cli" are both
 # the built program; /usr/share/doc/dalcor/examples/ reads as examples/. Output is standard
-# output and standard error together.
+# output and standard error together, a carriage return before a line end not compared.
 #
 # A line outside the marked blocks that begins with a dalcor-cli command is syntax and must show
-# a placeholder in capitals (FILE.qv, OUT.pdf); one without any is an example that nobody runs,
-# and fails the test.
+# a placeholder in capitals (FILE.qv, OUT.pdf) or a choice of options ("--help | --version"); one
+# without either is an example that nobody runs, and fails the test.
 set -uo pipefail
 
 bin_dir=$1
@@ -56,7 +56,7 @@ extract() {
         if (s ~ /^\$ /) { print "C " NR " " substr(s, 3) } else { print "O " s }
     }
     function unmarked(s) {
-        if (s ~ /^[ \t]*(\$ )?(build\/bin\/)?dalcor-cli( |$)/ && s !~ /[A-Z][A-Z]/) {
+        if (s ~ /^[ \t]*(\$ )?(build\/bin\/)?dalcor-cli( |$)/ && s !~ /[A-Z][A-Z]/ && s !~ /\| --/) {
             print "U " NR " " s
         }
     }
@@ -117,6 +117,8 @@ run_command() {
     command=${command//\/usr\/share\/doc\/dalcor\/examples\//examples/}
     commands=$((commands + 1))
     output=$(cd "$block_dir" && bash -c "$command" 2>&1 </dev/null) || status=$?
+    output=${output//$'\r\n'/$'\n'}
+    output=${output%$'\r'}
     if [[ $status -ne $want ]]; then
         fail "$where: exit status $status, not $want: $command"
         printf '%s\n' "$output" | head -20 >&2
