@@ -104,7 +104,8 @@ TEST(StudyFileTest, TissueTmaxUpTo100000) {
     const std::string good = study_file_text(two_tissue_study());
     for (const auto& [tmax, reads] : {std::pair{"100000.0", true}, std::pair{"100000.5", false}}) {
         std::string text = good;
-        text.replace(text.find("\"tmax\": 400.0"), 14, std::string("\"tmax\": ") + tmax);
+        const std::string from = "\"tmax\": 400.0";
+        text.replace(text.find(from), from.size(), std::string("\"tmax\": ") + tmax);
         const auto read = parse_study_text(text);
         EXPECT_EQ(read.has_value(), reads) << tmax;
         if (reads && read) {
