@@ -270,8 +270,8 @@ TEST_F(CliValidateTest, WritesTheRecordAsAPdf) {
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
     for (const char* part :
-         {"Manifest SHA-256", "Operating system", "Installation", "results.slope", "Performed by",
-          "Reviewed by", "validation passed: "}) {
+         {"Manifest SHA-256", "Cases built in", "Not detected", "Operating system", "Installation",
+          "results.slope", "Performed by", "Reviewed by", "validation passed: "}) {
         EXPECT_TRUE(out.contains(part)) << part;
     }
 }
