@@ -178,7 +178,7 @@ constexpr int kMaxIterations = 100;
 // Whether the information is singular or nearly so: scaled to a unit diagonal, the smallest
 // pivot of its Cholesky factor squared (one less the squared multiple correlation of a
 // parameter's estimate with those before it) is below 1E-10. Real designs stay far above it:
-// times 10 000 to 10 010 give 8E-7.
+// times 10 000 to 10 010 give 1E-7 for intercept and slope.
 bool near_singular(const Matrix& information) {
     Matrix scaled{};
     for (int i = 0; i < 3; ++i) {
