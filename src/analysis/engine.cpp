@@ -1,8 +1,10 @@
 #include "analysis/engine.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 
 #include "analysis/bartlett.h"
 #include "analysis/cochran.h"
@@ -20,6 +22,26 @@ namespace {
 
 bool all_finite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// Whether the ln concentrations of one time point have no variance: all equal, or a computed
+// variance within what rounding their mean leaves. Equal values give a mean that may differ from
+// them in the last bits (5 values of 0.7 x 3.7 leave a variance of 1.9E-32), and on that noise
+// Bartlett's statistic would be 244 or undefined as the factor happens to round. The mean of
+// `size` values of magnitude M is off by at most size * DBL_EPSILON * M; the floor of 1 in M
+// stands for the precision of ln c itself, some 1E-15 for concentrations of 15 digits. A
+// standard deviation within 8 times that bound is taken as 0, far below any real spread (for
+// 15 animals near c = 1 the bound is 3E-14 in ln c).
+bool without_variance(std::span<const double> y, double variance) {
+    if (std::all_of(y.begin(), y.end(), [&y](double v) { return v == y.front(); })) {
+        return true;
+    }
+    double magnitude = 1;
+    for (double v : y) {
+        magnitude = std::max(magnitude, std::fabs(v));
+    }
+    const double bound = 8 * static_cast<double>(y.size()) * DBL_EPSILON * magnitude;
+    return std::sqrt(variance) <= bound;
 }
 
 // What the arithmetic cannot take, checked before anything is computed.
@@ -85,11 +107,12 @@ Regression fit_line(const DepletionData& data, double factor, double& mean_y) {
         r.slope = 0;
         r.icpt = mean_y;
     }
-    // All ln concentrations equal leave no variation to correlate with.
+    // All ln concentrations equal leave no variation to correlate with. Points on a line may
+    // round past it (-1.0000000000000033 for some factors): a correlation lies in [-1, 1].
     const double variation = r.sum_yy * n - r.sum_y * r.sum_y;
     const double spread = variation * d;
     r.corr = spread > 0 && !cancels_to_rounding(variation, r.sum_yy * n + r.sum_y * r.sum_y, n)
-                 ? defined_value(covariation / std::sqrt(spread))
+                 ? defined_value(std::clamp(covariation / std::sqrt(spread), -1.0, 1.0))
                  : std::nullopt;
     return r;
 }
@@ -153,7 +176,29 @@ void analyse_variance(const DepletionData& data, double mean_y, Analysis& a) {
     }
 
     for (int g = 0, j = 0; g < groups; ++g) {
-        for (std::size_t k = 0; k < data.groups[g].conc.size(); ++k, ++j) {
+        const int size = static_cast<int>(data.groups[g].conc.size());
+        double ss = 0;
+        for (int k = 0; k < size; ++k, ++j) {
+            const double dev = y[j] - a.groups[g].mean_y;
+            ss += dev * dev;
+        }
+        a.groups[g].variance = ss / (size - 1);
+        if (without_variance(std::span(y).subspan(j - size, size), a.groups[g].variance)) {
+            a.groups[g].variance = 0;
+        }
+        if (a.groups[g].variance > a.max_group_var) {
+            a.max_group_var = a.groups[g].variance;
+        }
+    }
+
+    // A time point without variance adds nothing to the pure error, not its mean's rounding.
+    for (int g = 0, j = 0; g < groups; ++g) {
+        const std::size_t size = data.groups[g].conc.size();
+        if (a.groups[g].variance == 0) {
+            j += static_cast<int>(size);
+            continue;
+        }
+        for (std::size_t k = 0; k < size; ++k, ++j) {
             const double dev = y[j] - a.groups[g].mean_y;
             a.sspe += dev * dev;
         }
@@ -162,19 +207,6 @@ void analyse_variance(const DepletionData& data, double mean_y, Analysis& a) {
     for (int j = 0; j < n; ++j) {
         const double dev = y[j] - mean_y;
         a.sstot += dev * dev;
-    }
-
-    for (int g = 0, j = 0; g < groups; ++g) {
-        const int size = static_cast<int>(data.groups[g].conc.size());
-        double ss = 0;
-        for (int k = 0; k < size; ++k, ++j) {
-            const double dev = y[j] - a.groups[g].mean_y;
-            ss += dev * dev;
-        }
-        a.groups[g].variance = ss / (size - 1);
-        if (a.groups[g].variance > a.max_group_var) {
-            a.max_group_var = a.groups[g].variance;
-        }
     }
 
     double sum_var = 0;
@@ -301,6 +333,8 @@ regulatory::RegulatoryFigures regulatory_figures_of(const DepletionData& data,
     run.cochran_text = a.cochran_text;
     run.bartlett = a.bartlett;
     run.bartlett_text = a.bartlett_text;
+    run.groups_without_variance = static_cast<int>(std::count_if(
+        a.groups.begin(), a.groups.end(), [](const GroupFigures& g) { return g.variance == 0; }));
     run.sw_w = a.sw_w;
     run.sw_text = a.sw_text;
     return regulatory::regulatory_figures(run, settings.tmax);

@@ -121,4 +121,14 @@ inline constexpr const char* kCellBeyondHeader =
 inline constexpr const char* kSeparatorLineNamesNone =
     "%1 names no separator; the first line \"sep=;\" names one character, as ; or , or a tab";
 
+// Why the censored maximum-likelihood line has no figures.
+inline constexpr const char* kCensoredOneTimePoint =
+    "no maximum: the measured values lie at one time point";
+inline constexpr const char* kCensoredTooFewMeasured =
+    "no maximum: fewer than three measured values for intercept, slope and sigma";
+inline constexpr const char* kCensoredSingular =
+    "no maximum: the likelihood is flat along a line of intercepts and slopes";
+inline constexpr const char* kCensoredNotConverged =
+    "the maximum-likelihood fit did not converge for these data";
+
 }  // namespace dalcor::messages

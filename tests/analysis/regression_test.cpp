@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "analysisfixture.h"
 
@@ -126,6 +127,52 @@ TEST(Regression, UndefinedStatistics) {
         EXPECT_EQ(r.residuals_defined, c.residuals) << c.name;
         EXPECT_TRUE(std::isfinite(r.std_resid[1][1])) << c.name;
     }
+}
+
+// Equal values at a time point have a variance of 0 whatever the factor, though their computed
+// mean may differ from them in the last bits (0.7 x 3.7 and 2.9 x 0.8 left Bartlett at 244,
+// p 1E-53). R, with the third group's variance 0:
+//   c1 <- c(10, 8, 9, 11, 9.5); c2 <- c(5, 4, 4.5, 5.5, 4.8)
+//   v <- c(var(log(c1)), var(log(c2)), 0); max(v) / sum(v)  # 0.50090705123777557
+//   sum(4 * v)                                              # 0.11304973156270809
+TEST(Regression, TimePointOfEqualValuesHasNoVarianceForAnyFactor) {
+    for (double value : {0.3, 0.7, 2.9}) {
+        for (double factor : {1.0, 0.8, 3.7}) {
+            const std::string name = std::to_string(value) + " x " + std::to_string(factor);
+            AppState state = state_with({{1, {10, 8, 9, 11, 9.5}},
+                                         {2, {5, 4, 4.5, 5.5, 4.8}},
+                                         {4, {value, value, value, value, value}}});
+            state.settings.factor = factor;
+            ASSERT_FALSE(testing::analyse_into(state)) << name;
+            const AnalysisResults& r = state.results;
+            EXPECT_EQ(r.group_var[3], 0) << name;
+            EXPECT_FALSE(r.bartlett) << name;
+            EXPECT_EQ(r.bartlett_text, "perform manually") << name;
+            EXPECT_NEAR(r.cochran_c.value_or(0), 0.50090705123777557, 1e-14) << name;
+            EXPECT_NEAR(r.sspe, 0.11304973156270809, 1e-15) << name;
+
+            // The engine's own figures, as studies and their sensitivity read them.
+            EngineSettings settings = engine_settings_of(state.settings);
+            settings.tmax = 50;
+            const AnalysisOutcome a = analyse(depletion_data_of(state.data), settings);
+            ASSERT_TRUE(a) << name;
+            EXPECT_FALSE(a->regulatory.bartlett.p) << name;
+            EXPECT_EQ(a->regulatory.bartlett.note, regulatory::kGroupWithoutVariance) << name;
+            EXPECT_TRUE(a->regulatory.cochran.p) << name;
+        }
+    }
+}
+
+// Points on a falling line correlate by -1; the sums left -1.000000000000285 for these.
+TEST(Regression, CorrelationOfALineStaysWithinMinusOne) {
+    const double c[] = {100 * std::exp(-0.1), 100 * std::exp(-0.2), 100 * std::exp(-0.4)};
+    AppState state = state_with(
+        {{1, {c[0], c[0], c[0]}}, {2, {c[1], c[1], c[1]}}, {4, {c[2], c[2], c[2]}}}, 0.01);
+    state.settings.factor = 3.7;
+    ASSERT_FALSE(testing::analyse_into(state));
+    ASSERT_TRUE(state.results.corr);
+    EXPECT_GE(*state.results.corr, -1);
+    EXPECT_NEAR(*state.results.corr, -1, 1e-12);
 }
 
 }  // namespace

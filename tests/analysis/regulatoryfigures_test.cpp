@@ -172,7 +172,14 @@ TEST(RegulatoryFigures, DegenerateRunsGiveUndefinedNeverNaN) {
     f = compute_regulatory_figures(flat);
     expect_no_nan(f);
     EXPECT_FALSE(f.bartlett.p);
-    EXPECT_EQ(f.bartlett.note, regulatory::kStatisticUndefined);
+    EXPECT_EQ(f.bartlett.note, regulatory::kGroupWithoutVariance);
+    EXPECT_TRUE(f.cochran.p);
+    EXPECT_EQ(f.cochran.note, "");
+    AppState all_flat = analysed(testing::state_with({{1, {10, 10}}, {2, {5, 5}}, {4, {2, 2}}}));
+    f = compute_regulatory_figures(all_flat);
+    EXPECT_FALSE(f.cochran.p || f.bartlett.p || f.lack_of_fit.p);
+    EXPECT_EQ(f.cochran.note, regulatory::kNoGroupVariance);
+    EXPECT_EQ(f.lack_of_fit.note, regulatory::kNoGroupVariance);
 
     // An MRL no limit reaches and a percentile the program does not offer.
     f = compute_regulatory_figures(analysed(testing::worked_example(1e-30)));

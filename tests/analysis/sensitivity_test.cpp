@@ -9,6 +9,7 @@
 
 #include "analysis/sensitivity/censoredfit.h"
 #include "analysis/sensitivity/outliers.h"
+#include "data/messages.h"
 
 namespace dalcor {
 namespace {
@@ -73,16 +74,37 @@ TEST(CensoredFitTest, NothingCensoredNoMaximumAndACensoredTimePoint) {
     ASSERT_TRUE(fit && fit->converged());
     EXPECT_LT(fit->fit->intercept + 3 * fit->fit->slope, 0.9);
 
-    // Every value censored, or fewer than three measured: no maximum, said as not converged.
+    // Every value censored, fewer than three measured, or the measured values at one time
+    // point: no maximum, each with its reason and no figures. For the last survreg reports
+    // convergence after 18 iterations at whatever slope they reached (-1.4007):
+    //   t <- c(1, 1, 1, 2, 2, 3, 3); y <- c(2, 2.2, 1.9, 1.5, 1.4, 1, 0.7)
+    //   cens <- c(0, 0, 0, 1, 1, 1, 1)
+    //   survreg(Surv(y, !cens, type = "left") ~ t, dist = "gaussian")
     auto all = points;
     for (auto& p : all) {
         p.censored = true;
     }
-    ASSERT_TRUE(fit_censored_line(all));
-    EXPECT_FALSE(fit_censored_line(all)->converged());
     auto two_measured = all;
     two_measured[0].censored = two_measured[2].censored = false;
-    EXPECT_FALSE(fit_censored_line(two_measured)->converged());
+    auto one_time_point = all;
+    one_time_point[0].censored = one_time_point[1].censored = false;
+    one_time_point.push_back({1, 1.9, false});
+    const struct {
+        const char* name;
+        std::vector<CensoredPoint> points;
+        const char* reason;
+    } cases[] = {
+        {"all censored", all, messages::kCensoredTooFewMeasured},
+        {"two measured", two_measured, messages::kCensoredTooFewMeasured},
+        {"measured at one time point", one_time_point, messages::kCensoredOneTimePoint},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = fit_censored_line(c.points);
+        ASSERT_TRUE(outcome) << c.name;
+        EXPECT_FALSE(outcome->converged()) << c.name;
+        EXPECT_EQ(outcome->reason, c.reason) << c.name;
+    }
+    EXPECT_EQ(fit->reason, "");
 }
 
 TEST(CensoredFitTest, PercentileLineTime) {

@@ -63,6 +63,29 @@ TEST(StudyAnalysisTest, EachTissueAsItsDataSetAnalysedAlone) {
     EXPECT_EQ(analysis.tissues[*analysis.deciding_tissue].figures.withdrawal_period_days, longest);
 }
 
+// The product's period by each method is the longest of the tissues' periods by that method. At
+// MRL 0.32 the worked example needs 7.01 -> 8 days by the program's formula but 6.98 -> 7 by the
+// exact limit (R: t <- rep(c(1, 2, 4), each = 3); y <- log(c(10, 8, 9, 5, 4, 4.5, 1.2, 1.5, 1));
+// f <- lm(y ~ t); s <- summary(f)$sigma; Sxx <- sum((t - mean(t))^2); U(x) = predict(f, x) +
+// s sqrt(h) qt(0.95, 7, qnorm(0.95) / sqrt(h)), h = 1/9 + (x - mean(t))^2 / Sxx: the first
+// grid time with exp(U) < 0.32 is 6.98); at MRL 0.58 it needs 7 and 6 days.
+TEST(StudyAnalysisTest, TheProductsPeriodsAreEachTheLongestOfTheirOwnMethod) {
+    Study study;
+    const DataSet data = example("worked-example.qv");
+    for (double mrl : {0.58, 0.32}) {
+        auto tissue = data_set_tissue(data, mrl);
+        ASSERT_TRUE(tissue);
+        tissue->name = "mrl " + std::to_string(mrl);
+        study.tissues.push_back(*tissue);
+    }
+    const StudyAnalysis analysis = analyse_study(study);
+    EXPECT_EQ(analysis.tissues[1].figures.withdrawal_period_days, 8);
+    EXPECT_EQ(analysis.tissues[1].figures.exact_withdrawal_period_days, 7);
+    EXPECT_EQ(analysis.withdrawal_period, 8);
+    EXPECT_EQ(analysis.exact_withdrawal_period, 7);
+    EXPECT_EQ(analysis.deciding_tissue, 1u);
+}
+
 TEST(StudyAnalysisTest, ATissueWithoutAPeriodLeavesTheProductWithoutOneAndSaysWhy) {
     Study study;
     study.time_unit = TimeUnit::Hours;

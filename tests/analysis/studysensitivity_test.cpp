@@ -108,8 +108,24 @@ TEST(StudySensitivityTest, BelowLimitRulesEachAFreshAnalysisAndTheOwnRuleMarked)
     EXPECT_EQ(s.below_limit[2].periods.withdrawal_period,
               direct_periods(without(data, data.gtot, data.group_size[data.gtot]), 0.5)
                   .withdrawal_period);
+
+    // The censored animal enters the likelihood at its limit, the substituted line at half of
+    // it, with sigma on N - 2 degrees of freedom. R:
+    //   t <- rep(c(1, 2, 4), each = 3); c <- c(10, 8, 9, 5, 4, 4.5, 1.2, 1.5, 0.2)
+    //   f <- survreg(Surv(log(c), c(rep(TRUE, 8), FALSE), type = "left") ~ t, dist = "gaussian")
+    //   c(coef(f), f$scale)  # 3.1493300238741142 -0.88107511340099454 0.59320828238997136
+    //   c[9] <- 0.1; l <- lm(log(c) ~ t)
+    //   c(coef(l), summary(l)$sigma)  # 3.2288517537404005 -0.93787634901976924 0.81677300486315441
     ASSERT_TRUE(s.censored_fit);
-    EXPECT_TRUE(s.censored_fit->maximum_likelihood.converged());
+    ASSERT_TRUE(s.censored_fit->maximum_likelihood.converged());
+    const CensoredFit& ml = *s.censored_fit->maximum_likelihood.fit;
+    EXPECT_NEAR(ml.intercept, 3.1493300238741142, 1e-6);
+    EXPECT_NEAR(ml.slope, -0.88107511340099454, 1e-6);
+    EXPECT_NEAR(ml.sigma, 0.59320828238997136, 1e-6);
+    const LineWithTime& sub = s.censored_fit->substituted;
+    EXPECT_NEAR(sub.intercept, 3.2288517537404005, 1e-12);
+    EXPECT_NEAR(sub.slope, -0.93787634901976924, 1e-12);
+    EXPECT_NEAR(sub.sigma, 0.81677300486315441, 1e-12);
 }
 
 TEST(StudySensitivityTest, ExclusionsGiveThePeriodWithAndWithoutThem) {

@@ -170,6 +170,37 @@ TEST(CliStudy, JoinRefusals) {
         out);
 }
 
+// A study holds up to 20 tissues: 20 files join, 21 are refused before any is read.
+TEST(CliStudy, JoinTakesUpToTwentyTissues) {
+    QTemporaryDir dir;
+    const std::string worked = file_bytes(example("worked-example.qv").toStdString());
+    const std::string tissue_line = "\r\nliver\r\n";
+    ASSERT_NE(worked.find(tissue_line), std::string::npos);
+    QStringList twenty{"study-join", dir.filePath("twenty.dalcor")};
+    QStringList mrls;
+    for (int i = 1; i <= 21; ++i) {
+        std::string bytes = worked;
+        const std::string name = "tissue" + std::to_string(i);
+        bytes.replace(bytes.find(tissue_line), tissue_line.size(), "\r\n" + name + "\r\n");
+        const QString file = dir.filePath(QString::fromStdString(name + ".qv"));
+        dalcor::test::put_file(file.toStdString(), bytes);
+        twenty << file;
+        mrls << "--mrl" << QString::fromStdString(name + "=0.5");
+    }
+    QStringList twenty_one = twenty;
+    twenty.removeLast();
+    const ToolRun joined = run_cli(twenty + mrls.mid(0, 40));
+    EXPECT_EQ(joined.status, 0) << joined.err.toStdString();
+    const QJsonObject study = json_of(run_cli({"study", dir.filePath("twenty.dalcor"), "--json"}));
+    EXPECT_EQ(study["tissues"].toArray().size(), 20);
+    twenty_one[1] = dir.filePath("twenty-one.dalcor");
+    const ToolRun refused = run_cli(twenty_one + mrls);
+    EXPECT_EQ(refused.status, 64);
+    EXPECT_TRUE(refused.err_text().contains("a study holds at most 20 tissues, not 21"))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("twenty-one.dalcor")));
+}
+
 // A study of hours, one tissue of 8 time points (beyond a ".qv" file), one of 3 whose name is
 // no file name, and one whose file name comes out as the second's.
 const char* kHoursCsv =

@@ -4,9 +4,13 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "cli/validaterun.h"
+#include "data/sha256.h"
 
 // dalcor-cli validate on a copy of the build's installation: a copy as it was made passes, and
 // a changed or missing file or a wrong expected figure fails and says where.
@@ -129,6 +133,129 @@ TEST_F(CliValidateTest, AWrongExpectedFigureFailsAndSaysWhere) {
     EXPECT_EQ(run.record["cases"][1]["pass"], true) << "the other cases still pass";
 }
 
+// A fresh copy of the build's installation, for a test that changes it.
+fs::path fresh_copy(const fs::path& root) {
+    const fs::path build = fs::path(DALCOR_CLI).parent_path().parent_path();
+    for (const char* part : {"bin/dalcor", "bin/dalcor-cli", "libexec/dalcor/dalcor-cli-pdf"}) {
+        fs::create_directories((root / part).parent_path());
+        fs::copy_file(build / part, root / part);
+    }
+    fs::copy(build / "share", root / "share", fs::copy_options::recursive);
+    return root;
+}
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The manifest with the line of `name` replaced by `line` (none when empty), as one who
+// changed a file would rewrite it.
+void rewrite_manifest_line(const fs::path& root, const std::string& name, const std::string& line) {
+    const fs::path manifest = root / "share/dalcor/manifest.sha256";
+    std::istringstream lines(read_text(manifest));
+    std::string text, each;
+    while (std::getline(lines, each)) {
+        if (each.size() > 66 && each.substr(66) == name) {
+            if (!line.empty()) {
+                text += line + "\n";
+            }
+        } else {
+            text += each + "\n";
+        }
+    }
+    std::ofstream(manifest, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string manifest_line(const fs::path& root, const std::string& name) {
+    return dalcor::sha256_hex(read_text(root / name)) + "  " + name;
+}
+
+// What an installation changed together with its manifest cannot hide: the reference files
+// and the case count are built into dalcor-cli, every file of the program's folders must be
+// listed, and the manifest names nothing outside the installation.
+TEST(CliValidateAnchorsTest, ChangesMadeWithTheManifestStillFail) {
+    const std::string cases = "share/dalcor/validation/cases.json";
+    const std::string study = "share/dalcor/validation/studies/worked-example.qv";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        std::string item;   // the installation item that fails
+        std::string value;  // how its value begins
+    } rows[] = {
+        {"a case's figure and its manifest line changed together",
+         [&](const fs::path& root) {
+             json table = json::parse(std::ifstream(root / cases));
+             table["cases"][0]["figures"][0]["expected"] = 1;
+             std::ofstream(root / cases, std::ios::trunc) << table.dump(4);
+             rewrite_manifest_line(root, cases, manifest_line(root, cases));
+         },
+         "file " + cases, "changed: SHA-256 "},
+        {"the table cut to one case with its manifest line",
+         [&](const fs::path& root) {
+             json table = json::parse(std::ifstream(root / cases));
+             table["cases"] = json::array({table["cases"][0]});
+             std::ofstream(root / cases, std::ios::trunc) << table.dump(4);
+             rewrite_manifest_line(root, cases, manifest_line(root, cases));
+         },
+         "reference cases built in", "32 cases, cases.json SHA-256 "},
+        {"a study changed and its manifest line deleted",
+         [&](const fs::path& root) {
+             std::ofstream(root / study, std::ios::app) << "\n";
+             rewrite_manifest_line(root, study, "");
+         },
+         "file " + study, "not in the manifest"},
+        {"an extra file",
+         [&](const fs::path& root) {
+             std::ofstream(root / "share/dalcor/validation/studies/extra.qv") << "extra\n";
+         },
+         "unlisted file share/dalcor/validation/studies/extra.qv", "not in the manifest"},
+        {"a file outside the installation",
+         [&](const fs::path& root) {
+             std::ofstream(root.parent_path() / "outside.txt") << "outside\n";
+             std::ofstream(root / "share/dalcor/manifest.sha256", std::ios::app)
+                 << dalcor::sha256_hex("outside\n") << "  ../outside.txt\n";
+         },
+         "file ../outside.txt", "outside the installation: refused"},
+    };
+    for (const auto& row : rows) {
+        QTemporaryDir dir;
+        const fs::path root = fresh_copy(fs::path(dir.path().toStdString()) / "install");
+        row.change(root);
+        const Validation run = validate(root / "bin/dalcor-cli");
+        EXPECT_EQ(run.status, 1) << row.name;
+        const json* failed = item(run.record, row.item);
+        ASSERT_NE(failed, nullptr) << row.name << run.record["installation"].dump(2);
+        EXPECT_EQ((*failed)["pass"], false) << row.name;
+        EXPECT_TRUE((*failed)["value"].get<std::string>().starts_with(row.value))
+            << row.name << ": " << (*failed)["value"];
+    }
+}
+
+// The record says what it checked beyond the manifest and what it cannot see; figure paths
+// count array places from 1 ("tissues.1.sensitivity.censored_fit.slope" is the first tissue's).
+TEST_F(CliValidateTest, TheRecordNamesItsAnchorsAndLimits) {
+    const Validation run = validate(DALCOR_CLI);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json* built_in = item(run.record, "reference cases built in");
+    const json* package = item(run.record, "package record");
+    const json* limits = item(run.record, "not detected");
+    ASSERT_TRUE(built_in && package && limits) << run.record["installation"].dump(2);
+    EXPECT_TRUE((*built_in)["value"].get<std::string>().starts_with(
+        std::to_string(run.record["cases"].size()) + " cases, cases.json SHA-256 "));
+    EXPECT_TRUE((*limits)["value"].get<std::string>().starts_with("a changed dalcor-cli itself"));
+    int censored_figures = 0;
+    for (const json& c : run.record["cases"]) {
+        for (const json& figure : c["figures"]) {
+            if (figure["name"].get<std::string>().starts_with("tissues.1.sensitivity.")) {
+                ++censored_figures;
+                EXPECT_EQ(figure["pass"], true) << figure["name"];
+            }
+        }
+    }
+    EXPECT_GT(censored_figures, 0);
+}
+
 TEST_F(CliValidateTest, WritesTheRecordAsAPdf) {
     const fs::path pdf = root_ / "record.pdf";
     const Validation run = validate(DALCOR_CLI, {"--pdf", QString::fromStdString(pdf.string())});
@@ -143,8 +270,8 @@ TEST_F(CliValidateTest, WritesTheRecordAsAPdf) {
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
     for (const char* part :
-         {"Manifest SHA-256", "Operating system", "Installation", "results.slope", "Performed by",
-          "Reviewed by", "validation passed: "}) {
+         {"Manifest SHA-256", "Cases built in", "Not detected", "Operating system", "Installation",
+          "results.slope", "Performed by", "Reviewed by", "validation passed: "}) {
         EXPECT_TRUE(out.contains(part)) << part;
     }
 }

@@ -44,6 +44,12 @@ TEST(ExclusionCommandsTest, AddThenRemoveRestoresTheFileByteForByte) {
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, study);
 
+    // Each taken back is the one named, not another of the same kind.
+    ASSERT_TRUE(add_exclusion(study, "kidney", animal("A3"), "clotted", "2026-12-22"));
+    ASSERT_TRUE(remove_exclusion(study, "kidney", animal("A3")));
+    ASSERT_EQ(study.tissues[1].exclusions.size(), 2u);
+    EXPECT_EQ(study.tissues[1].exclusions[0].animal, "A1");
+
     // Taken back in another order than added.
     ASSERT_TRUE(remove_exclusion(study, "liver", animal("A2")));
     ASSERT_TRUE(remove_exclusion(study, "kidney", time_point(48)));
@@ -73,6 +79,8 @@ TEST(ExclusionCommandsTest, RefusalsNameTheCauseAndChangeNothing) {
          "name either an animal or a time point"},
         {"another tissue's exclusion", false, "liver", animal("A1"), "",
          "the animal \"A1\" of liver is not excluded"},
+        {"another animal excluded", false, "kidney", animal("A2"), "",
+         "the animal \"A2\" of kidney is not excluded"},
         {"time not excluded", false, "kidney", time_point(24), "",
          "the time point 24 hours of kidney is not excluded"},
         {"neither named", false, "kidney", ExclusionTarget{}, "",

@@ -44,7 +44,9 @@ TEST(StudyCsvTest, LongLayoutWithRepeatedAssaysAndHoursFromTheHeader) {
 }
 
 TEST(StudyCsvTest, WideLayoutOneColumnPerTissue) {
-    const std::string text = "animal,time,liver,kidney\nA1,1,2.5,3.5\nA1,1,2.7,\nA2,2,<0.05,ND\n";
+    // A blank cell inside a row is no value: A3 has kidney only.
+    const std::string text =
+        "animal,time,liver,kidney\nA1,1,2.5,3.5\nA1,1,2.7,\nA2,2,<0.05,ND\nA3,2,,4.5\n";
     StudyCsvOptions o = options();
     o.lod = 0.01;
     const auto read = read_study_csv(text, o);
@@ -56,6 +58,9 @@ TEST(StudyCsvTest, WideLayoutOneColumnPerTissue) {
     EXPECT_EQ(study.tissues[1].samples[0].assays.size(), 1u);
     EXPECT_EQ(study.tissues[0].samples[1].assays, (std::vector<Assay>{{0.05, Below::Loq}}));
     EXPECT_EQ(study.tissues[1].samples[1].assays, (std::vector<Assay>{{0.01, Below::Lod}}));
+    EXPECT_EQ(study.tissues[0].samples.size(), 2u);
+    ASSERT_EQ(study.tissues[1].samples.size(), 3u);
+    EXPECT_EQ(study.tissues[1].samples[2].assays, (std::vector<Assay>{{4.5, Below::None}}));
 }
 
 TEST(StudyCsvTest, RefusalsNameRowAndColumn) {

@@ -76,7 +76,8 @@ TEST(StudyFileTest, RefusesWhatItCannotHoldNamingThePlace) {
         {with("\"percentile\": 99", "\"percentile\": 90"), "percentile: needs 95 or 99"},
         {with("\"mrl\": 0.5", "\"mrl\": 0"), "tissues[1].mrl: must be above 0"},
         {with("\"mrl\": 0.5", "\"mrl\": \"0.5\""), "tissues[1].mrl: needs a number"},
-        {with("\"tmax\": 400.0", "\"tmax\": 1e999"), "the file is no study file: it holds no valid JSON"},
+        {with("\"tmax\": 400.0", "\"tmax\": 1e999"),
+         "the file is no study file: it holds no valid JSON"},
         {with("\"below_limit\": \"half\"", "\"below_limit\": \"zero\""),
          "tissues[1].below_limit: needs \"half\", \"limit\" or \"drop\", not \"zero\""},
         {with("\"animal\": \"A2\",\n          \"time\": 24.0",
@@ -96,6 +97,22 @@ TEST(StudyFileTest, RefusesWhatItCannotHoldNamingThePlace) {
         const auto read = parse_study_text(c.text);
         ASSERT_FALSE(read) << c.reason;
         EXPECT_EQ(read.error(), c.reason);
+    }
+}
+
+TEST(StudyFileTest, TissueTmaxUpTo100000) {
+    const std::string good = study_file_text(two_tissue_study());
+    for (const auto& [tmax, reads] : {std::pair{"100000.0", true}, std::pair{"100000.5", false}}) {
+        std::string text = good;
+        const std::string from = "\"tmax\": 400.0";
+        text.replace(text.find(from), from.size(), std::string("\"tmax\": ") + tmax);
+        const auto read = parse_study_text(text);
+        EXPECT_EQ(read.has_value(), reads) << tmax;
+        if (reads && read) {
+            EXPECT_EQ(read->tissues[0].tmax, 100000);
+        } else if (!reads && !read) {
+            EXPECT_EQ(read.error(), "tissues[1].tmax: must be above 0 and at most 100000");
+        }
     }
 }
 

@@ -403,7 +403,7 @@ write_censored_study <- function(file, seed, sizes, times, share) {
                                                                  maxiter = 200))
     se <- sqrt(diag(vcov(fit)))
     command <- "R: survreg(Surv(log(c), !censored, type = \"left\") ~ t, dist = \"gaussian\")"
-    path <- function(name) paste0("tissues.0.sensitivity.censored_fit.", name)
+    path <- function(name) paste0("tissues.1.sensitivity.censored_fit.", name)
     add_case(paste0("values below the limit of quantification ", format(loq, digits = 15),
                     ": the censored line (", file, ")"), file, 0.5,
              source = "R 4 with survival 3 (survreg, gaussian, left-censored)",

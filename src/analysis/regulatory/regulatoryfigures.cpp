@@ -109,6 +109,17 @@ RegulatoryFigures regulatory_figures(const CompletedRun& run, double tmax) {
     }
     f.bartlett = test_figures(run.bartlett, groups - 1, 0, run.bartlett_text,
                               bartlett_p_value(run.bartlett, groups));
+    if (run.groups_without_variance > 0 && !run.bartlett) {
+        f.bartlett.note = kGroupWithoutVariance;
+    }
+    if (run.groups_without_variance == groups) {
+        if (!run.cochran_c) {
+            f.cochran.note = kNoGroupVariance;
+        }
+        if (!run.f_lof) {
+            f.lack_of_fit.note = kNoGroupVariance;
+        }
+    }
 
     // The table method writes W = -1 above 50 animals: that is no statistic.
     const bool table_w = run.sw_w && n <= 50;
@@ -153,6 +164,9 @@ RegulatoryFigures compute_regulatory_figures(const AnalysisResults& r, double tm
     run.cochran_text = r.cochran_text;
     run.bartlett = r.bartlett;
     run.bartlett_text = r.bartlett_text;
+    for (int g = 1; g <= input.gtot; ++g) {
+        run.groups_without_variance += r.group_var[g] == 0 ? 1 : 0;
+    }
     run.sw_w = r.sw_w;
     run.sw_text = r.sw_text;
     return regulatory_figures(run, tmax);

@@ -30,6 +30,11 @@ inline constexpr const char* kRoystonBeyondRange =
 inline constexpr const char* kCochranUnequalSizes =
     "group sizes differ: p-value for the mean group size, approximate";
 inline constexpr const char* kCochranUpperBound = "C not above 1/2: the p-value is an upper bound";
+// Time points whose values are all equal.
+inline constexpr const char* kGroupWithoutVariance =
+    "the values of a time point are all equal: a group variance of 0 has no logarithm";
+inline constexpr const char* kNoGroupVariance =
+    "the values of every time point are all equal: no group variance to compare";
 
 // One test as the summary shows it: the run's statistic, its degrees of freedom as the Results
 // window writes them, the table class the run gave, and the exact p-value.
@@ -91,6 +96,7 @@ struct CompletedRun {
     std::string_view cochran_text;
     std::optional<double> bartlett;
     std::string_view bartlett_text;
+    int groups_without_variance = 0;  // time points whose values are all equal
     std::optional<double> sw_w;
     std::string_view sw_text;
 };

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "analysis/sensitivity/leastsquares.h"
+#include "data/messages.h"
 
 namespace dalcor {
 
@@ -174,6 +175,39 @@ std::optional<Vector> start(const std::vector<CensoredPoint>& points) {
 
 constexpr int kMaxIterations = 100;
 
+// Whether the information is singular or nearly so: scaled to a unit diagonal, the smallest
+// pivot of its Cholesky factor squared (one less the squared multiple correlation of a
+// parameter's estimate with those before it) is below 1E-10. Real designs stay far above it:
+// times 10 000 to 10 010 give 1E-7 for intercept and slope.
+bool near_singular(const Matrix& information) {
+    Matrix scaled{};
+    for (int i = 0; i < 3; ++i) {
+        if (!(information[i][i] > 0)) {
+            return true;
+        }
+        for (int j = 0; j < 3; ++j) {
+            scaled[i][j] = information[i][j] / std::sqrt(information[i][i] * information[j][j]);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j <= i; ++j) {
+            double sum = scaled[i][j];
+            for (int k = 0; k < j; ++k) {
+                sum -= scaled[i][k] * scaled[j][k];
+            }
+            if (i == j) {
+                if (!(sum > 1e-10)) {
+                    return true;
+                }
+                scaled[i][i] = std::sqrt(sum);
+            } else {
+                scaled[i][j] = sum / scaled[j][j];
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<CensoredFitOutcome> fit_censored_line(const std::vector<CensoredPoint>& points) {
@@ -185,8 +219,18 @@ std::optional<CensoredFitOutcome> fit_censored_line(const std::vector<CensoredPo
         return std::nullopt;
     }
     CensoredFitOutcome outcome;
+    outcome.reason = messages::kCensoredNotConverged;
     // Three parameters need three measured values; with fewer the likelihood has no maximum.
     if (static_cast<int>(points.size()) - censored < 3) {
+        outcome.reason = messages::kCensoredTooFewMeasured;
+        return outcome;
+    }
+    const auto measured = std::find_if(points.begin(), points.end(),
+                                       [](const CensoredPoint& p) { return !p.censored; });
+    if (std::all_of(points.begin(), points.end(), [&measured](const CensoredPoint& p) {
+            return p.censored || p.time == measured->time;
+        })) {
+        outcome.reason = messages::kCensoredOneTimePoint;
         return outcome;
     }
     auto theta = start(points);
@@ -219,9 +263,12 @@ std::optional<CensoredFitOutcome> fit_censored_line(const std::vector<CensoredPo
         *theta = next;
         current = trial;
         if (change <= 1e-12 * std::abs(current.log_likelihood) && largest <= 1e-10) {
+            const Matrix information = negated(current.hessian);
             Matrix covariance{};
             Vector unused{};
-            if (!solve_positive(negated(current.hessian), current.gradient, unused, &covariance)) {
+            if (near_singular(information) ||
+                !solve_positive(information, current.gradient, unused, &covariance)) {
+                outcome.reason = messages::kCensoredSingular;
                 return outcome;
             }
             CensoredFit fit;
@@ -233,6 +280,7 @@ std::optional<CensoredFitOutcome> fit_censored_line(const std::vector<CensoredPo
             fit.log_likelihood = current.log_likelihood;
             fit.iterations = iteration;
             outcome.fit = fit;
+            outcome.reason.clear();
             return outcome;
         }
     }

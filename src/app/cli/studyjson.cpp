@@ -119,6 +119,8 @@ void write_censored_fit(JsonWriter& out, const study::Sensitivity& s) {
     member("log_likelihood", &CensoredFit::log_likelihood);
     out.key("converged");
     out.boolean(fit.has_value());
+    out.key("reason");
+    write_text_or_null(out, s.censored_fit->maximum_likelihood.reason);
     out.end_object();
 }
 

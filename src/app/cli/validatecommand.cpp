@@ -12,9 +12,11 @@ namespace {
 
 constexpr CommandHelp kHelp{
     "validate", "[--pdf OUT.pdf] [--json]",
-    "Check the installation (version, build, libraries and the SHA-256 of every installed\n"
-    "file against the manifest) and run every reference case, comparing each figure with\n"
-    "its expected value; ends with a summary line. Exit status 0 when all pass, 1 when any\n"
+    "Check the installation (version, build, libraries, the SHA-256 of every installed\n"
+    "file against the manifest, the reference files against the digests built into\n"
+    "dalcor-cli, no unlisted file in its folders, and dpkg --verify for the package) and run\n"
+    "every reference case, comparing each figure with its expected value (figure paths count\n"
+    "array places from 1); ends with a summary line. Exit status 0 when all pass, 1 when any\n"
     "fails.",
     "      --pdf OUT.pdf  also write the validation record as a PDF/A-1b file\n"
     "      --json         print the record as one JSON object\n"};

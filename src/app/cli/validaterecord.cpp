@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "cli/jsonwriter.h"
+#include "cli/referencedigests.h"
 #include "cli/validateinstallation.h"
 #include "cli/version.h"
 
@@ -137,8 +138,19 @@ ValidationRecord make_validation_record(const InstallationLayout& layout,
     } else {
         record.installation.push_back(
             {"reference cases", record.cases_folder.string() + ", " +
-                                    std::to_string(record.reference.cases.size()) + " cases"});
+                                    std::to_string(record.reference.cases.size()) +
+                                    " cases; figure paths count array places from 1"});
     }
+    // What dalcor-cli was built with: a table cut or changed with its manifest line shows here.
+    const bool as_built = record.reference.error.empty() &&
+                          record.reference.cases.size() == static_cast<std::size_t>(kCaseCount);
+    record.installation.push_back(
+        {"reference cases built in",
+         std::to_string(kCaseCount) + " cases, cases.json SHA-256 " + kCasesSha256 +
+             (as_built
+                  ? std::string()
+                  : "; the installed table has " + std::to_string(record.reference.cases.size())),
+         as_built});
     for (const ReferenceCase& reference : record.reference.cases) {
         record.cases.push_back(check_case(reference));
     }

@@ -19,7 +19,8 @@ namespace {
 
 using nlohmann::json;
 
-// The value at a dotted path ("regulatory.exact.withdrawal_time", "tissues.0.mrl"), or nothing.
+// The value at a dotted path ("regulatory.exact.withdrawal_time", "tissues.1.mrl"), or nothing.
+// Array places count from 1, as every refusal of the program names them.
 const json* find_path(const json& document, const std::string& path) {
     const json* at = &document;
     std::size_t start = 0;
@@ -29,10 +30,10 @@ const json* find_path(const json& document, const std::string& path) {
         std::size_t index = 0;
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
         if (at->is_array() && error == std::errc() && end == name.data() + name.size()) {
-            if (index >= at->size()) {
+            if (index < 1 || index > at->size()) {
                 return nullptr;
             }
-            at = &(*at)[index];
+            at = &(*at)[index - 1];
         } else if (at->is_object() && at->contains(name)) {
             at = &(*at)[name];
         } else {

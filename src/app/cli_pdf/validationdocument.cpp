@@ -1,5 +1,6 @@
 #include "validationdocument.h"
 
+#include "cli/referencedigests.h"
 #include "cli/version.h"
 
 namespace dalcor::cli {
@@ -41,6 +42,16 @@ std::string settings_text(const ReferenceSettings& s) {
            figure_text(s.tmax) + ", " + std::to_string(s.percentile) + "th percentile";
 }
 
+// What the checks cannot see, as the installation items say it.
+std::string not_detected(const ValidationRecord& record) {
+    for (const InstallationItem& item : record.installation) {
+        if (item.name == "not detected") {
+            return item.value;
+        }
+    }
+    return {};
+}
+
 Section title_page(const ValidationRecord& record, const ValidationContext& context) {
     Section section{"Validation record", {}};
     section.blocks.push_back(paragraph(
@@ -58,6 +69,8 @@ Section title_page(const ValidationRecord& record, const ValidationContext& cont
         {"Installation", record.prefix.string()},
         {"Manifest SHA-256",
          record.manifest_sha256.empty() ? "no manifest" : record.manifest_sha256},
+        {"Cases built in", std::to_string(kCaseCount) + ", cases.json SHA-256 " + kCasesSha256},
+        {"Not detected", not_detected(record)},
         {"Result", validation_summary(record)},
     }));
     Block page_break;

@@ -74,9 +74,8 @@ std::string censored_text(const std::optional<study::CensoredComparison>& c) {
         line_text("Least squares with the values substituted", c->substituted.intercept,
                   c->substituted.slope, c->substituted.sigma, c->substituted.percentile_time);
     if (!ml) {
-        return "the maximum-likelihood fit with values below the limit censored did not "
-               "converge. " +
-               substituted;
+        return "the maximum-likelihood fit with values below the limit censored: " +
+               c->maximum_likelihood.reason + ". " + substituted;
     }
     return line_text("maximum likelihood with values below the limit censored", ml->intercept,
                      ml->slope, ml->sigma, c->ml_percentile_time) +

@@ -295,7 +295,7 @@ Section sensitivity_section(const Study& study, const Tissue& tissue, const Sens
                     {"Log-likelihood", assessment::statistic_text(fit->log_likelihood)}}));
     } else {
         section.blocks.push_back(
-            paragraph("Censored fit: the maximum-likelihood fit did not converge for these data."));
+            paragraph("Censored fit: " + s.censored_fit->maximum_likelihood.reason + "."));
     }
     return section;
 }

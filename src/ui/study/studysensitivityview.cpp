@@ -230,7 +230,8 @@ void StudySensitivityView::fill_censored_fit(const study::Sensitivity& s) {
     }
     const study::CensoredComparison& c = *s.censored_fit;
     const std::optional<CensoredFit>& ml = c.maximum_likelihood.fit;
-    censored_note_->setText(ml ? QString(sm::kCensoredNote) : QString(sm::kNotConverged));
+    censored_note_->setText(ml ? QString(sm::kCensoredNote)
+                               : QString::fromStdString(c.maximum_likelihood.reason));
     const auto ml_figure = [&ml](double CensoredFit::*field) {
         return ml ? figure((*ml).*field) : QString();
     };

@@ -87,8 +87,6 @@ inline constexpr const char* kNoCensoredValues = "no censored values";
 inline constexpr const char* kCensoredNote =
     "values below the limit as left-censored beside the substitution: a check, not a "
     "withdrawal period";
-inline constexpr const char* kNotConverged =
-    "the maximum-likelihood fit did not converge for these data";
 inline constexpr const char* kNoExclusions = "no exclusions";
 // %1 with, %2 without.
 inline constexpr const char* kWithAndWithout = "period with the exclusions: %1; without them: %2";
