@@ -132,8 +132,8 @@ class FormatProbe : public Sax {
     bool root_is_object = false;
     bool ended = false;  // the whole root object was looked through
     bool format_seen = false;
-    std::optional<std::string> format;  // a text, else nothing
-    std::optional<double> version;      // a number, else nothing
+    bool format_is_ours = false;    // "dalcor-study"
+    std::optional<double> version;  // a number, else nothing
 
     bool null() override { return scalar(); }
     bool boolean(bool) override { return scalar(); }
@@ -170,15 +170,13 @@ class FormatProbe : public Sax {
                     const std::string* text = nullptr) {
         if (want_ == Want::Format) {
             format_seen = true;
-            if (text) {
-                format = *text;
-            }
+            format_is_ours = text && *text == kFormatName;
         } else if (want_ == Want::Version) {
             version_seen_ = true;
             version = number;
         }
         want_ = Want::Nothing;
-        return !(format_seen && (format != kFormatName || version_seen_));
+        return !(format_seen && (!format_is_ours || version_seen_));
     }
     bool scalar(std::optional<double> number = std::nullopt, const std::string* text = nullptr) {
         return depth_ == 1 ? root_value(number, text) : depth_ > 0;
@@ -859,7 +857,7 @@ Expected<Study> parse_study_text(std::string_view text) {
     if (!probe.root_is_object) {
         return unexpected("the file is no study file: it holds no JSON object");
     }
-    if ((probe.format_seen || probe.ended) && probe.format != kFormatName) {
+    if ((probe.format_seen || probe.ended) && !probe.format_is_ours) {
         return unexpected("the file is no study file: its \"format\" is not \"dalcor-study\"");
     }
     if (probe.format_seen && probe.version && *probe.version != kFormatVersion) {
