@@ -130,5 +130,27 @@ inline constexpr const char* kCensoredSingular =
     "no maximum: the likelihood is flat along a line of intercepts and slopes";
 inline constexpr const char* kCensoredNotConverged =
     "the maximum-likelihood fit did not converge for these data";
+// Reading a study file (".dalcor"). %1 is the place: "line L, column C" where the JSON breaks,
+// else the member's path ("tissues[2].samples[5].time"), counted from 1; but in
+// kStudyUnknownMember, which follows the object's place, %1 names the object ("a tissue") and %2
+// is the quoted member.
+inline constexpr const char* kStudyNoValidJson = "%1: the file holds no valid JSON (%2)";
+inline constexpr const char* kStudyZeroByte =
+    "%1: the file holds a zero byte, which no study file holds";
+inline constexpr const char* kStudyNumberTooLarge = "the number is too large";
+inline constexpr const char* kStudyUnknownMember = "%1 has no member %2";
+inline constexpr const char* kStudyMemberTwice = "%1: is given twice";
+inline constexpr const char* kStudyTimeNegative = "%1: the time is %2; a time cannot be negative";
+inline constexpr const char* kStudyConcentrationNotPositive =
+    "%1: the concentration is %2; a concentration must be greater than 0";
+inline constexpr const char* kStudyHalfLimitTooSmall =
+    "%1: half the limit %2 is too small to be a concentration";
+inline constexpr const char* kStudyMeanTooLarge = "%1: the mean of the assays is too large";
+inline constexpr const char* kStudyTimePoints = "%1: %2; a tissue holds %3 to %4 time points";
+inline constexpr const char* kStudyAnimalsAtTime =
+    "%1: %2 at time %3; a time point holds %4 to %5 animals";
+inline constexpr const char* kStudyNoDate = "%1: %2 is no date as YYYY-MM-DD";
+inline constexpr const char* kStudyWouldNotReadBack =
+    "the study is not written: it would not read back: %1";
 
 }  // namespace dalcor::messages

@@ -7,7 +7,7 @@
 namespace dalcor::study {
 namespace {
 
-// Two tissues of three animals at two times, one exclusion on record already.
+// Two tissues of two animals at each of three times, one exclusion on record already.
 Study small_study() {
     Study study;
     study.time_unit = TimeUnit::Hours;
@@ -17,7 +17,10 @@ Study small_study() {
         tissue.mrl = 0.5;
         tissue.samples = {{"A1", 24, {{2.0, Below::None}}},
                           {"A2", 24, {{2.5, Below::None}, {2.7, Below::None}}},
-                          {"A3", 48, {{0.05, Below::Loq}}}};
+                          {"A3", 48, {{0.05, Below::Loq}}},
+                          {"A4", 48, {{0.4, Below::None}}},
+                          {"A5", 72, {{0.2, Below::None}}},
+                          {"A6", 72, {{0.1, Below::None}}}};
         study.tissues.push_back(tissue);
     }
     study.tissues[1].exclusions = {{"A1", std::nullopt, "haemolysed", "2026-01-02"}};

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/study/datarules.h"
 #include "data/study/studyfile.h"
 #include "data/study/studyqv.h"
+#include "support/filebytes.h"
+#include "support/tempfolder.h"
 
 namespace dalcor::study {
 namespace {
@@ -39,8 +43,43 @@ Study two_tissue_study() {
     return study;
 }
 
+// The study above grown to the smallest shape a file holds, 3 time points of 2 animals, and with
+// a date for every exclusion.
+Study file_study() {
+    Study study = two_tissue_study();
+    Tissue& liver = study.tissues[0];
+    liver.samples.push_back({"A5", 120, {{0.02, Below::None}}});
+    liver.samples.push_back({"A6", 120, {{0.03, Below::None}}});
+    Tissue& muscle = study.tissues[1];
+    muscle.samples = {{"A1", 24, {{0.3, Below::None}}},  {"A2", 24, {{0.35, Below::None}}},
+                      {"A3", 72, {{0.1, Below::None}}},  {"A4", 72, {{0.12, Below::None}}},
+                      {"A5", 120, {{0.02, Below::Lod}}}, {"A6", 120, {{0.04, Below::None}}}};
+    muscle.exclusions[0].date = "2024-02-29";
+    return study;
+}
+
+// `text` with the first `from` replaced by `to`.
+std::string with(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+struct Refusal {
+    std::string text;
+    std::string reason;
+};
+
+void expect_refusals(const std::vector<Refusal>& cases) {
+    for (const auto& c : cases) {
+        const auto read = parse_study_text(c.text);
+        ASSERT_FALSE(read) << c.reason;
+        EXPECT_EQ(read.error(), c.reason);
+    }
+}
+
 TEST(StudyFileTest, WritesAndReadsBackEveryFieldAndTheSameBytes) {
-    const Study study = two_tissue_study();
+    const Study study = file_study();
     const std::string text = study_file_text(study);
     const auto read = parse_study_text(text);
     ASSERT_TRUE(read) << read.error();
@@ -51,50 +90,134 @@ TEST(StudyFileTest, WritesAndReadsBackEveryFieldAndTheSameBytes) {
               std::string::npos)
         << "a censored value keeps its limit, not a substituted number:\n"
         << text;
+    // Another tool may write the members in another order, "format" last.
+    std::string moved = with(text, "\"format\": \"dalcor-study\",\n  \"version\": 1,\n", "");
+    moved = with(moved, "\n}", ", \"version\": 1, \"format\": \"dalcor-study\"}");
+    const auto again = parse_study_text(moved);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(study_file_text(*again), text);
 }
 
-// Each hostile or mistaken file is refused with the place and the reason.
+// The files the program and its tests ship, as older writers and R wrote them.
+TEST(StudyFileTest, ShippedStudyFilesRead) {
+    const std::filesystem::path examples = DALCOR_EXAMPLES;
+    const std::string three = test::file_bytes(examples / "three-tissues.dalcor");
+    const auto read = parse_study_text(three);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(study_file_text(*read), three);
+    for (const auto& path :
+         {examples.parent_path() / "validation/studies/censored-liver.dalcor",
+          examples.parent_path() / "validation/studies/censored-last-time.dalcor",
+          std::filesystem::path(DALCOR_FIXTURES) / "../fuzz/corpus/study/small.dalcor"}) {
+        const auto study = read_study_file(path);
+        EXPECT_TRUE(study) << path << ": " << study.error();
+    }
+}
+
+// Each hostile or mistaken file is refused with the place and the reason: where the JSON breaks
+// by line and column, else by the member's path.
 TEST(StudyFileTest, RefusesWhatItCannotHoldNamingThePlace) {
-    const std::string good = study_file_text(two_tissue_study());
-    auto with = [&](const std::string& from, const std::string& to) {
-        std::string text = good;
-        const auto at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return text.replace(at, from.size(), to);
-    };
-    const struct {
-        std::string text;
-        std::string reason;
-    } cases[] = {
-        {"", "the file is no study file: it holds no valid JSON"},
+    const std::string good = study_file_text(file_study());
+    expect_refusals({
+        {"",
+         "line 1, column 1: the file holds no valid JSON (syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal)"},
         {"[1, 2]", "the file is no study file: it holds no JSON object"},
-        {with("dalcor-study", "other"),
+        {with(good, "dalcor-study", "other"),
          "the file is no study file: its \"format\" is not \"dalcor-study\""},
-        {with("\"version\": 1", "\"version\": 2"),
+        {"{\"colour\": 1, \"format\": \"other\"}",
+         "the file is no study file: its \"format\" is not \"dalcor-study\""},
+        {with(good, "\"version\": 1", "\"version\": 2, \"colour\": 1"),
          "the study file has version 2, which this dalcor cannot read (it reads version 1)"},
-        {with("\"hours\"", "\"weeks\""), "time_unit: needs \"days\" or \"hours\", not \"weeks\""},
-        {with("\"percentile\": 99", "\"percentile\": 90"), "percentile: needs 95 or 99"},
-        {with("\"mrl\": 0.5", "\"mrl\": 0"), "tissues[1].mrl: must be above 0"},
-        {with("\"mrl\": 0.5", "\"mrl\": \"0.5\""), "tissues[1].mrl: needs a number"},
-        {with("\"tmax\": 400.0", "\"tmax\": 1e999"),
-         "the file is no study file: it holds no valid JSON"},
-        {with("\"below_limit\": \"half\"", "\"below_limit\": \"zero\""),
+        {with(good, "\"hours\"", "\"weeks\""),
+         "time_unit: needs \"days\" or \"hours\", not \"weeks\""},
+        {with(good, "\"percentile\": 99", "\"percentile\": 90"), "percentile: needs 95 or 99"},
+        {with(good, "\"mrl\": 0.5", "\"mrl\": 0"), "tissues[1].mrl: must be above 0"},
+        {with(good, "\"mrl\": 0.5", "\"mrl\": \"0.5\""), "tissues[1].mrl: needs a number"},
+        {with(good, "\"tmax\": 400.0", "\"tmax\": 1e999"),
+         "line 17, column 19: the file holds no valid JSON (the number is too large)"},
+        {with(good, "\"drop_censored_time_points\": false", "\"drop_censored_time_points\": fals"),
+         "line 21, column 40: the file holds no valid JSON (syntax error while parsing value - "
+         "invalid literal)"},
+        {good + "x",
+         "line 149, column 1: the file holds no valid JSON (syntax error while parsing "
+         "value - invalid literal; expected end of input)"},
+        {good + std::string(1, '\0') + "{\"hidden\": 1}",
+         "line 149, column 1: the file holds a zero byte, which no study file holds"},
+        {with(good, "\"below_limit\": \"half\"", "\"below_limit\": \"zero\""),
          "tissues[1].below_limit: needs \"half\", \"limit\" or \"drop\", not \"zero\""},
-        {with("\"animal\": \"A2\",\n          \"time\": 24.0",
+        // Each member once, every member known, every member there.
+        {with(good, "\"mrl\": 0.5,", "\"mrl\": 0.5,\n      \"mrl\": 500,"),
+         "tissues[1].mrl: is given twice"},
+        {with(good, "\"time\": 24.0,", "\"time\": 24.0, \"time\": 120.0,"),
+         "tissues[1].samples[1].time: is given twice"},
+        {with(good, "\"notes\": \"two assays of liver\",",
+              "\"notes\": \"two assays of liver\", \"colour\": \"red\","),
+         "a study file has no member \"colour\""},
+        {with(good, "\"unit\": \"mg/kg\",", "\"unit\": \"mg/kg\", \"colour\": \"red\","),
+         "tissues[1]: a tissue has no member \"colour\""},
+        {with(good, "\"below\": \"loq\",", "\"below\": \"loq\", \"why\": \"\","),
+         "tissues[1].samples[3].assays[1]: an assay below a limit has no member \"why\""},
+        {with(good, "      \"lod\": null,\n", ""), "tissues[1].lod: is missing"},
+        {with(good, "      \"unit\": \"mg/kg\",\n", ""), "tissues[1].unit: is missing"},
+        {with(good, "\"animal\": \"A2\",\n          \"time\": 24.0",
               "\"animal\": \"A1\",\n          \"time\": 24.0"),
          "tissues[1].samples[2]: animal \"A1\" is also samples[1]; give each assay in its "
          "\"assays\""},
-        {with("\"limit\": 0.05", "\"limit\": -1"),
+        {with(good, "\"limit\": 0.05", "\"limit\": -1"),
          "tissues[1].samples[3].assays[1].limit: must be above 0"},
-        {with("1.25", "-1.25"),
-         "tissues[1].samples[1].assays[1]: needs a concentration of 0 or more"},
-        {with("\"tissue\": \"muscle\"", "\"tissue\": \"liver\""),
+        {with(good, "\"animal\": \"A2\",\n          \"reason\"",
+              "\"animal\": \"A2\", \"time\": 24.0,\n          \"reason\""),
+         "tissues[1].exclusions[1].animal: give either an animal or a time"},
+        {with(good, "\"tissue\": \"muscle\"", "\"tissue\": \"liver\""),
          "tissues[2].tissue: \"liver\" is named twice"},
-        {with("\"reason\": \"haemolysed\"", "\"reason\": \"\""),
-         "tissues[1].exclusions[1].reason: must not be empty"},
+    });
+}
+
+// What the single-tissue readers and the exclude command refuse, the study file refuses too.
+TEST(StudyFileTest, RefusesValuesAndExclusionsTheProgramRefusesElsewhere) {
+    const struct {
+        void (*change)(Study&);
+        std::string reason;
+    } cases[] = {
+        {[](Study& s) { s.tissues[0].samples[0].time = -24; },
+         "tissues[1].samples[1].time: the time is -24; a time cannot be negative"},
+        {[](Study& s) { s.tissues[0].samples[1].assays[0].value = 0; },
+         "tissues[1].samples[2].assays[1]: the concentration is 0; a concentration must be "
+         "greater than 0"},
+        {[](Study& s) { s.tissues[0].samples[2].assays[0].value = 5e-324; },
+         "tissues[1].samples[3].assays[1].limit: half the limit 4.94065645841247E-324 is too small "
+         "to be a "
+         "concentration"},
+        {[](Study& s) {
+             s.tissues[0].samples[0].assays = {{1e308, Below::None}, {1e308, Below::None}};
+         },
+         "tissues[1].samples[1].assays: the mean of the assays is too large"},
+        {[](Study& s) { s.tissues[1].samples.resize(4); },
+         "tissues[2].samples: 2 time points; a tissue holds 3 to 20 time points"},
+        {[](Study& s) { s.tissues[1].samples.resize(5); },
+         "tissues[2].samples: 1 animal at time 120; a time point holds 2 to 100 animals"},
+        {[](Study& s) { s.tissues[0].exclusions[0].animal = "zz9"; },
+         "tissues[1].exclusions[1]: the tissue liver has no animal \"zz9\""},
+        {[](Study& s) { s.tissues[1].exclusions[0].time = 36; },
+         "tissues[2].exclusions[1]: the tissue muscle has no time point 36 hours"},
+        {[](Study& s) { s.tissues[0].exclusions.push_back(s.tissues[0].exclusions[0]); },
+         "tissues[1].exclusions[2]: the animal \"A2\" of liver is excluded already"},
+        {[](Study& s) { s.tissues[0].exclusions[0].reason = " \t"; },
+         "tissues[1].exclusions[1].reason: an exclusion needs a reason"},
+        {[](Study& s) { s.tissues[0].exclusions[0].reason = ""; },
+         "tissues[1].exclusions[1].reason: an exclusion needs a reason"},
+        {[](Study& s) { s.tissues[0].exclusions[0].date = "yesterday"; },
+         "tissues[1].exclusions[1].date: \"yesterday\" is no date as YYYY-MM-DD"},
+        {[](Study& s) { s.tissues[0].exclusions[0].date = "2026-02-29"; },
+         "tissues[1].exclusions[1].date: \"2026-02-29\" is no date as YYYY-MM-DD"},
+        {[](Study& s) { s.tissues[0].exclusions[0].date = ""; },
+         "tissues[1].exclusions[1].date: \"\" is no date as YYYY-MM-DD"},
     };
     for (const auto& c : cases) {
-        const auto read = parse_study_text(c.text);
+        Study study = file_study();
+        c.change(study);
+        const auto read = parse_study_text(study_file_text(study));
         ASSERT_FALSE(read) << c.reason;
         EXPECT_EQ(read.error(), c.reason);
     }
@@ -117,8 +240,9 @@ TEST(StudyFileTest, TissueTmaxUpTo100000) {
 }
 
 TEST(StudyFileTest, RefusesMoreTimePointsOrAnimalsThanATissueHolds) {
-    Study study = two_tissue_study();
+    Study study = file_study();
     Tissue& tissue = study.tissues[1];
+    tissue.exclusions.clear();
     tissue.samples.clear();
     for (int t = 0; t <= kMaxTimePoints; ++t) {
         tissue.samples.push_back({"T" + std::to_string(t), double(t), {{1, Below::None}}});
@@ -133,6 +257,37 @@ TEST(StudyFileTest, RefusesMoreTimePointsOrAnimalsThanATissueHolds) {
     read = parse_study_text(study_file_text(study));
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error(), "tissues[2].samples[101]: more than 100 animals at time 1");
+}
+
+// 50 000 lists in lists, where the format has a text or a number, or before its "format": the
+// first list where none belongs ends the reading.
+TEST(StudyFileTest, DeepNestingIsRefusedWhereItOpens) {
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    const std::string good = study_file_text(file_study());
+    expect_refusals({
+        {with(good, "\"two assays of liver\"", deep), "notes: needs a text"},
+        {with(good, "\"assays\": [", "\"assays\": [" + deep + ","),
+         "tissues[1].samples[1].assays[1]: needs a concentration or {\"below\": \"loq\" or "
+         "\"lod\", \"limit\": X}"},
+        {"{\"colour\": " + deep + ", \"format\": \"dalcor-study\"}",
+         "a study file has no member \"colour\""},
+        {deep, "the file is no study file: it holds no JSON object"},
+    });
+}
+
+TEST(StudyFileTest, WritingRefusesAStudyThatWouldNotReadBack) {
+    const test::TempFolder folder;
+    const auto path = folder.path() / "s.dalcor";
+    Study study = file_study();
+    ASSERT_TRUE(write_study_file(path, study));
+    const std::string before = test::file_bytes(path);
+    study.tissues[1].samples.resize(4);
+    const auto written = write_study_file(path, study);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(),
+              "the study is not written: it would not read back: tissues[2].samples: 2 time "
+              "points; a tissue holds 3 to 20 time points");
+    EXPECT_EQ(test::file_bytes(path), before);
 }
 
 TEST(DataRulesTest, MeansOfAssaysLimitsRulesAndExclusionsEachStated) {

@@ -32,6 +32,26 @@ std::string target_text(const ExclusionTarget& target, TimeUnit unit) {
 
 }  // namespace
 
+std::optional<std::string> exclusion_refusal(const Tissue& tissue, const ExclusionTarget& target,
+                                             std::string_view reason, TimeUnit unit) {
+    const bool known =
+        std::any_of(tissue.samples.begin(), tissue.samples.end(), [&](const Sample& s) {
+            return target.animal ? s.animal == *target.animal : s.time == *target.time;
+        });
+    const std::string what = target_text(target, unit);
+    if (!known) {
+        return "the tissue " + tissue.name + " has no " + what;
+    }
+    if (reason.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        return "an exclusion needs a reason";
+    }
+    if (std::any_of(tissue.exclusions.begin(), tissue.exclusions.end(),
+                    [&](const Exclusion& e) { return same_target(e, target); })) {
+        return "the " + what + " of " + tissue.name + " is excluded already";
+    }
+    return std::nullopt;
+}
+
 Expected<void> add_exclusion(Study& study, std::string_view name, const ExclusionTarget& target,
                              std::string_view reason, std::string_view date) {
     auto tissue = find_tissue(study, name, target);
@@ -39,19 +59,8 @@ Expected<void> add_exclusion(Study& study, std::string_view name, const Exclusio
         return unexpected(tissue.error());
     }
     Tissue& t = **tissue;
-    const bool known = std::any_of(t.samples.begin(), t.samples.end(), [&](const Sample& s) {
-        return target.animal ? s.animal == *target.animal : s.time == *target.time;
-    });
-    const std::string what = target_text(target, study.time_unit);
-    if (!known) {
-        return unexpected("the tissue " + t.name + " has no " + what);
-    }
-    if (reason.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-        return unexpected("an exclusion needs a reason");
-    }
-    if (std::any_of(t.exclusions.begin(), t.exclusions.end(),
-                    [&](const Exclusion& e) { return same_target(e, target); })) {
-        return unexpected("the " + what + " of " + t.name + " is excluded already");
+    if (auto refusal = exclusion_refusal(t, target, reason, study.time_unit)) {
+        return unexpected(std::move(*refusal));
     }
     t.exclusions.push_back(
         Exclusion{target.animal, target.time, std::string(reason), std::string(date)});

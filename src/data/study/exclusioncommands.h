@@ -24,6 +24,12 @@ struct ExclusionTarget {
 Expected<void> add_exclusion(Study& study, std::string_view tissue, const ExclusionTarget& target,
                              std::string_view reason, std::string_view date);
 
+// Why `target` cannot be left out of `tissue` with `reason`, as add_exclusion refuses it (an
+// unknown animal or time, a blank reason, a target excluded already), or nothing. The target
+// names exactly one of an animal and a time; `unit` is the study's, for the time in the text.
+std::optional<std::string> exclusion_refusal(const Tissue& tissue, const ExclusionTarget& target,
+                                             std::string_view reason, TimeUnit unit);
+
 // Takes the exclusion of the animal or time point back. Refused: an unknown tissue, a target that
 // is not excluded, or a target that names both or neither.
 Expected<void> remove_exclusion(Study& study, std::string_view tissue,

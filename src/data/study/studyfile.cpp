@@ -1,15 +1,21 @@
 #include "data/study/studyfile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <span>
 #include <system_error>
 
 #include "data/atomicfile.h"
 #include "data/csv/csvcell.h"
 #include "data/limits.h"
+#include "data/messages.h"
+#include "data/messagetext.h"
+#include "data/study/exclusioncommands.h"
 
 namespace dalcor::study {
 
@@ -68,267 +74,753 @@ Json tissue_json(const Tissue& tissue) {
 }
 
 // ---- reading ----------------------------------------------------------------------------------
+//
+// The file is read as a stream of JSON events (nlohmann's SAX interface) straight into the Study:
+// no JSON value of the whole file is built, so the memory read takes stays at the file's bytes and
+// the study, and a list or an object where the format has none (a nesting 50 000 deep) is
+// refused where it opens. The deepest the format goes is an assay object in a sample of a tissue.
 
-// Reads the members of one object, keeping the first reason a member cannot be taken; every
-// reason names the member's place in the file.
-class ObjectReader {
+using Sax = nlohmann::json_sax<Json>;
+
+// "line L, column C" of the last byte the parser read when it had read `read` bytes (the end of
+// the text when it read past it), both counted from 1.
+std::string line_column(std::string_view text, std::size_t read) {
+    const std::size_t last = read > 0 ? read - 1 : 0;
+    const std::size_t end = std::min(last, text.size());
+    const auto line =
+        1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n');
+    const std::size_t newline = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
+    const std::size_t column = newline == std::string_view::npos ? last + 1 : last - newline;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The parser's reason without its prefix and without the text it last read, which may be long.
+std::string json_reason(const nlohmann::detail::exception& error) {
+    constexpr int kNumberOverflow = 406;
+    if (error.id == kNumberOverflow) {
+        return messages::kStudyNumberTooLarge;
+    }
+    std::string_view what = error.what();
+    if (const auto colon = what.find(": "); colon != std::string_view::npos) {
+        what.remove_prefix(colon + 2);
+    }
+    std::string reason(what.substr(0, what.find("; last read: ")));
+    if (const auto expected = what.rfind("; expected ");
+        expected != std::string_view::npos && expected + 1 > reason.size()) {
+        reason += what.substr(expected);
+    }
+    constexpr std::size_t kLongest = 160;
+    if (reason.size() > kLongest) {
+        reason = reason.substr(0, kLongest) + "...";
+    }
+    return reason;
+}
+
+std::string json_error(std::string_view text, std::size_t position,
+                       const nlohmann::detail::exception& error) {
+    return filled(messages::kStudyNoValidJson, {line_column(text, position), json_reason(error)});
+}
+
+// A study file's "format" and "version", looked for before anything else: the text of another
+// program is no study file, and a later version's members are not this version's to judge. The
+// look stops once both are found, which in a file the program wrote is in its first lines.
+class FormatProbe : public Sax {
   public:
-    ObjectReader(const Json& object, std::string place, std::string& error)
-        : object_(object), place_(std::move(place)), error_(error) {}
+    explicit FormatProbe(std::string_view text) : text_(text) {}
 
-    bool ok() const { return error_.empty(); }
+    std::string json_error;  // where the JSON broke before both were found
+    bool root_is_object = false;
+    bool ended = false;  // the whole root object was looked through
+    bool format_seen = false;
+    bool format_is_ours = false;    // "dalcor-study"
+    std::optional<double> version;  // a number, else nothing
 
-    const Json* member(const char* key, bool required = true) {
-        if (!ok()) {
-            return nullptr;
+    bool null() override { return scalar(); }
+    bool boolean(bool) override { return scalar(); }
+    bool number_integer(number_integer_t value) override { return scalar(double(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return scalar(double(value)); }
+    bool number_float(number_float_t value, const string_t&) override { return scalar(value); }
+    bool string(string_t& value) override { return scalar(std::nullopt, &value); }
+    bool binary(binary_t&) override { return scalar(); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& key) override {
+        if (depth_ == 1) {
+            want_ = key == "format" && !format_seen      ? Want::Format
+                    : key == "version" && !version_seen_ ? Want::Version
+                                                         : Want::Nothing;
         }
-        const auto found = object_.find(key);
-        if (found == object_.end() || (found->is_null() && required)) {
-            if (required) {
-                fail(key, "is missing");
-            }
-            return nullptr;
-        }
-        return &*found;
+        return true;
     }
-
-    std::string text(const char* key, bool may_be_empty = true) {
-        const Json* value = member(key);
-        if (!value) {
-            return {};
-        }
-        if (!value->is_string()) {
-            fail(key, "needs a text");
-            return {};
-        }
-        std::string text = value->get<std::string>();
-        if (text.empty() && !may_be_empty) {
-            fail(key, "must not be empty");
-        }
-        return text;
-    }
-
-    double number(const char* key) {
-        const Json* value = member(key);
-        return value ? checked_number(*value, key) : 0;
-    }
-
-    // A number above 0, or nothing for null or an absent member.
-    std::optional<double> optional_limit(const char* key) {
-        const Json* value = member(key, false);
-        if (!value || value->is_null()) {
-            return std::nullopt;
-        }
-        const double limit = checked_number(*value, key);
-        if (ok() && !(limit > 0)) {
-            fail(key, "must be above 0");
-        }
-        return limit;
-    }
-
-    bool flag(const char* key) {
-        const Json* value = member(key);
-        if (value && !value->is_boolean()) {
-            fail(key, "needs true or false");
-            return false;
-        }
-        return value && value->get<bool>();
-    }
-
-    const Json* array(const char* key, std::size_t max_size) {
-        const Json* value = member(key);
-        if (value && !value->is_array()) {
-            fail(key, "needs a list");
-            return nullptr;
-        }
-        if (value && value->size() > max_size) {
-            fail(key, "holds more than " + std::to_string(max_size) + " entries");
-            return nullptr;
-        }
-        return value;
-    }
-
-    double checked_number(const Json& value, const std::string& key) {
-        if (!value.is_number()) {
-            fail(key, "needs a number");
-            return 0;
-        }
-        const double number = value.get<double>();
-        if (!std::isfinite(number)) {
-            fail(key, "is too large");
-            return 0;
-        }
-        return number;
-    }
-
-    void fail(const std::string& key, const std::string& reason) {
-        if (ok()) {
-            error_ = place_ + (place_.empty() ? "" : ".") + key + ": " + reason;
-        }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        json_error = study::json_error(text_, position, error);
+        return false;
     }
 
   private:
-    const Json& object_;
-    std::string place_;
-    std::string& error_;
+    // The deepest a study file goes, with room to spare; deeper, the look ends undecided.
+    static constexpr int kDeepest = 8;
+    enum class Want { Nothing, Format, Version };
+
+    // A value of a member of the root object; false once there is nothing more to look for.
+    bool root_value(std::optional<double> number = std::nullopt,
+                    const std::string* text = nullptr) {
+        if (want_ == Want::Format) {
+            format_seen = true;
+            format_is_ours = text && *text == kFormatName;
+        } else if (want_ == Want::Version) {
+            version_seen_ = true;
+            version = number;
+        }
+        want_ = Want::Nothing;
+        return !(format_seen && (!format_is_ours || version_seen_));
+    }
+    bool scalar(std::optional<double> number = std::nullopt, const std::string* text = nullptr) {
+        return depth_ == 1 ? root_value(number, text) : depth_ > 0;
+    }
+    bool open(bool object) {
+        if (depth_ == 0) {
+            root_is_object = object;
+            if (!object) {
+                return false;
+            }
+        } else if (depth_ == 1 && !root_value()) {
+            return false;
+        }
+        return ++depth_ <= kDeepest;
+    }
+    bool close() {
+        ended = --depth_ == 0;
+        return true;
+    }
+
+    std::string_view text_;
+    int depth_ = 0;
+    Want want_ = Want::Nothing;
+    bool version_seen_ = false;
 };
 
-std::string indexed(const std::string& place, const char* key, std::size_t i) {
-    return place + "." + key + "[" + std::to_string(i + 1) + "]";
+// The objects and lists of a study file, each where the format puts it.
+enum class Kind { Root, Tissues, Tissue, Samples, Sample, Assays, Assay, Exclusions, Exclusion };
+
+// What a member holds.
+enum class Holds { Text, NonEmptyText, Number, Flag, Limit, List };
+
+struct Member {
+    const char* key;
+    Holds holds;
+    bool required = true;
+};
+
+// Every member of every object, in the order the program writes them.
+constexpr Member kRootMembers[] = {
+    {"format", Holds::Text},  {"version", Holds::Number}, {"experiment", Holds::Text},
+    {"date", Holds::Text},    {"species", Holds::Text},   {"product", Holds::Text},
+    {"notes", Holds::Text},   {"time_unit", Holds::Text}, {"percentile", Holds::Number},
+    {"tissues", Holds::List},
+};
+constexpr Member kTissueMembers[] = {
+    {"tissue", Holds::NonEmptyText},
+    {"mrl", Holds::Number},
+    {"unit", Holds::Text},
+    {"factor", Holds::Number},
+    {"tmax", Holds::Number},
+    {"loq", Holds::Limit},
+    {"lod", Holds::Limit},
+    {"below_limit", Holds::Text},
+    {"drop_censored_time_points", Holds::Flag},
+    {"samples", Holds::List},
+    {"exclusions", Holds::List},
+};
+constexpr Member kSampleMembers[] = {
+    {"animal", Holds::NonEmptyText}, {"time", Holds::Number}, {"assays", Holds::List}};
+constexpr Member kAssayMembers[] = {{"below", Holds::Text}, {"limit", Holds::Number}};
+// Exactly one of "animal" and "time".
+constexpr Member kExclusionMembers[] = {{"animal", Holds::NonEmptyText, false},
+                                        {"time", Holds::Number, false},
+                                        {"reason", Holds::Text},
+                                        {"date", Holds::Text}};
+
+std::span<const Member> members_of(Kind kind) {
+    switch (kind) {
+        case Kind::Root:
+            return kRootMembers;
+        case Kind::Tissue:
+            return kTissueMembers;
+        case Kind::Sample:
+            return kSampleMembers;
+        case Kind::Assay:
+            return kAssayMembers;
+        case Kind::Exclusion:
+            return kExclusionMembers;
+        default:
+            return {};
+    }
+}
+
+// "a tissue has no member ..."
+const char* object_name(Kind kind) {
+    switch (kind) {
+        case Kind::Tissue:
+            return "a tissue";
+        case Kind::Sample:
+            return "a sample";
+        case Kind::Assay:
+            return "an assay below a limit";
+        case Kind::Exclusion:
+            return "an exclusion";
+        default:
+            return "a study file";
+    }
+}
+
+// What an entry of a list must be.
+const char* entry_need(Kind list) {
+    switch (list) {
+        case Kind::Tissues:
+            return "needs a tissue";
+        case Kind::Samples:
+            return "needs an animal, a time and its assays";
+        case Kind::Assays:
+            return "needs a concentration or {\"below\": \"loq\" or \"lod\", \"limit\": X}";
+        default:
+            return "needs an animal or a time, a reason and a date";
+    }
+}
+
+std::size_t most_entries(Kind list) {
+    constexpr std::size_t kMostSamples = std::size_t{kMaxTimePoints} * kMaxAnimalsPerTime;
+    switch (list) {
+        case Kind::Tissues:
+            return kMaxTissues;
+        case Kind::Samples:
+            return kMostSamples;
+        case Kind::Assays:
+            return kMaxAssaysPerAnimal;
+        default:
+            return kMostSamples + kMaxTimePoints;  // every animal and every time point
+    }
+}
+
+const char* need_of(Holds holds) {
+    switch (holds) {
+        case Holds::Text:
+        case Holds::NonEmptyText:
+            return "needs a text";
+        case Holds::Number:
+        case Holds::Limit:
+            return "needs a number";
+        case Holds::Flag:
+            return "needs true or false";
+        case Holds::List:
+            return "needs a list";
+    }
+    return "needs a text";
+}
+
+bool is_date(const std::string& text) {
+    const auto digits = [&](std::size_t from, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return -1;
+            }
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return false;
+    }
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1) {
+        return false;
+    }
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 std::string time_text(double time) {
     return csv::message_number(time);
 }
 
-bool read_assay(const Json& value, const std::string& place, Assay& assay, std::string& error) {
-    if (value.is_number()) {
-        const double number = value.get<double>();
-        if (!std::isfinite(number) || number < 0) {
-            error = place + ": needs a concentration of 0 or more";
-            return false;
-        }
-        assay = Assay{number, Below::None};
-        return true;
-    }
-    if (!value.is_object()) {
-        error = place + ": needs a concentration or {\"below\": \"loq\" or \"lod\", \"limit\": X}";
-        return false;
-    }
-    ObjectReader reader(value, place, error);
-    const std::string below = reader.text("below");
-    const double limit = reader.number("limit");
-    if (reader.ok() && below != "loq" && below != "lod") {
-        reader.fail("below", "needs \"loq\" or \"lod\", not \"" + below + "\"");
-    }
-    if (reader.ok() && !(limit > 0)) {
-        reader.fail("limit", "must be above 0");
-    }
-    assay = Assay{limit, below == "lod" ? Below::Lod : Below::Loq};
-    return reader.ok();
-}
+// One value as the events give it.
+struct Value {
+    enum class Type { Null, Flag, Number, Text } type;
+    bool flag = false;
+    double number = 0;
+    std::string* text = nullptr;
+};
 
-bool read_samples(const Json& list, const std::string& place, Tissue& tissue, std::string& error) {
-    std::map<double, int> animals_at;
-    std::map<std::string, std::size_t> seen;
-    for (std::size_t i = 0; i < list.size() && error.empty(); ++i) {
-        const std::string here = indexed(place, "samples", i);
-        if (!list[i].is_object()) {
-            error = here + ": needs an animal, a time and its assays";
-            break;
-        }
-        ObjectReader reader(list[i], here, error);
-        Sample sample;
-        sample.animal = reader.text("animal", false);
-        sample.time = reader.number("time");
-        const Json* assays = reader.array("assays", kMaxAssaysPerAnimal);
-        if (!reader.ok()) {
-            break;
-        }
-        if (assays->empty()) {
-            reader.fail("assays", "holds no assay");
-            break;
-        }
-        for (std::size_t k = 0; k < assays->size(); ++k) {
-            Assay assay;
-            if (!read_assay((*assays)[k], indexed(here, "assays", k), assay, error)) {
-                return false;
-            }
-            sample.assays.push_back(assay);
-        }
-        if (const auto [at, fresh] = seen.emplace(sample.animal, i); !fresh) {
-            error = here + ": animal \"" + sample.animal + "\" is also samples[" +
-                    std::to_string(at->second + 1) + "]; give each assay in its \"assays\"";
-            break;
-        }
-        if (++animals_at[sample.time] > kMaxAnimalsPerTime) {
-            error = here + ": more than " + std::to_string(kMaxAnimalsPerTime) +
-                    " animals at time " + time_text(sample.time);
-            break;
-        }
-        if (animals_at.size() > static_cast<std::size_t>(kMaxTimePoints)) {
-            error = here + ": more than " + std::to_string(kMaxTimePoints) + " time points";
-            break;
-        }
-        tissue.samples.push_back(std::move(sample));
-    }
-    return error.empty();
-}
+// The study, member by member as the events come; the first reason a value cannot be taken
+// stops the reading, naming the value's place.
+class StudyReader : public Sax {
+  public:
+    explicit StudyReader(std::string_view text) : text_(text) {}
 
-bool read_exclusions(const Json& list, const std::string& place, Tissue& tissue,
-                     std::string& error) {
-    for (std::size_t i = 0; i < list.size() && error.empty(); ++i) {
-        const std::string here = indexed(place, "exclusions", i);
-        if (!list[i].is_object()) {
-            error = here + ": needs an animal or a time, a reason and a date";
-            break;
-        }
-        ObjectReader reader(list[i], here, error);
-        Exclusion exclusion;
-        const bool by_animal = list[i].contains("animal");
-        if (by_animal == list[i].contains("time")) {
-            reader.fail("animal", "give either an animal or a time");
-            break;
-        }
-        if (by_animal) {
-            exclusion.animal = reader.text("animal", false);
-        } else {
-            exclusion.time = reader.number("time");
-        }
-        exclusion.reason = reader.text("reason", false);
-        exclusion.date = reader.text("date");
-        if (reader.ok()) {
-            tissue.exclusions.push_back(std::move(exclusion));
-        }
-    }
-    return error.empty();
-}
+    Study study;
+    std::string error;
 
-bool read_rule(ObjectReader& reader, BelowLimitRule& rule) {
-    const std::string name = reader.text("below_limit");
-    for (BelowLimitRule r : {BelowLimitRule::Half, BelowLimitRule::Limit, BelowLimitRule::Drop}) {
-        if (name == rule_name(r)) {
-            rule = r;
+    bool null() override { return value({Value::Type::Null}); }
+    bool boolean(bool flag) override { return value({Value::Type::Flag, flag}); }
+    bool number_integer(number_integer_t number) override {
+        return value({Value::Type::Number, false, double(number)});
+    }
+    bool number_unsigned(number_unsigned_t number) override {
+        return value({Value::Type::Number, false, double(number)});
+    }
+    bool number_float(number_float_t number, const string_t&) override {
+        return value({Value::Type::Number, false, number});
+    }
+    bool string(string_t& text) override { return value({Value::Type::Text, false, 0, &text}); }
+    bool binary(binary_t&) override { return value({Value::Type::Null}); }
+
+    bool start_object(std::size_t) override {
+        if (frames_.empty()) {
+            frames_.push_back({Kind::Root, ""});
             return true;
         }
+        Frame& top = frames_.back();
+        if (!is_list(top.kind)) {
+            return fail(member_place(top), need_of(current(top).holds));
+        }
+        if (!next_entry(top)) {
+            return false;
+        }
+        const std::string place = top.place + "[" + std::to_string(top.count) + "]";
+        switch (top.kind) {
+            case Kind::Tissues:
+                tissue_ = Tissue{};
+                animals_at_.clear();
+                animal_entry_.clear();
+                frames_.push_back({Kind::Tissue, place});
+                return true;
+            case Kind::Samples:
+                sample_ = Sample{};
+                frames_.push_back({Kind::Sample, place});
+                return true;
+            case Kind::Assays:
+                below_.clear();
+                limit_ = 0;
+                frames_.push_back({Kind::Assay, place});
+                return true;
+            default:
+                exclusion_ = Exclusion{};
+                frames_.push_back({Kind::Exclusion, place});
+                return true;
+        }
     }
-    if (reader.ok()) {
-        reader.fail("below_limit", "needs \"half\", \"limit\" or \"drop\", not \"" + name + "\"");
-    }
-    return false;
-}
 
-bool read_tissue(const Json& value, const std::string& place, Tissue& tissue, std::string& error) {
-    if (!value.is_object()) {
-        error = place + ": needs a tissue";
+    bool start_array(std::size_t) override {
+        if (frames_.empty()) {
+            return fail("", "the file is no study file: it holds no JSON object");
+        }
+        Frame& top = frames_.back();
+        if (is_list(top.kind)) {
+            return next_entry(top) &&
+                   fail(top.place + "[" + std::to_string(top.count) + "]", entry_need(top.kind));
+        }
+        const std::string_view key = current(top).key;
+        const std::string place = member_place(top);
+        if (top.kind == Kind::Root && key == "tissues") {
+            frames_.push_back({Kind::Tissues, place});
+        } else if (top.kind == Kind::Tissue && key == "samples") {
+            frames_.push_back({Kind::Samples, place});
+        } else if (top.kind == Kind::Tissue && key == "exclusions") {
+            frames_.push_back({Kind::Exclusions, place});
+        } else if (top.kind == Kind::Sample && key == "assays") {
+            frames_.push_back({Kind::Assays, place});
+        } else {
+            return fail(place, need_of(current(top).holds));
+        }
+        return true;
+    }
+
+    bool key(string_t& key) override {
+        Frame& top = frames_.back();
+        const auto members = members_of(top.kind);
+        const auto found = std::find_if(members.begin(), members.end(),
+                                        [&](const Member& m) { return key == m.key; });
+        if (found == members.end()) {
+            const std::string what =
+                filled(messages::kStudyUnknownMember, {object_name(top.kind), shown(key)});
+            return fail(top.place, what);
+        }
+        const auto index = static_cast<int>(found - members.begin());
+        top.member = index;
+        if (top.seen & (1u << index)) {
+            return fail("", filled(messages::kStudyMemberTwice, {member_place(top)}));
+        }
+        top.seen |= 1u << index;
+        return true;
+    }
+
+    bool end_object() override {
+        const Frame top = std::move(frames_.back());
+        frames_.pop_back();
+        const auto members = members_of(top.kind);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (members[i].required && !(top.seen & (1u << i))) {
+                return fail(join(top.place, members[i].key), "is missing");
+            }
+        }
+        switch (top.kind) {
+            case Kind::Root:
+                return end_study();
+            case Kind::Tissue:
+                return end_tissue(top.place);
+            case Kind::Sample:
+                return end_sample(top.place);
+            case Kind::Assay:
+                sample_.assays.push_back(Assay{limit_, below_ == "lod" ? Below::Lod : Below::Loq});
+                return true;
+            default:
+                return end_exclusion(top);
+        }
+    }
+
+    bool end_array() override {
+        const Frame top = std::move(frames_.back());
+        frames_.pop_back();
+        if (top.count == 0 && top.kind == Kind::Tissues) {
+            return fail(top.place, "the study holds no tissue");
+        }
+        if (top.count == 0 && top.kind == Kind::Assays) {
+            return fail(top.place, "holds no assay");
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& exception) override {
+        return fail("", json_error(text_, position, exception));
+    }
+
+  private:
+    struct Frame {
+        Kind kind;
+        std::string place;
+        std::uint32_t seen = 0;  // the members given, by their place in members_of(kind)
+        int member = -1;         // the member whose value comes next
+        std::size_t count = 0;   // the entries of a list so far
+    };
+
+    static bool is_list(Kind kind) {
+        return kind == Kind::Tissues || kind == Kind::Samples || kind == Kind::Assays ||
+               kind == Kind::Exclusions;
+    }
+    static std::string join(const std::string& place, std::string_view key) {
+        return place.empty() ? std::string(key) : place + "." + std::string(key);
+    }
+    static const Member& current(const Frame& frame) {
+        return members_of(frame.kind)[static_cast<std::size_t>(frame.member)];
+    }
+    static std::string member_place(const Frame& frame) {
+        return join(frame.place, current(frame).key);
+    }
+
+    bool fail(const std::string& place, const std::string& reason) {
+        if (error.empty()) {
+            error = place.empty() ? reason : place + ": " + reason;
+        }
         return false;
     }
-    ObjectReader reader(value, place, error);
-    tissue.name = reader.text("tissue", false);
-    tissue.mrl = reader.number("mrl");
-    if (reader.ok() && !(tissue.mrl > 0)) {
-        reader.fail("mrl", "must be above 0");
+
+    bool next_entry(Frame& list) {
+        if (++list.count > most_entries(list.kind)) {
+            return fail(list.place,
+                        "holds more than " + std::to_string(most_entries(list.kind)) + " entries");
+        }
+        return true;
     }
-    tissue.unit = reader.text("unit");
-    tissue.factor = reader.number("factor");
-    if (reader.ok() && !(tissue.factor > 0)) {
-        reader.fail("factor", "must be above 0");
+
+    bool value(Value v) {
+        if (frames_.empty()) {
+            return fail("", "the file is no study file: it holds no JSON object");
+        }
+        Frame& top = frames_.back();
+        if (is_list(top.kind)) {
+            if (!next_entry(top)) {
+                return false;
+            }
+            const std::string place = top.place + "[" + std::to_string(top.count) + "]";
+            if (top.kind != Kind::Assays || v.type != Value::Type::Number) {
+                return fail(place, entry_need(top.kind));
+            }
+            if (!(v.number > 0)) {
+                return fail("", filled(messages::kStudyConcentrationNotPositive,
+                                       {place, csv::message_number(v.number)}));
+            }
+            sample_.assays.push_back(Assay{v.number, Below::None});
+            return true;
+        }
+        const Member& member = current(top);
+        const std::string place = member_place(top);
+        const bool fits = [&] {
+            switch (member.holds) {
+                case Holds::Text:
+                case Holds::NonEmptyText:
+                    return v.type == Value::Type::Text;
+                case Holds::Number:
+                    return v.type == Value::Type::Number;
+                case Holds::Limit:
+                    return v.type == Value::Type::Number || v.type == Value::Type::Null;
+                case Holds::Flag:
+                    return v.type == Value::Type::Flag;
+                case Holds::List:
+                    return false;
+            }
+            return false;
+        }();
+        if (!fits) {
+            if (top.kind == Kind::Root && std::string_view(member.key) == "format") {
+                return fail("",
+                            "the file is no study file: its \"format\" is not \"dalcor-study\"");
+            }
+            return fail(place, need_of(member.holds));
+        }
+        if (member.holds == Holds::NonEmptyText && v.text->empty()) {
+            return fail(place, "must not be empty");
+        }
+        switch (top.kind) {
+            case Kind::Root:
+                return study_member(member.key, v, place);
+            case Kind::Tissue:
+                return tissue_member(member.key, v, place);
+            case Kind::Sample:
+                return sample_member(member.key, v, place);
+            case Kind::Assay:
+                return assay_member(member.key, v, place);
+            default:
+                return exclusion_member(member.key, v, place);
+        }
     }
-    tissue.tmax = reader.number("tmax");
-    if (reader.ok() && !(tissue.tmax > 0 && tissue.tmax <= kMaxTmax)) {
-        reader.fail("tmax", "must be above 0 and at most 100000");
+
+    bool study_member(std::string_view key, const Value& v, const std::string& place) {
+        if (key == "format") {
+            return *v.text == kFormatName ||
+                   fail("", "the file is no study file: its \"format\" is not \"dalcor-study\"");
+        }
+        if (key == "version") {
+            return v.number == kFormatVersion ||
+                   fail("", "the study file has version " + csv::message_number(v.number) +
+                                ", which this dalcor cannot read (it reads version 1)");
+        }
+        if (key == "time_unit") {
+            if (*v.text != "days" && *v.text != "hours") {
+                return fail(place, "needs \"days\" or \"hours\", not \"" + *v.text + "\"");
+            }
+            study.time_unit = *v.text == "hours" ? TimeUnit::Hours : TimeUnit::Days;
+            return true;
+        }
+        if (key == "percentile") {
+            if (v.number != 95 && v.number != 99) {
+                return fail(place, "needs 95 or 99");
+            }
+            study.percentile = v.number == 99 ? 99 : 95;
+            return true;
+        }
+        std::string* text = key == "experiment" ? &study.experiment
+                            : key == "date"     ? &study.date
+                            : key == "species"  ? &study.species
+                            : key == "product"  ? &study.product
+                                                : &study.notes;
+        *text = std::move(*v.text);
+        return true;
     }
-    tissue.loq = reader.optional_limit("loq");
-    tissue.lod = reader.optional_limit("lod");
-    read_rule(reader, tissue.below_limit);
-    tissue.drop_censored_time_points = reader.flag("drop_censored_time_points");
-    const Json* samples = reader.array("samples", kMaxTimePoints * kMaxAnimalsPerTime);
-    if (!reader.ok() || !read_samples(*samples, place, tissue, error)) {
-        return false;
+
+    bool tissue_member(std::string_view key, const Value& v, const std::string& place) {
+        if (key == "tissue") {
+            tissue_.name = std::move(*v.text);
+        } else if (key == "unit") {
+            tissue_.unit = std::move(*v.text);
+        } else if (key == "mrl" || key == "factor") {
+            if (!(v.number > 0)) {
+                return fail(place, "must be above 0");
+            }
+            (key == "mrl" ? tissue_.mrl : tissue_.factor) = v.number;
+        } else if (key == "tmax") {
+            if (!(v.number > 0 && v.number <= kMaxTmax)) {
+                return fail(place, "must be above 0 and at most 100000");
+            }
+            tissue_.tmax = v.number;
+        } else if (key == "loq" || key == "lod") {
+            std::optional<double>& limit = key == "loq" ? tissue_.loq : tissue_.lod;
+            if (v.type == Value::Type::Null) {
+                limit.reset();
+                return true;
+            }
+            if (!(v.number > 0)) {
+                return fail(place, "must be above 0");
+            }
+            limit = v.number;
+        } else if (key == "below_limit") {
+            for (BelowLimitRule r :
+                 {BelowLimitRule::Half, BelowLimitRule::Limit, BelowLimitRule::Drop}) {
+                if (*v.text == rule_name(r)) {
+                    tissue_.below_limit = r;
+                    return true;
+                }
+            }
+            return fail(place, "needs \"half\", \"limit\" or \"drop\", not \"" + *v.text + "\"");
+        } else {
+            tissue_.drop_censored_time_points = v.flag;
+        }
+        return true;
     }
-    const Json* exclusions = reader.array("exclusions", tissue.samples.size() + kMaxTimePoints);
-    return reader.ok() && read_exclusions(*exclusions, place, tissue, error);
-}
+
+    bool sample_member(std::string_view key, const Value& v, const std::string& place) {
+        if (key == "animal") {
+            sample_.animal = std::move(*v.text);
+            return true;
+        }
+        if (v.number < 0) {
+            return fail(
+                "", filled(messages::kStudyTimeNegative, {place, csv::message_number(v.number)}));
+        }
+        sample_.time = v.number + 0.0;  // -0 reads as 0
+        return true;
+    }
+
+    bool assay_member(std::string_view key, const Value& v, const std::string& place) {
+        if (key == "below") {
+            if (*v.text != "loq" && *v.text != "lod") {
+                return fail(place, "needs \"loq\" or \"lod\", not \"" + *v.text + "\"");
+            }
+            below_ = *v.text;
+            return true;
+        }
+        if (!(v.number > 0)) {
+            return fail(place, "must be above 0");
+        }
+        // Every rule may take half the limit: the tissue's own and the sensitivity's.
+        if (!(v.number / 2 > 0)) {
+            return fail("", filled(messages::kStudyHalfLimitTooSmall,
+                                   {place, csv::message_number(v.number)}));
+        }
+        limit_ = v.number;
+        return true;
+    }
+
+    bool exclusion_member(std::string_view key, const Value& v, const std::string& place) {
+        if (key == "animal") {
+            exclusion_.animal = std::move(*v.text);
+        } else if (key == "time") {
+            exclusion_.time = v.number + 0.0;
+        } else if (key == "reason") {
+            if (v.text->find_first_not_of(" \t\r\n") == std::string::npos) {
+                return fail(place, "an exclusion needs a reason");
+            }
+            exclusion_.reason = std::move(*v.text);
+        } else {
+            if (!is_date(*v.text)) {
+                return fail("", filled(messages::kStudyNoDate, {place, shown(*v.text)}));
+            }
+            exclusion_.date = std::move(*v.text);
+        }
+        return true;
+    }
+
+    bool end_sample(const std::string& place) {
+        double sum = 0;
+        for (const Assay& assay : sample_.assays) {
+            sum += assay.value;
+        }
+        if (!std::isfinite(sum)) {
+            return fail("", filled(messages::kStudyMeanTooLarge, {join(place, "assays")}));
+        }
+        const std::size_t index = tissue_.samples.size();
+        if (const auto [at, fresh] = animal_entry_.emplace(sample_.animal, index); !fresh) {
+            return fail(place, "animal \"" + sample_.animal + "\" is also samples[" +
+                                   std::to_string(at->second + 1) +
+                                   "]; give each assay in its \"assays\"");
+        }
+        if (++animals_at_[sample_.time] > kMaxAnimalsPerTime) {
+            return fail(place, "more than " + std::to_string(kMaxAnimalsPerTime) +
+                                   " animals at time " + time_text(sample_.time));
+        }
+        if (animals_at_.size() > static_cast<std::size_t>(kMaxTimePoints)) {
+            return fail(place, "more than " + std::to_string(kMaxTimePoints) + " time points");
+        }
+        tissue_.samples.push_back(std::move(sample_));
+        return true;
+    }
+
+    bool end_exclusion(const Frame& frame) {
+        if (exclusion_.animal.has_value() == exclusion_.time.has_value()) {
+            return fail(join(frame.place, "animal"), "give either an animal or a time");
+        }
+        tissue_.exclusions.push_back(std::move(exclusion_));
+        return true;
+    }
+
+    bool end_tissue(const std::string& place) {
+        const std::string samples = join(place, "samples");
+        const auto count = [](std::size_t n, const char* one, const char* many) {
+            return std::to_string(n) + " " + (n == 1 ? one : many);
+        };
+        if (animals_at_.size() < static_cast<std::size_t>(kMinTimePoints)) {
+            return fail("",
+                        filled(messages::kStudyTimePoints,
+                               {samples, count(animals_at_.size(), "time point", "time points"),
+                                std::to_string(kMinTimePoints), std::to_string(kMaxTimePoints)}));
+        }
+        for (const auto& [time, animals] : animals_at_) {
+            if (animals < kMinAnimalsPerTime) {
+                return fail(
+                    "",
+                    filled(messages::kStudyAnimalsAtTime,
+                           {samples, count(static_cast<std::size_t>(animals), "animal", "animals"),
+                            time_text(time), std::to_string(kMinAnimalsPerTime),
+                            std::to_string(kMaxAnimalsPerTime)}));
+            }
+        }
+        if (!names_.insert(tissue_.name).second) {
+            return fail(join(place, "tissue"), "\"" + tissue_.name + "\" is named twice");
+        }
+        study.tissues.push_back(std::move(tissue_));
+        return true;
+    }
+
+    // The exclusions, each checked as the exclude command checks it, against the tissue's
+    // samples and the exclusions before it.
+    bool end_study() {
+        for (std::size_t i = 0; i < study.tissues.size(); ++i) {
+            Tissue& tissue = study.tissues[i];
+            std::vector<Exclusion> given = std::move(tissue.exclusions);
+            tissue.exclusions.clear();
+            for (std::size_t k = 0; k < given.size(); ++k) {
+                Exclusion& e = given[k];
+                const ExclusionTarget target{e.animal, e.time};
+                if (auto why = exclusion_refusal(tissue, target, e.reason, study.time_unit)) {
+                    return fail(indexed("tissues[" + std::to_string(i + 1) + "]", "exclusions", k),
+                                *why);
+                }
+                tissue.exclusions.push_back(std::move(e));
+            }
+        }
+        return true;
+    }
+
+    static std::string indexed(const std::string& place, const char* key, std::size_t i) {
+        return place + "." + key + "[" + std::to_string(i + 1) + "]";
+    }
+
+    std::string_view text_;
+    std::vector<Frame> frames_;
+    Tissue tissue_;
+    Sample sample_;
+    Exclusion exclusion_;
+    std::string below_;
+    double limit_ = 0;
+    std::map<double, int> animals_at_;                 // of the tissue being read
+    std::map<std::string, std::size_t> animal_entry_;  // its animals, by their sample
+    std::set<std::string> names_;                      // of the tissues read
+};
 
 }  // namespace
 
@@ -353,60 +845,30 @@ std::string study_file_text(const Study& study) {
 }
 
 Expected<Study> parse_study_text(std::string_view text) {
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        return unexpected("the file is no study file: it holds no valid JSON");
+    // The parser would take a zero byte for the end of the text and never look at what follows.
+    if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos) {
+        return unexpected(filled(messages::kStudyZeroByte, {line_column(text, zero + 1)}));
     }
-    if (!root.is_object()) {
+    FormatProbe probe(text);
+    Json::sax_parse(text, &probe);
+    if (!probe.json_error.empty()) {
+        return unexpected(probe.json_error);
+    }
+    if (!probe.root_is_object) {
         return unexpected("the file is no study file: it holds no JSON object");
     }
-    std::string error;
-    ObjectReader reader(root, "", error);
-    const std::string format = reader.text("format");
-    if (!reader.ok() || format != kFormatName) {
+    if ((probe.format_seen || probe.ended) && !probe.format_is_ours) {
         return unexpected("the file is no study file: its \"format\" is not \"dalcor-study\"");
     }
-    const double version = reader.number("version");
-    if (reader.ok() && version != kFormatVersion) {
-        return unexpected("the study file has version " + csv::message_number(version) +
+    if (probe.format_seen && probe.version && *probe.version != kFormatVersion) {
+        return unexpected("the study file has version " + csv::message_number(*probe.version) +
                           ", which this dalcor cannot read (it reads version 1)");
     }
-    Study study;
-    study.experiment = reader.text("experiment");
-    study.date = reader.text("date");
-    study.species = reader.text("species");
-    study.product = reader.text("product");
-    study.notes = reader.text("notes");
-    const std::string unit = reader.text("time_unit");
-    if (reader.ok() && unit != "days" && unit != "hours") {
-        reader.fail("time_unit", "needs \"days\" or \"hours\", not \"" + unit + "\"");
+    StudyReader reader(text);
+    if (!Json::sax_parse(text, &reader)) {
+        return unexpected(reader.error.empty() ? "the file is no study file" : reader.error);
     }
-    study.time_unit = unit == "hours" ? TimeUnit::Hours : TimeUnit::Days;
-    const double percentile = reader.number("percentile");
-    if (reader.ok() && percentile != 95 && percentile != 99) {
-        reader.fail("percentile", "needs 95 or 99");
-    }
-    study.percentile = percentile == 99 ? 99 : 95;
-    const Json* tissues = reader.array("tissues", kMaxTissues);
-    if (!reader.ok()) {
-        return unexpected(error);
-    }
-    if (tissues->empty()) {
-        return unexpected("tissues: the study holds no tissue");
-    }
-    std::set<std::string> names;
-    for (std::size_t i = 0; i < tissues->size(); ++i) {
-        const std::string place = "tissues[" + std::to_string(i + 1) + "]";
-        Tissue tissue;
-        if (!read_tissue((*tissues)[i], place, tissue, error)) {
-            return unexpected(error);
-        }
-        if (!names.insert(tissue.name).second) {
-            return unexpected(place + ".tissue: \"" + tissue.name + "\" is named twice");
-        }
-        study.tissues.push_back(std::move(tissue));
-    }
-    return study;
+    return std::move(reader.study);
 }
 
 Expected<Study> read_study_file(const std::filesystem::path& path) {
@@ -432,7 +894,12 @@ Expected<Study> read_study_file(const std::filesystem::path& path) {
 }
 
 Expected<void> write_study_file(const std::filesystem::path& path, const Study& study) {
-    return write_file_atomically(path, study_file_text(study));
+    // Never leave a file behind that the program would refuse to open.
+    const std::string text = study_file_text(study);
+    if (const auto back = parse_study_text(text); !back) {
+        return unexpected(filled(messages::kStudyWouldNotReadBack, {back.error()}));
+    }
+    return write_file_atomically(path, text);
 }
 
 }  // namespace dalcor::study
