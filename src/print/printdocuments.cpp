@@ -26,6 +26,9 @@ void page_line(const AppState& state, PrintLayout& out) {
     out.page_number().zone().zone().zone().zone().text("report of : ");
     out.text(source ? source->path : kNotSaved);
     out.end_line();
+    if (source) {
+        out.text("    SHA-256 of the file: ").text(source->sha256).end_line();
+    }
 }
 
 // The description block; the listing's date line has two zone moves, the report's one.
