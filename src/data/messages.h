@@ -121,4 +121,15 @@ inline constexpr const char* kCellBeyondHeader =
 inline constexpr const char* kSeparatorLineNamesNone =
     "%1 names no separator; the first line \"sep=;\" names one character, as ; or , or a tab";
 
+// The readers' one rule for times and numbers, ".qv" and CSV alike: after the item and its
+// value (or quoted text).
+inline constexpr const char* kTimeCannotBeNegative = "; a time cannot be negative";
+inline constexpr const char* kEachGroupItsOwnTime = "; each group needs its own time";
+inline constexpr const char* kIsBeyondTheRange =
+    ", which lies beyond the range of the computer's numbers";
+// A ".qv" file in a wide encoding; %1 is "UTF-16", "UTF-32" or "UTF-16 without a byte-order
+// mark".
+inline constexpr const char* kDataFileInWideEncoding =
+    "the file is written in %1; a data file is text in UTF-8 or Windows-1252";
+
 }  // namespace dalcor::messages

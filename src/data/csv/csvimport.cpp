@@ -304,7 +304,7 @@ class TableReader {
         }
         if (*value < 0) {
             return unexpected(place(row, column) + "the time is " + message_number(*value) +
-                              "; a time cannot be negative");
+                              messages::kTimeCannotBeNegative);
         }
         return *value + 0.0;  // -0 reads as 0
     }
@@ -353,7 +353,7 @@ class TableReader {
         return unexpected(place(group.row, group.column) + "the time " +
                           message_number(group.time) + " is also the time of the group in row " +
                           std::to_string(other.row) + ", column " + std::to_string(other.column) +
-                          "; each group needs its own time");
+                          messages::kEachGroupItsOwnTime);
     }
 
     // ---- long layout ---------------------------------------------------------------------
