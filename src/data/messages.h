@@ -127,6 +127,12 @@ inline constexpr const char* kTimeCannotBeNegative = "; a time cannot be negativ
 inline constexpr const char* kEachGroupItsOwnTime = "; each group needs its own time";
 inline constexpr const char* kIsBeyondTheRange =
     ", which lies beyond the range of the computer's numbers";
+// Why a withdrawal time is undefined, beside the "undefined" or -1 of the outputs; %1 is tmax.
+inline constexpr const char* kNoTimeUpToTmaxRaise = "no time up to tmax %1: raise tmax";
+inline constexpr const char* kNoTimeUpToTmaxByFormula =
+    "no time up to tmax %1 by the program's formula: raise tmax";
+inline constexpr const char* kNoTimeUpToTmaxByExactLimit =
+    "no time up to tmax %1 by the exact tolerance limit: raise tmax";
 // A ".qv" file in a wide encoding; %1 is "UTF-16", "UTF-32" or "UTF-16 without a byte-order
 // mark".
 inline constexpr const char* kDataFileInWideEncoding =

@@ -324,6 +324,11 @@ TEST(CliStudy, TableNamesTheStudysTimeUnit) {
     EXPECT_TRUE(text.contains("no time up to tmax 50 hours: raise tmax")) << text.toStdString();
     EXPECT_TRUE(text.startsWith("withdrawal period of the product: none (no period for liver)"))
         << text.toStdString();
+    // The JSON says it beside the null figures too.
+    const QJsonObject kidney =
+        json_of(run_cli({"study", study, "--json"}))["tissues"][2].toObject();
+    EXPECT_EQ(kidney["regulatory"]["note"].toString(), "no time up to tmax 50 hours: raise tmax");
+    EXPECT_EQ(kidney["reason"].toString(), kidney["regulatory"]["note"].toString());
 }
 
 TEST(CliStudy, UnreadableStudyAndUsageErrors) {

@@ -137,6 +137,7 @@ Lines second_part(const std::string& page) {
         label("MRL=", " 2 "),
         "",
         label("QV=", "-1 "),
+        at({{15, "no time up to tmax 50: raise tmax"}}),
     };
 }
 
