@@ -125,6 +125,8 @@ inline constexpr const char* kSeparatorLineNamesNone =
 // value (or quoted text).
 inline constexpr const char* kTimeCannotBeNegative = "; a time cannot be negative";
 inline constexpr const char* kEachGroupItsOwnTime = "; each group needs its own time";
+inline constexpr const char* kConcentrationMustBePositive =
+    "; a concentration must be greater than 0";
 inline constexpr const char* kIsBeyondTheRange =
     ", which lies beyond the range of the computer's numbers";
 // Why a withdrawal time is undefined, beside the "undefined" or -1 of the outputs; %1 is tmax.

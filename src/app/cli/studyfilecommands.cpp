@@ -42,8 +42,8 @@ constexpr CommandHelp kImportHelp{
     "      --tmax T           end of the withdrawal-time search, at most 100000 (default 50\n"
     "                         days or 1200 hours)\n"
     "      --percentile P     95 (default) or 99\n"
-    "      --loq X            limit of quantification for cells such as \"<LOQ\"\n"
-    "      --lod Y            limit of detection for cells such as \"<LOD\" or \"ND\"\n"
+    "      --loq X            limit of quantification for cells such as \"<LOQ\" or \"ND\"\n"
+    "      --lod Y            limit of detection for cells such as \"<LOD\" or \"BLD\"\n"
     "      --below-loq R      half (default), limit or drop: what a value below a limit becomes\n"};
 
 constexpr CommandHelp kJoinHelp{
@@ -328,6 +328,7 @@ int study_import_command(const CommandLine& line) {
         return kExitUsage;
     }
     study::StudyCsvOptions o;
+    o.count_missing_limits = true;
     if (auto error = import_options(t, o)) {
         complain(kError, *error + "\n" + usage_line(kImportHelp));
         return kExitUsage;
@@ -342,6 +343,18 @@ int study_import_command(const CommandLine& line) {
     if (!read) {
         complain(kError, visible(t.files[0]) + ": " + read.error());
         return kExitFile;
+    }
+    // The file is sound; the command line lacks a limit it needs, as for `import`.
+    for (const auto& [count, limit, option] :
+         {std::tuple{read->cells_without_loq, "quantification", "--loq X"},
+          std::tuple{read->cells_without_lod, "detection", "--lod Y"}}) {
+        if (count > 0) {
+            complain(kError, visible(t.files[0]) + ": " + std::to_string(count) +
+                                 (count == 1 ? " value" : " values") + " below the limit of " +
+                                 limit + " without a limit; give it with " + option + "\n" +
+                                 usage_line(kImportHelp));
+            return kExitUsage;
+        }
     }
     if (!read->without_mrl.empty()) {
         std::string names;
