@@ -200,6 +200,16 @@ TEST(CliStudy, SplitAndJoinAgainGiveTheStudyFileByteForByte) {
     EXPECT_EQ(read->tissues[0].samples[0].assays[0].value, 9.25);
     EXPECT_EQ(read->tissues[0].tmax, 86);
     EXPECT_EQ(read->tissues[1].samples[0].animal, "P1");  // unchanged: restored
+
+    // A tissue in hours joins no study in days.
+    const ToolRun mixed =
+        run_cli({"study-join", dir.filePath("mixed.dalcor"), example("worked-example.qv"), "--mrl",
+                 "liver=0.5", folder + "/kidney.qv"});
+    EXPECT_EQ(mixed.status, 2);
+    EXPECT_TRUE(mixed.err_text().contains(
+        "kidney.qv: its study-split record gives another time unit or percentile"))
+        << mixed.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("mixed.dalcor")));
 }
 
 // study-split writes only new files and never through a link; a refusal writes nothing.

@@ -405,7 +405,6 @@ int study_join_command(const CommandLine& line) {
     Study joined;
     std::set<std::string> names;
     SplitRecords records;
-    const study::SplitRecord* first_record = nullptr;
     std::string restored_lines;
     for (std::size_t i = 1; i < files.size(); ++i) {
         DataSet data;
@@ -435,26 +434,25 @@ int study_join_command(const CommandLine& line) {
                                  " is in an earlier file too");
             return kExitFile;
         }
-        if (record && first_record &&
-            (record->study.time_unit != first_record->study.time_unit ||
-             record->study.percentile != first_record->study.percentile)) {
-            complain(kError, visible(files[i]) +
-                                 ": its study-split record gives another time unit "
-                                 "or percentile than the first file's");
-            return kExitFile;
-        }
         if (i == 1) {
             joined.experiment = data.exp_no;
             joined.date = data.exp_date;
             joined.species = data.species;
             if (record) {
-                first_record = record;
                 joined.product = record->study.product;
                 joined.notes = record->study.notes;
                 joined.time_unit = record->study.time_unit;
                 joined.percentile = record->study.percentile;
             }
         } else {
+            // A tissue of another time unit or percentile would be analysed wrongly in this one.
+            if (record && (record->study.time_unit != joined.time_unit ||
+                           record->study.percentile != joined.percentile)) {
+                complain(kError, visible(files[i]) +
+                                     ": its study-split record gives another time "
+                                     "unit or percentile than the first file");
+                return kExitFile;
+            }
             warn_other_texts(files[i], data, joined, kError);
         }
         const study::Tissue* recorded = entry ? &record->study.tissues[*entry] : nullptr;
