@@ -332,6 +332,18 @@ std::optional<std::string> check_data(const DataSet& d) {
         if (!std::isfinite(d.group_time[g])) {
             return "the time of group " + std::to_string(g) + " is no finite number";
         }
+        // Never a file that the reader refuses.
+        const std::string time =
+            Item{Item::Kind::Time, g}.name() + " is " + value_text(d.group_time[g]);
+        if (d.group_time[g] < 0) {
+            return time + messages::kTimeCannotBeNegative;
+        }
+        for (int h = 1; h < g; ++h) {
+            if (d.group_time[h] == d.group_time[g]) {
+                return time + ", as is " + Item{Item::Kind::Time, h}.name() +
+                       messages::kEachGroupItsOwnTime;
+            }
+        }
         for (int a = 1; a <= d.group_size[g]; ++a) {
             if (!std::isfinite(d.conc[a][g])) {
                 return "the concentration of animal " + std::to_string(a) + " in group " +

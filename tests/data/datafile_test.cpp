@@ -517,6 +517,27 @@ TEST_F(WriteDataFileTest, FailedSaveLeavesThePreviousFileIntact) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
 }
 
+// What the reader refuses is never written: the previous file stays.
+TEST_F(WriteDataFileTest, TimesTheReaderRefusesAreNotSaved) {
+    const fs::path path = folder_ / "study.qv";
+    put_file(path, "old");
+    for (const auto& [times, reason] :
+         {std::pair{std::array{1.0, 2.0, 1.0},
+                    "the time of group 3 is 1, as is the time of group 1; each group needs its "
+                    "own time"},
+          std::pair{std::array{1.0, -0.5, 3.0},
+                    "the time of group 2 is -.5; a time cannot be negative"}}) {
+        DataSet d = test::worked_example_data();
+        for (int g = 1; g <= 3; ++g) {
+            d.group_time[g] = times[g - 1];
+        }
+        const auto written = write_data_file(path, d);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), std::string("the data set cannot be saved: ") + reason);
+        EXPECT_EQ(file_bytes(path), "old");
+    }
+}
+
 TEST_F(WriteDataFileTest, ReplacedFileKeepsItsPermissions) {
     const fs::path path = folder_ / "study.qv";
     put_file(path, "old");
