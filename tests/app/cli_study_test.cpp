@@ -191,7 +191,9 @@ TEST(CliStudy, SplitAndJoinAgainGiveTheStudyFileByteForByte) {
     const ToolRun join =
         run_cli({"study-join", changed, folder + "/liver.qv", folder + "/kidney.qv"});
     ASSERT_EQ(join.status, 0) << join.err.toStdString();
-    EXPECT_TRUE(join.err_text().contains("liver.qv: its bytes are not those study-split wrote"))
+    EXPECT_TRUE(join.err_text().contains(
+        "liver.qv: the file and study-split's record of it (" + folder +
+        "/dalcor-split.json) no longer agree: the tissue is made from the file as it is now"))
         << join.err.toStdString();
     const auto read = dalcor::study::read_study_file(changed.toStdString());
     ASSERT_TRUE(read) << read.error();
@@ -200,6 +202,18 @@ TEST(CliStudy, SplitAndJoinAgainGiveTheStudyFileByteForByte) {
     EXPECT_EQ(read->tissues[0].samples[0].assays[0].value, 9.25);
     EXPECT_EQ(read->tissues[0].tmax, 86);
     EXPECT_EQ(read->tissues[1].samples[0].animal, "P1");  // unchanged: restored
+
+    // Nor is a tissue restored whose record no longer gives the file's data.
+    const std::string record_path = (folder + "/dalcor-split.json").toStdString();
+    std::string record = file_bytes(record_path);
+    ASSERT_NE(record.find(" 5.1\n"), std::string::npos);  // kidney, animal P1
+    record.replace(record.find(" 5.1\n"), 5, " 5.3\n");
+    dalcor::test::put_file(record_path, record);
+    const ToolRun edited =
+        run_cli({"study-join", dir.filePath("edited.dalcor"), folder + "/kidney.qv"});
+    ASSERT_EQ(edited.status, 0) << edited.err.toStdString();
+    EXPECT_TRUE(edited.err_text().contains("kidney.qv: the file and study-split's record of it"))
+        << edited.err.toStdString();
 
     // A tissue in hours joins no study in days.
     const ToolRun mixed =

@@ -267,6 +267,16 @@ std::optional<std::string> names_taken(const fs::path& folder,
            " already (study-split writes only new files)";
 }
 
+// The record's tissue, by the data rules, is the data set of the file with that digest: the record
+// speaks for the file's data, not only for its name.
+bool gives_the_file(const study::SplitRecord& record, std::size_t entry,
+                    const std::string& sha256) {
+    const study::Tissue& tissue = record.study.tissues[entry];
+    const auto data = study::tissue_data_set(record.study, tissue,
+                                             study::prepare_tissue(tissue, record.study.time_unit));
+    return data && sha256_hex(data_file_text(*data)) == sha256;
+}
+
 // The records study-split leaves beside its ".qv" files, read once a folder.
 class SplitRecords {
   public:
@@ -420,7 +430,8 @@ int study_join_command(const CommandLine& line) {
         }
         const study::SplitRecord* record = kept->record;
         const std::optional<std::size_t> entry = kept->entry;
-        const bool unchanged = entry && record->files[*entry].sha256 == read->sha256;
+        const bool unchanged = entry && record->files[*entry].sha256 == read->sha256 &&
+                               gives_the_file(*record, *entry, read->sha256);
         const std::string name = unchanged ? record->study.tissues[*entry].name : data.tissue;
         const auto mrl =
             std::find_if(mrls.begin(), mrls.end(), [&](const auto& m) { return m.first == name; });
@@ -476,13 +487,13 @@ int study_join_command(const CommandLine& line) {
                 tissue.unit = recorded->unit;
                 tissue.factor = recorded->factor;
                 tissue.tmax = recorded->tmax;
-                complain(kError, visible(files[i]) +
-                                     ": its bytes are not those study-split wrote "
-                                     "(" +
-                                     visible(kept->record_path.string()) +
-                                     "): the tissue is made from the file as it is now, one "
-                                     "assay an animal named by group and place; only its unit, "
-                                     "factor and tmax come from the record");
+                complain(
+                    kError,
+                    visible(files[i]) + ": the file and study-split's record of it (" +
+                        visible(kept->record_path.string()) +
+                        ") no longer agree: the tissue is made from the file as it is now, one "
+                        "assay an animal named by group and place; only its unit, "
+                        "factor and tmax come from the record");
             }
         }
         joined.tissues.push_back(std::move(tissue));
