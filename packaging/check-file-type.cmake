@@ -1,6 +1,6 @@
-# Builds a MIME database of our file type alone in WORK/mime and checks that it takes the glob
-# and the magic; with gio at hand, also that the magic names a study without the extension and
-# leaves a text of a similar look alone.
+# Builds a MIME database of our file types alone in WORK/mime and checks that it takes their globs
+# and magics; with gio at hand, also that the magic names a data set and a study without the
+# extension and leaves a text of a similar look alone.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/mime/packages)
 configure_file(${SOURCE}/dalcor-mime.xml ${WORK}/mime/packages/dalcor.xml COPYONLY)
@@ -17,10 +17,15 @@ file(READ ${WORK}/mime/globs2 globs)
 if(NOT globs MATCHES "application/x-dalcor-qv:\\*\\.qv")
     message(FATAL_ERROR "no glob *.qv in the database:\n${globs}")
 endif()
-file(STRINGS ${WORK}/mime/magic magic REGEX "application/x-dalcor-qv")
-if(magic STREQUAL "")
-    message(FATAL_ERROR "no magic of application/x-dalcor-qv in the database")
+if(NOT globs MATCHES "application/x-dalcor-study:\\*\\.dalcor")
+    message(FATAL_ERROR "no glob *.dalcor in the database:\n${globs}")
 endif()
+foreach(type application/x-dalcor-qv application/x-dalcor-study)
+    file(STRINGS ${WORK}/mime/magic magic REGEX "${type}")
+    if(magic STREQUAL "")
+        message(FATAL_ERROR "no magic of ${type} in the database")
+    endif()
+endforeach()
 
 find_program(GIO gio)
 if(NOT GIO)
@@ -36,4 +41,6 @@ endfunction()
 configure_file(${EXAMPLES}/seven-groups-of-fifteen.qv ${WORK}/study COPYONLY)
 file(WRITE ${WORK}/notes "To do\r\n1. call the vet\r\n3\r\n4. order feed\r\n")
 content_type(${WORK}/study application/x-dalcor-qv)
+configure_file(${EXAMPLES}/three-tissues.dalcor ${WORK}/tissues COPYONLY)
+content_type(${WORK}/tissues application/x-dalcor-study)
 content_type(${WORK}/notes text/plain)

@@ -23,6 +23,17 @@ int main(int argc, char** argv) {
     if (auto status = dalcor::answer_information_options(argc, argv, std::cout)) {
         return *status;
     }
+    // The program's own arguments are checked before QApplication too: without a display it
+    // would end the program before a usage error could be said.
+    QStringList own;
+    for (const std::string& argument : dalcor::without_qt_options(argc, argv)) {
+        own.append(QString::fromLocal8Bit(argument));
+    }
+    if (const auto early = dalcor::read_start_arguments(own, QDir::currentPath());
+        !early.error.isEmpty()) {
+        std::cerr << early.error.toStdString();
+        return kUsageError;
+    }
     QApplication app(argc, argv);
     // QApplication has taken its own options (-platform, -style, ...) out of the arguments.
     const dalcor::StartArguments start =

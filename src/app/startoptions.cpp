@@ -1,5 +1,7 @@
 #include "startoptions.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace dalcor {
@@ -29,7 +31,63 @@ void print_version(std::ostream& out) {
            "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
+// QGuiApplication's and QApplication's options, each with one dash or two.
+constexpr std::array<std::string_view, 17> kQtOptionsWithValue{"platform",
+                                                               "platformpluginpath",
+                                                               "platformtheme",
+                                                               "plugin",
+                                                               "qwindowgeometry",
+                                                               "qwindowtitle",
+                                                               "qwindowicon",
+                                                               "style",
+                                                               "stylesheet",
+                                                               "session",
+                                                               "display",
+                                                               "geometry",
+                                                               "title",
+                                                               "name",
+                                                               "visual",
+                                                               "ncols",
+                                                               "cmap"};
+constexpr std::array<std::string_view, 6> kQtSwitches{"reverse", "nograb",      "dograb",
+                                                      "sync",    "widgetcount", "testability"};
+
+bool is_one_of(std::string_view name, auto const& names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 }  // namespace
+
+std::vector<std::string> without_qt_options(int argc, const char* const* argv) {
+    std::vector<std::string> kept;
+    bool options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (options_ended || argument.size() < 2 || argument[0] != '-') {
+            options_ended = options_ended || argument == "--";
+            kept.emplace_back(argument);
+            continue;
+        }
+        std::string_view name = argument.substr(argument[1] == '-' ? 2 : 1);
+        const auto equals = name.find('=');
+        const bool has_value = equals != std::string_view::npos;
+        name = name.substr(0, equals);
+        if (name == "qmljsdebugger" && has_value) {
+            continue;
+        }
+        if (is_one_of(name, kQtOptionsWithValue)) {
+            if (!has_value && i + 1 < argc) {
+                ++i;  // the value
+            }
+            continue;
+        }
+        if (!has_value && is_one_of(name, kQtSwitches)) {
+            continue;
+        }
+        kept.emplace_back(argument);
+    }
+    return kept;
+}
 
 std::optional<int> answer_information_options(int argc, const char* const* argv,
                                               std::ostream& out) {

@@ -50,6 +50,13 @@ std::optional<std::string> check_bytes(std::string_view bytes) {
     if (bytes.empty()) {
         return "the file is empty";
     }
+    // UTF-16 and UTF-32 text holds zero bytes, which no file of ours does; it is named as such
+    // rather than as binary data.
+    if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
+        if (const auto wide = wide_encoding(bytes)) {
+            return filled(messages::kDataFileInWideEncoding, {*wide});
+        }
+    }
     // A file no longer than a line can only fail for a zero byte; most files are that short.
     if (bytes.size() <= kMaxLineBytes && std::memchr(bytes.data(), '\0', bytes.size()) == nullptr) {
         return std::nullopt;
@@ -183,6 +190,11 @@ struct Reader {
         if (!scan.found || field->find_first_not_of(" \t", scan.end) != std::string_view::npos) {
             return fail(line, item.name() + " is " + shown(*field) + is_no_number);
         }
+        // "1e999" would stand as the largest double and "1e-400" as 0: values the file does
+        // not hold.
+        if (scan.out_of_range) {
+            return fail(line, item.name() + " is " + shown(*field) + messages::kIsBeyondTheRange);
+        }
         target = scan.value;
         text = *field;
         return true;
@@ -241,9 +253,25 @@ bool read_items(Reader& r, DataSet& d) {
         if (!r.count(d.group_size[g], kMaxAnimals, {Kind::Size, g}))
             return false;
     }
+    // The rule of the CSV import and the raw data grid: no time below 0, and one time a group,
+    // or the lack-of-fit test would take two groups for one.
     for (int g = 1; g <= d.gtot; ++g) {
+        const int line = r.fields.line();
         if (!r.number(d.group_time[g], {Kind::Time, g}))
             return false;
+        d.group_time[g] += 0.0;  // -0 reads as 0
+        if (d.group_time[g] < 0) {
+            return r.fail(line, Item{Kind::Time, g}.name() + " is " + value_text(d.group_time[g]) +
+                                    messages::kTimeCannotBeNegative);
+        }
+        for (int h = 1; h < g; ++h) {
+            if (d.group_time[h] == d.group_time[g]) {
+                return r.fail(line, Item{Kind::Time, g}.name() + " is " +
+                                        value_text(d.group_time[g]) + ", as is " +
+                                        Item{Kind::Time, h}.name() +
+                                        messages::kEachGroupItsOwnTime);
+            }
+        }
     }
     for (int g = 1; g <= d.gtot; ++g) {
         for (int a = 1; a <= d.group_size[g]; ++a) {
@@ -303,6 +331,18 @@ std::optional<std::string> check_data(const DataSet& d) {
         }
         if (!std::isfinite(d.group_time[g])) {
             return "the time of group " + std::to_string(g) + " is no finite number";
+        }
+        // Never a file that the reader refuses.
+        const std::string time =
+            Item{Item::Kind::Time, g}.name() + " is " + value_text(d.group_time[g]);
+        if (d.group_time[g] < 0) {
+            return time + messages::kTimeCannotBeNegative;
+        }
+        for (int h = 1; h < g; ++h) {
+            if (d.group_time[h] == d.group_time[g]) {
+                return time + ", as is " + Item{Item::Kind::Time, h}.name() +
+                       messages::kEachGroupItsOwnTime;
+            }
         }
         for (int a = 1; a <= d.group_size[g]; ++a) {
             if (!std::isfinite(d.conc[a][g])) {

@@ -152,5 +152,23 @@ inline constexpr const char* kStudyAnimalsAtTime =
 inline constexpr const char* kStudyNoDate = "%1: %2 is no date as YYYY-MM-DD";
 inline constexpr const char* kStudyWouldNotReadBack =
     "the study is not written: it would not read back: %1";
+// The readers' one rule for times and numbers, ".qv" and CSV alike: after the item and its
+// value (or quoted text).
+inline constexpr const char* kTimeCannotBeNegative = "; a time cannot be negative";
+inline constexpr const char* kEachGroupItsOwnTime = "; each group needs its own time";
+inline constexpr const char* kConcentrationMustBePositive =
+    "; a concentration must be greater than 0";
+inline constexpr const char* kIsBeyondTheRange =
+    ", which lies beyond the range of the computer's numbers";
+// Why a withdrawal time is undefined, beside the "undefined" or -1 of the outputs; %1 is tmax.
+inline constexpr const char* kNoTimeUpToTmaxRaise = "no time up to tmax %1: raise tmax";
+inline constexpr const char* kNoTimeUpToTmaxByFormula =
+    "no time up to tmax %1 by the program's formula: raise tmax";
+inline constexpr const char* kNoTimeUpToTmaxByExactLimit =
+    "no time up to tmax %1 by the exact tolerance limit: raise tmax";
+// A ".qv" file in a wide encoding; %1 is "UTF-16", "UTF-32" or "UTF-16 without a byte-order
+// mark".
+inline constexpr const char* kDataFileInWideEncoding =
+    "the file is written in %1; a data file is text in UTF-8 or Windows-1252";
 
 }  // namespace dalcor::messages

@@ -11,6 +11,9 @@ struct NumberScan {
     double value = 0;     // finite; clamped to the largest finite double
     bool found = false;   // false when the text holds no leading number (value 0)
     std::size_t end = 0;  // index just past the last character that belongs to the number
+    // The number lies beyond the range of a double: too large (value clamped to the largest
+    // double) or too small, other than 0, to be held (value 0).
+    bool out_of_range = false;
 };
 
 // Scans the number at the start of `text` with the rules of leading_number: one character at a

@@ -179,7 +179,10 @@ NumberScan scan_decimal(Cursor& cursor) {
         const std::int64_t magnitude = point + exponent;
         if (magnitude > 310) {
             value = std::numeric_limits<double>::max();
-        } else if (magnitude >= -330) {
+            scan.out_of_range = true;
+        } else if (magnitude < -330) {
+            scan.out_of_range = true;
+        } else {
             char* const end = digits.data() + digits.size();
             char* text_end = digits.data() + count;
             *text_end++ = 'e';
@@ -188,6 +191,7 @@ NumberScan scan_decimal(Cursor& cursor) {
             const auto result = std::from_chars(digits.data(), text_end, value);
             if (result.ec == std::errc::result_out_of_range) {
                 value = magnitude > 0 ? std::numeric_limits<double>::max() : 0.0;
+                scan.out_of_range = true;
             }
             value = clamp_to_finite(value);
         }

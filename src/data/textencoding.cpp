@@ -1,5 +1,6 @@
 #include "data/textencoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -141,6 +142,19 @@ std::optional<std::string_view> wide_encoding(std::string_view bytes) {
     }
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         return "UTF-16";
+    }
+    // Without a mark: most of the first characters are Latin letters, digits or blanks, one byte
+    // of each pair zero and the other not; no text file of a single-byte encoding or UTF-8 holds
+    // zero bytes at all.
+    const std::size_t pairs = std::min<std::size_t>(bytes.size() / 2, 512);
+    std::size_t low_first = 0, high_first = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const char first = bytes[2 * i], second = bytes[2 * i + 1];
+        low_first += first != '\0' && second == '\0';
+        high_first += first == '\0' && second != '\0';
+    }
+    if (pairs >= 2 && 4 * std::max(low_first, high_first) >= 3 * pairs) {
+        return kUtf16WithoutMark;
     }
     return std::nullopt;
 }

@@ -14,7 +14,10 @@ bool is_valid_utf8(std::string_view bytes);
 // invalid sequence (overlong forms, surrogates and values past U+10FFFF included).
 std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i);
 
-// "UTF-16" or "UTF-32" when the bytes begin with the byte-order mark of one of them.
+// "UTF-16" or "UTF-32" when the bytes begin with the byte-order mark of one of them, and
+// kUtf16WithoutMark when they are UTF-16 text without one (every other byte zero), which would
+// otherwise pass for binary data.
+inline constexpr std::string_view kUtf16WithoutMark = "UTF-16 without a byte-order mark";
 std::optional<std::string_view> wide_encoding(std::string_view bytes);
 
 // Every byte is one character; the five bytes that code page leaves undefined map to the C1

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "data/messages.h"
+#include "data/messagetext.h"
+#include "data/numbertext.h"
 
 namespace dalcor {
 
@@ -26,6 +31,9 @@ void page_line(const AppState& state, PrintLayout& out) {
     out.page_number().zone().zone().zone().zone().text("report of : ");
     out.text(source ? source->path : kNotSaved);
     out.end_line();
+    if (source) {
+        out.text("    SHA-256 of the file: ").text(source->sha256).end_line();
+    }
 }
 
 // The description block; the listing's date line has two zone moves, the report's one.
@@ -132,6 +140,12 @@ void print_report(const AppState& state, PrintLayout& out) {
     labelled(out, "MRL=", state.settings.mrl);
     out.end_line();
     labelled(out, "QV=", shown_withdrawal_time(r));
+    if (r.run_done && !r.withdrawal_time) {
+        // -1 is no time: the report says why.
+        std::string tmax = number_text(r.input.tmax);
+        tmax.erase(0, tmax.find_first_not_of(' '));
+        out.zone().text(filled(messages::kNoTimeUpToTmaxRaise, {tmax})).end_line();
+    }
 }
 
 }  // namespace dalcor

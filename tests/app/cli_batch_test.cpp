@@ -81,15 +81,34 @@ TEST(CliBatch, ThreadsKeepTheOrder) {
     EXPECT_EQ(one.out.count('\n'), 60);
 }
 
-TEST(CliBatch, TextNamesEachFile) {
+// The form of the output never hangs on how many files a pattern matched: a batch is each
+// file's output in turn, one file being a batch of one.
+TEST(CliBatch, OneFileIsABatchOfOne) {
     const QString worked = example("worked-example.qv");
+    const CliRun single = cli({"analyse", worked, "--mrl", "0.5"});
+    EXPECT_TRUE(single.out.startsWith("==> " + worked.toUtf8() + " <==\nSSTOT:"))
+        << single.out.toStdString();
+    const CliRun rising = cli({"analyse", kRising, "--mrl", "0.5"});
+    EXPECT_EQ(rising.out, "==> " + kRising.toUtf8() + " <==\n");
     const CliRun run = cli({"analyse", worked, kRising, "--mrl", "0.5"});
     EXPECT_EQ(run.status, 1);
-    const CliRun single = cli({"analyse", worked, "--mrl", "0.5"});
-    EXPECT_EQ(run.out, "==> " + worked.toUtf8() + " <==\n" + single.out + "==> " +
-                           kRising.toUtf8() + " <==\n");
+    EXPECT_EQ(run.out, single.out + rising.out);
     EXPECT_EQ(run.err, "dalcor-cli: " + kRising.toUtf8() +
                            ": program-message: positive slope detected.....run aborted!!!\n");
+    EXPECT_EQ(rising.err, run.err);
+
+    // --jsonl is the batch form for any number of files; --json of one file is too with --jobs.
+    const CliRun lines = cli({"analyse", worked, kRising, "--mrl", "0.5", "--json"});
+    const QList<QByteArray> both = lines.out.split('\n');
+    ASSERT_EQ(both.size(), 3);
+    EXPECT_EQ(both[0], batch_line(worked, {"--mrl", "0.5"}));
+    for (const QStringList& form : {QStringList{"--jsonl"}, QStringList{"--json", "--jobs", "1"},
+                                    QStringList{"--jsonl", "--json"}}) {
+        const CliRun one = cli(QStringList{"analyse", worked, "--mrl", "0.5"} + form);
+        EXPECT_EQ(one.status, 0);
+        EXPECT_EQ(one.out, both[0] + "\n") << form.join(' ').toStdString();
+    }
+    EXPECT_EQ(cli({"analyse", worked, kRising, "--mrl", "0.5", "--jsonl"}).out, lines.out);
 }
 
 TEST(CliBatch, BadJobCountsAreUsageErrors) {

@@ -37,11 +37,14 @@ TEST(CliRegulatory, JsonHoldsTheEngineFiguresOfTheWorkedExample) {
     const std::string file = DALCOR_EXAMPLES "/worked-example.qv";
     for (const auto& [percentile, z] : {std::pair{"95", kZ95}, std::pair{"99", kZ99}}) {
         SCOPED_TRACE(percentile);
-        const QJsonObject json =
+        const QJsonObject whole =
             QJsonDocument::fromJson(run_cli({QString::fromStdString(file), "--mrl", "0.5",
                                              "--percentile", percentile, "--json"}))
-                .object()["regulatory"]
-                .toObject();
+                .object();
+        // The settings name the percentile, not only its z value.
+        EXPECT_EQ(whole["settings"]["percentile"].toInt(), QString(percentile).toInt());
+        EXPECT_TRUE(whole["regulatory"]["note"].isNull());
+        const QJsonObject json = whole["regulatory"].toObject();
         const auto f = engine_figures(file, 0.5, z);
         EXPECT_EQ(json["withdrawal_period_days"].toInt(), 7);
         EXPECT_EQ(json["exact"]["withdrawal_period_days"].toInt(), 7);
@@ -65,15 +68,49 @@ TEST(CliRegulatory, TextOfSevenGroupsOfFifteenHasTheShapiroWilkPValue) {
     }
 }
 
+// A withdrawal time given as -1 or "undefined" comes with the reason. The worked example's exact
+// time is 6.24 and the program's 6.27 (MRL 0.5, 95 %).
+TEST(CliRegulatory, AnUndefinedWithdrawalTimeSaysWhy) {
+    const QString file = DALCOR_EXAMPLES "/worked-example.qv";
+    struct Case {
+        const char* tmax;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"5", "no time up to tmax 5: raise tmax"},
+        {"6.25", "no time up to tmax 6.25 by the program's formula: raise tmax"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmax);
+        const QStringList args{file, "--mrl", "0.5", "--tmax", c.tmax};
+        const QJsonObject json = QJsonDocument::fromJson(run_cli(args + QStringList{"--json"}))
+                                     .object()["regulatory"]
+                                     .toObject();
+        EXPECT_EQ(json["note"].toString(), c.note);
+        const std::string text = run_cli(args).toStdString();
+        EXPECT_NE(text.find("QV              -1\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("\nnote                        ") + c.note + "\n"),
+                  std::string::npos)
+            << text;
+    }
+    QProcess report;
+    report.start(DALCOR_CLI, {"report", file, "--mrl", "0.5", "--tmax", "5", "--text"});
+    ASSERT_TRUE(report.waitForFinished(60000));
+    EXPECT_TRUE(report.readAllStandardOutput().endsWith(
+        "QV=           -1 \n              no time up to tmax 5: raise tmax\n"));
+}
+
 TEST(CliRegulatory, UndefinedFiguresAreNull) {
     const regulatory::RegulatoryFigures none;
     std::string json;
     JsonWriter writer(json, JsonWriter::Layout::Compact);
     write_regulatory_json(writer, none);
-    EXPECT_EQ(json, R"({"exact":{"withdrawal_period_days":null,"withdrawal_time":null},)"
-                    R"("p_values":{"bartlett":null,"cochran":null,"cochran_approximate":false,)"
-                    R"("lack_of_fit":null},"shapiro_wilk_any_n":{"p":null,"w":null},)"
-                    R"("withdrawal_period_days":null})");
+    EXPECT_EQ(
+        json,
+        R"({"exact":{"withdrawal_period_days":null,"withdrawal_time":null},)"
+        R"("note":null,"p_values":{"bartlett":null,"cochran":null,"cochran_approximate":false,)"
+        R"("lack_of_fit":null},"shapiro_wilk_any_n":{"p":null,"w":null},)"
+        R"("withdrawal_period_days":null})");
     std::string text;
     append_regulatory_text(text, none);
     EXPECT_EQ(text.find("0"), std::string::npos) << text;

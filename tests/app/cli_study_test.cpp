@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "cli_study_refusals.h"
+#include "data/study/studyfile.h"
 #include "support/filebytes.h"
 #include "support/toolrun.h"
 
@@ -123,21 +126,148 @@ TEST(CliStudy, JoinedExamplesGiveEachFileFiguresAndTheLongestPeriod) {
     EXPECT_EQ(json["deciding_tissue"].toString(), decider);
 }
 
+// Split the study into a new folder and join its ".qv" files again, in the study's order.
+ToolRun split_and_join(const QString& study, const QString& folder, const QString& again,
+                       const QStringList& extra = {}) {
+    const ToolRun split = run_cli({"study-split", study, folder});
+    EXPECT_EQ(split.status, 0) << split.err.toStdString();
+    QStringList args{"study-join", again};
+    for (const QString& line : split.out_text().split('\n', Qt::SkipEmptyParts)) {
+        const QString file = line.left(line.indexOf(": "));
+        if (file.endsWith(".qv")) {
+            args << file;
+        }
+    }
+    return run_cli(args + extra);
+}
+
+// A study in hours with a unit, its own tmax, laboratory animal IDs, two assays an animal, a
+// value below the LOQ and an exclusion: all of it beyond what a ".qv" file holds.
+const char* kHoursStudyCsv =
+    "experiment,RD 9\nproduct,Depot 20\n"
+    "animal,time (h),tissue,assay,concentration\n"
+    "P1,6,liver,1,9.1\nP1,6,liver,2,9.3\nP2,6,liver,1,8.8\nP3,24,liver,1,3.1\n"
+    "P4,24,liver,1,2.9\nP5,48,liver,1,0.9\nP6,48,liver,1,<LOQ\n"
+    "P1,6,kidney,1,5.1\nP2,6,kidney,1,4.9\nP3,24,kidney,1,1.2\nP4,24,kidney,1,1.4\n"
+    "P5,48,kidney,1,0.4\nP6,48,kidney,1,0.5\nP7,24,kidney,1,1.3\n";
+
 TEST(CliStudy, SplitAndJoinAgainGiveTheStudyFileByteForByte) {
     QTemporaryDir dir;
-    const QString study = dir.filePath("three.dalcor");
-    ASSERT_EQ(run_cli(join_arguments(study)).status, 0);
-    const QString folder = dir.filePath("split/into");  // made by the command
-    const ToolRun split = run_cli({"study-split", study, folder});
-    ASSERT_EQ(split.status, 0) << split.err.toStdString();
-    EXPECT_TRUE(split.out_text().contains("/liver.qv: liver, MRL 0.5, tmax 50 days\n"))
+    const QString hours = dir.filePath("hours.dalcor");
+    dalcor::test::put_file(dir.filePath("hours.csv").toStdString(), kHoursStudyCsv);
+    ASSERT_EQ(run_cli({"study-import", dir.filePath("hours.csv"), hours, "--mrl", "liver=0.5",
+                       "--mrl", "kidney=0.3", "--unit", "mg/kg", "--tmax", "86", "--loq", "0.2",
+                       "--percentile", "99"})
+                  .status,
+              0);
+    ASSERT_EQ(run_cli({"exclude", hours, "--tissue", "kidney", "--animal", "P4", "--reason",
+                       "sample mislabelled"})
+                  .status,
+              0);
+    const QString studies[] = {example("three-tissues.dalcor"), hours};
+    for (const QString& study : studies) {
+        const QString folder = dir.filePath(QFileInfo(study).baseName() + "/into");  // made
+        const QString again = dir.filePath(QFileInfo(study).baseName() + "-again.dalcor");
+        // No --mrl: the record beside the files gives every tissue's.
+        const ToolRun joined = split_and_join(study, folder, again);
+        ASSERT_EQ(joined.status, 0) << joined.err.toStdString();
+        EXPECT_TRUE(joined.err.isEmpty()) << joined.err.toStdString();
+        EXPECT_EQ(file_bytes(again.toStdString()), file_bytes(study.toStdString()))
+            << study.toStdString();
+        EXPECT_EQ(run_cli({"study", again}).out, run_cli({"study", study}).out);
+    }
+    // The split still says what a ".qv" file cannot hold.
+    const ToolRun split = run_cli({"study-split", hours, dir.filePath("once-more")});
+    EXPECT_TRUE(split.out_text().contains("/liver.qv: liver, MRL 0.5 mg/kg, tmax 86 hours\n"))
         << split.out.toStdString();
-    const ToolRun again = run_cli({"study-join", dir.filePath("again.dalcor"), folder + "/liver.qv",
-                                   folder + "/kidney.qv", folder + "/muscle.qv", "--mrl",
-                                   "liver=0.5", "--mrl", "kidney=1", "--mrl", "muscle=0.1"});
-    ASSERT_EQ(again.status, 0) << again.err.toStdString();
-    EXPECT_EQ(file_bytes(dir.filePath("again.dalcor").toStdString()),
-              file_bytes(study.toStdString()));
+
+    // A ".qv" file changed after the split is taken as it is now, and the join says so.
+    const QString folder = dir.filePath("hours/into");
+    QString liver = QString::fromStdString(file_bytes((folder + "/liver.qv").toStdString()));
+    liver.replace("9.2\r\n", "9.25\r\n");
+    ASSERT_NE(liver.toStdString(), file_bytes((folder + "/liver.qv").toStdString()));
+    dalcor::test::put_file((folder + "/liver.qv").toStdString(), liver.toStdString());
+    const QString changed = dir.filePath("changed.dalcor");
+    const ToolRun join =
+        run_cli({"study-join", changed, folder + "/liver.qv", folder + "/kidney.qv"});
+    ASSERT_EQ(join.status, 0) << join.err.toStdString();
+    EXPECT_TRUE(join.err_text().contains(
+        "liver.qv: the file and study-split's record of it (" + folder +
+        "/dalcor-split.json) no longer agree: the tissue is made from the file as it is now"))
+        << join.err.toStdString();
+    const auto read = dalcor::study::read_study_file(changed.toStdString());
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->time_unit, dalcor::study::TimeUnit::Hours);
+    EXPECT_EQ(read->tissues[0].samples[0].animal, "g1a1");
+    EXPECT_EQ(read->tissues[0].samples[0].assays[0].value, 9.25);
+    EXPECT_EQ(read->tissues[0].tmax, 86);
+    EXPECT_EQ(read->tissues[1].samples[0].animal, "P1");  // unchanged: restored
+
+    // Nor is a tissue restored whose record no longer gives the file's data.
+    const std::string record_path = (folder + "/dalcor-split.json").toStdString();
+    std::string record = file_bytes(record_path);
+    ASSERT_NE(record.find(" 5.1\n"), std::string::npos);  // kidney, animal P1
+    record.replace(record.find(" 5.1\n"), 5, " 5.3\n");
+    dalcor::test::put_file(record_path, record);
+    const ToolRun edited =
+        run_cli({"study-join", dir.filePath("edited.dalcor"), folder + "/kidney.qv"});
+    ASSERT_EQ(edited.status, 0) << edited.err.toStdString();
+    EXPECT_TRUE(edited.err_text().contains("kidney.qv: the file and study-split's record of it"))
+        << edited.err.toStdString();
+
+    // A tissue in hours joins no study in days.
+    const ToolRun mixed =
+        run_cli({"study-join", dir.filePath("mixed.dalcor"), example("worked-example.qv"), "--mrl",
+                 "liver=0.5", folder + "/kidney.qv"});
+    EXPECT_EQ(mixed.status, 2);
+    EXPECT_TRUE(mixed.err_text().contains(
+        "kidney.qv: its study-split record gives another time unit or percentile"))
+        << mixed.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("mixed.dalcor")));
+}
+
+// study-split writes only new files and never through a link; a refusal writes nothing.
+TEST(CliStudy, SplitRefusesNamesThatExist) {
+    const QString study = example("three-tissues.dalcor");
+    struct Case {
+        const char* name;
+        std::function<void(const QDir&)> prepare;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a file of the name",
+         [](const QDir& d) {
+             dalcor::test::put_file(d.filePath("liver.qv").toStdString(), "mine");
+         },
+         "/liver.qv exists already"},
+        {"the name in another case",
+         [](const QDir& d) {
+             dalcor::test::put_file(d.filePath("MUSCLE.QV").toStdString(), "mine");
+         },
+         "/MUSCLE.QV exists already"},
+        {"a link out of the folder",
+         [](const QDir& d) { QFile::link("../victim.txt", d.filePath("kidney.qv")); },
+         "/kidney.qv exists already"},
+        {"an earlier split's record",
+         [](const QDir& d) {
+             dalcor::test::put_file(d.filePath("dalcor-split.json").toStdString(), "{}");
+         },
+         "/dalcor-split.json exists already"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        dalcor::test::put_file(dir.filePath("victim.txt").toStdString(), "victim");
+        QDir(dir.path()).mkdir("out");
+        const QDir out(dir.filePath("out"));
+        c.prepare(out);
+        const QStringList before = out.entryList(QDir::Files | QDir::System | QDir::Hidden);
+        const ToolRun split = run_cli({"study-split", study, out.path()});
+        EXPECT_EQ(split.status, 2) << c.name;
+        EXPECT_TRUE(split.err_text().contains(c.message))
+            << c.name << ": " << split.err.toStdString();
+        EXPECT_EQ(out.entryList(QDir::Files | QDir::System | QDir::Hidden), before) << c.name;
+        EXPECT_EQ(file_bytes(dir.filePath("victim.txt").toStdString()), "victim") << c.name;
+    }
 }
 
 TEST(CliStudy, JoinRefusals) {
@@ -204,7 +334,7 @@ TEST(CliStudy, JoinTakesUpToTwentyTissues) {
 // A study of hours, one tissue of 8 time points (beyond a ".qv" file), one of 3 whose name is
 // no file name, and one whose file name comes out as the second's.
 const char* kHoursCsv =
-    "animal,time (h),liver,kidney/left,kidney left\n"
+    "animal,time (h),liver,kidney/left,Kidney left\n"
     "A1,6,9.1,5.1,5.0\nA2,6,8.8,4.9,5.2\nA3,12,6.0,3.1,3.0\nA4,12,6.4,2.9,3.1\n"
     "A5,24,3.1,1.2,1.3\nA6,24,2.9,1.4,1.2\nA7,36,1.8,,\nA8,36,1.6,,\nA9,48,0.9,,\nA10,48,1.1,,\n"
     "A11,60,0.5,,\nA12,60,0.6,,\nA13,72,0.3,,\nA14,72,0.25,,\nA15,96,0.1,,\nA16,96,0.12,,\n";
@@ -215,16 +345,17 @@ TEST(CliStudy, SplitNamesTissuesBeyondAQvFileAndKeepsEveryFile) {
     const QString study = dir.filePath("hours.dalcor");
     const ToolRun imported =
         run_cli({"study-import", dir.filePath("hours.csv"), study, "--mrl", "liver=0.2", "--mrl",
-                 "kidney/left=0.5", "--mrl", "kidney left=0.5"});
+                 "kidney/left=0.5", "--mrl", "Kidney left=0.5"});
     ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
     const ToolRun split = run_cli({"study-split", study, dir.path()});
-    EXPECT_EQ(split.status, 0) << split.err.toStdString();
+    EXPECT_EQ(split.status, 1) << split.err.toStdString();  // a tissue is not written
     EXPECT_TRUE(split.err_text().contains(
         "tissue liver is not written: it holds 8 time points (a \".qv\" file holds 3 to 7)"))
         << split.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("liver.qv")));
     EXPECT_TRUE(QFile::exists(dir.filePath("kidney_left.qv")));
-    EXPECT_TRUE(QFile::exists(dir.filePath("kidney_left-2.qv")));
+    // "Kidney left" is one file with "kidney/left" where case does not count.
+    EXPECT_TRUE(QFile::exists(dir.filePath("Kidney_left-2.qv")));
 }
 
 TEST(CliStudy, TableNamesTheStudysTimeUnit) {
@@ -232,7 +363,7 @@ TEST(CliStudy, TableNamesTheStudysTimeUnit) {
     dalcor::test::put_file(dir.filePath("hours.csv").toStdString(), kHoursCsv);
     const QString study = dir.filePath("hours.dalcor");
     ASSERT_EQ(run_cli({"study-import", dir.filePath("hours.csv"), study, "--mrl", "liver=0.2",
-                       "--mrl", "kidney/left=0.5", "--mrl", "kidney left=0.001", "--tmax", "50"})
+                       "--mrl", "kidney/left=0.5", "--mrl", "Kidney left=0.001", "--tmax", "50"})
                   .status,
               0);
     const ToolRun run = run_cli({"study", study});
@@ -248,6 +379,11 @@ TEST(CliStudy, TableNamesTheStudysTimeUnit) {
     EXPECT_TRUE(text.contains("no time up to tmax 50 hours: raise tmax")) << text.toStdString();
     EXPECT_TRUE(text.startsWith("withdrawal period of the product: none (no period for liver)"))
         << text.toStdString();
+    // The JSON says it beside the null figures too.
+    const QJsonObject kidney =
+        json_of(run_cli({"study", study, "--json"}))["tissues"][2].toObject();
+    EXPECT_EQ(kidney["regulatory"]["note"].toString(), "no time up to tmax 50 hours: raise tmax");
+    EXPECT_EQ(kidney["reason"].toString(), kidney["regulatory"]["note"].toString());
 }
 
 TEST(CliStudy, UnreadableStudyAndUsageErrors) {

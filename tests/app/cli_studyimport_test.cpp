@@ -107,10 +107,11 @@ TEST_F(CliStudyImport, RefusalsWriteNothing) {
              {"--mrl", "liver=0.5", "--below-loq", "zero"},
              64,
              "--below-loq is half, limit or drop"},
-            {"a limit the file needs",
+            {"a limit the file needs, as for import",
              {"--mrl", "liver=0.5", "--mrl", "kidney=1"},
-             2,
-             "study.csv: "},
+             64,
+             "study.csv: 1 value below the limit of quantification without a limit; give it "
+             "with --loq X"},
         },
         out_);
     const ToolRun missing =

@@ -375,6 +375,11 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("\xFF\xFEt\0i\0", 6),
                     {},
                     "the file is written in UTF-16; save it from the spreadsheet as CSV (UTF-8)"},
+        RefusalCase{"Utf16WithoutMark",
+                    std::string("t\0i\0m\0e\0,\0c\0", 12),
+                    {},
+                    "the file is written in UTF-16 without a byte-order mark; save it from the "
+                    "spreadsheet as CSV (UTF-8)"},
         RefusalCase{"Utf32",
                     std::string("\xFF\xFE\0\0t\0\0\0", 8),
                     {},

@@ -164,6 +164,66 @@ TEST(ParseDataFileText, FieldRules) {
     EXPECT_EQ(d.exp_no, "E");
 }
 
+// What the CSV import and the raw data grid refuse, the ".qv" reader refuses too, with the line:
+// numbers beyond a double's range (which would stand as the largest double or as 0), times
+// below 0 and two groups at one time. Files in a wide encoding are named as such.
+TEST(ParseDataFileText, RefusesWhatTheOtherReadersRefuse) {
+    const auto file = [](const std::string& times, const std::string& first_conc) {
+        return "E\r\nD\r\nS\r\nT\r\n 6 \r\n 3 \r\n 2 \r\n 2 \r\n 2 \r\n" + times + first_conc +
+               "\r\n 8\r\n 5\r\n 4\r\n 2\r\n 1\r\n";
+    };
+    const std::string times = " 1\r\n 2\r\n 3\r\n";
+    const auto utf16 = [](const std::string& text, bool big_endian) {
+        std::string wide;
+        for (char c : text) {
+            wide += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+        }
+        return wide;
+    };
+    const std::string ascii = file(times, " 9");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"HugeConcentration", file(times, "1e999"),
+         "line 13: the concentration of animal 1 in group 1 is \"1e999\", which lies beyond the "
+         "range of the computer's numbers"},
+        {"NegativeHugeConcentration", file(times, "-1E999"),
+         "line 13: the concentration of animal 1 in group 1 is \"-1E999\", which lies beyond"},
+        {"TinyConcentration", file(times, "1e-400"),
+         "line 13: the concentration of animal 1 in group 1 is \"1e-400\", which lies beyond"},
+        {"HugeTime", file(" 1\r\n 1D400\r\n 3\r\n", " 9"),
+         "line 11: the time of group 2 is \"1D400\", which lies beyond"},
+        {"NegativeTime", file(" 1\r\n-2\r\n 3\r\n", " 9"),
+         "line 11: the time of group 2 is -2; a time cannot be negative"},
+        {"TwoGroupsAtOneTime", file(" 1\r\n 2\r\n 1.0\r\n", " 9"),
+         "line 12: the time of group 3 is 1, as is the time of group 1; each group needs its own "
+         "time"},
+        {"Utf16LittleEndianWithoutMark", utf16(ascii, false),
+         "the file is written in UTF-16 without a byte-order mark; a data file is text in UTF-8 "
+         "or Windows-1252"},
+        {"Utf16BigEndianWithoutMark", utf16(ascii, true),
+         "the file is written in UTF-16 without a byte-order mark"},
+        {"Utf16WithMark", "\xFF\xFE" + utf16(ascii, false), "the file is written in UTF-16;"},
+    };
+    for (const Case& c : cases) {
+        DataSet d;
+        const auto result = parse_data_file_text(c.bytes, d);
+        ASSERT_FALSE(result) << c.name;
+        EXPECT_TRUE(result.error().starts_with(c.reason)) << c.name << ": " << result.error();
+    }
+    // Zero is no negative time, and the smallest and largest doubles are numbers.
+    DataSet d;
+    ASSERT_TRUE(
+        parse_data_file_text(file("-0\r\n 2\r\n 1.7976931348623157e308\r\n", "4.9e-324"), d));
+    EXPECT_EQ(d.group_time[1], 0);
+    EXPECT_FALSE(std::signbit(d.group_time[1]));
+    EXPECT_EQ(d.group_time[3], std::numeric_limits<double>::max());
+    EXPECT_EQ(d.conc[1][1], std::numeric_limits<double>::denorm_min());
+}
+
 TEST(ParseDataFileText, CellsBeyondTheCountsKeepTheirValues) {
     DataSet d;
     d.conc[3][1] = 42;
@@ -369,7 +429,9 @@ TEST(DataFileText, RandomDataSetsRoundTrip) {
         d.ntot = static_cast<int>(random() % (kMaxObservations + 1));
         for (int g = 1; g <= d.gtot; ++g) {
             d.group_size[g] = static_cast<int>(random() % (kMaxAnimals + 1));
-            d.group_time[g] = std::ldexp(mantissa(random), static_cast<int>(random() % 80) - 40);
+            // Times as the readers take them: none below 0 (distinct by chance).
+            d.group_time[g] =
+                std::ldexp(std::fabs(mantissa(random)), static_cast<int>(random() % 80) - 40);
             for (int a = 1; a <= d.group_size[g]; ++a) {
                 d.conc[a][g] = std::ldexp(mantissa(random), static_cast<int>(random() % 80) - 40);
             }
@@ -453,6 +515,27 @@ TEST_F(WriteDataFileTest, FailedSaveLeavesThePreviousFileIntact) {
 
     EXPECT_EQ(file_bytes(path), "previous contents");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+}
+
+// What the reader refuses is never written: the previous file stays.
+TEST_F(WriteDataFileTest, TimesTheReaderRefusesAreNotSaved) {
+    const fs::path path = folder_ / "study.qv";
+    put_file(path, "old");
+    for (const auto& [times, reason] :
+         {std::pair{std::array{1.0, 2.0, 1.0},
+                    "the time of group 3 is 1, as is the time of group 1; each group needs its "
+                    "own time"},
+          std::pair{std::array{1.0, -0.5, 3.0},
+                    "the time of group 2 is -.5; a time cannot be negative"}}) {
+        DataSet d = test::worked_example_data();
+        for (int g = 1; g <= 3; ++g) {
+            d.group_time[g] = times[g - 1];
+        }
+        const auto written = write_data_file(path, d);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), std::string("the data set cannot be saved: ") + reason);
+        EXPECT_EQ(file_bytes(path), "old");
+    }
 }
 
 TEST_F(WriteDataFileTest, ReplacedFileKeepsItsPermissions) {

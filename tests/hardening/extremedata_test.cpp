@@ -104,14 +104,22 @@ TEST(LongTexts, NumberAndFileReadersEnd) {
     EXPECT_EQ(parse_number(digits), kHuge);
     EXPECT_EQ(leading_number("." + digits), 1.0);
 
-    // A line of 60 000 digits (a data file line may be longer) as the first time.
-    const std::string file = "a\r\nb\r\nc\r\nd\r\n 6 \r\n 3 \r\n 2 \r\n 2 \r\n 2 \r\n" +
-                             digits.substr(0, 60000) + "\r\n 1\r\n 2\r\n" +
-                             " 9\r\n 8\r\n 5\r\n 4\r\n 2\r\n 1\r\n";
+    // A line of 60 000 digits (a data file line may be longer) as the first time: as a number
+    // beyond the range of a double it is refused, as a fraction it reads.
+    const auto file = [](const std::string& first_time) {
+        return "a\r\nb\r\nc\r\nd\r\n 6 \r\n 3 \r\n 2 \r\n 2 \r\n 2 \r\n" + first_time +
+               "\r\n 2\r\n 3\r\n" + " 9\r\n 8\r\n 5\r\n 4\r\n 2\r\n 1\r\n";
+    };
     AppState state;
-    const auto read = parse_data_file_text(file, state.data);
+    const auto huge = parse_data_file_text(file(digits.substr(0, 60000)), state.data);
+    ASSERT_FALSE(huge.has_value());
+    EXPECT_NE(huge.error().find("line 10: the time of group 1 is \"9999"), std::string::npos);
+    EXPECT_NE(huge.error().find("lies beyond the range of the computer's numbers"),
+              std::string::npos)
+        << huge.error();
+    const auto read = parse_data_file_text(file("." + digits.substr(0, 59999)), state.data);
     ASSERT_TRUE(read.has_value()) << read.error();
-    EXPECT_EQ(state.data.group_time[1], kHuge);
+    EXPECT_EQ(state.data.group_time[1], 1.0);
 }
 
 }  // namespace

@@ -93,6 +93,9 @@ TEST(PdfOutputTest, ReportReadsBackWithItsTwoParts) {
     const auto pages = pdf_pages(path);
     ASSERT_GE(pages.size(), 2);
     EXPECT_EQ(pages.front()[0], "1 report of : /data/study.qv");
+    // pdftotext reads the font's "ff" and "fi" as ligatures; NFKC takes them apart again.
+    EXPECT_EQ(pages.front()[1].normalized(QString::NormalizationForm_KC),
+              "SHA-256 of the file: " + QString(64, 'f'));
     EXPECT_TRUE(pages.front().contains("Experiment date :2004 Total Number of animals: 30"));
     const QStringList& last = pages.back();
     EXPECT_EQ(last[0], QString("%1 report of : /data/study.qv").arg(pages.size()));

@@ -95,6 +95,7 @@ Lines second_part(const std::string& page) {
     };
     return {
         at({{1, page}, {57, "report of : /data/study.qv"}}),
+        "    SHA-256 of the file: " + std::string(64, 'f'),
         kRule,
         "",
         at({{29, "A N O V A - R E S U L T S"}}),
@@ -136,6 +137,7 @@ Lines second_part(const std::string& page) {
         label("MRL=", " 2 "),
         "",
         label("QV=", "-1 "),
+        at({{15, "no time up to tmax 50: raise tmax"}}),
     };
 }
 
@@ -144,13 +146,15 @@ TEST(ReportTest, FirstPartDiffersFromTheListingWhereItShould) {
     const auto pages = page_lines(testing::report_pages(state));
     ASSERT_EQ(pages.size(), 2u);
     const Lines& first = pages[0];
-    ASSERT_EQ(first.size(), 8u + 3 * 13);
+    ASSERT_EQ(first.size(), 9u + 3 * 13);
     EXPECT_EQ(first[0], at({{1, " 1 "}, {57, "report of : /data/study.qv"}}));
-    EXPECT_EQ(first[1], kRule);
-    EXPECT_EQ(first[4],
+    // The file's digest, as the assessment report gives it; none for data no file holds.
+    EXPECT_EQ(first[1], "    SHA-256 of the file: " + std::string(64, 'f'));
+    EXPECT_EQ(first[2], kRule);
+    EXPECT_EQ(first[5],
               at({{1, "    Experiment date  :2004"}, {29, "Total Number of animals: 30 "}}))
         << "one comma before the animal count, where the listing has two";
-    EXPECT_EQ(first[10], animal(" 1 ", " 10 ", " 101 ")) << "the corrected values of the run";
+    EXPECT_EQ(first[11], animal(" 1 ", " 10 ", " 101 ")) << "the corrected values of the run";
     EXPECT_EQ(first.back(), kRule);
 }
 
@@ -163,8 +167,8 @@ TEST(ReportTest, SecondPartStartsOnANewPage) {
 TEST(ReportTest, SecondPartShowsThePageNumberAfterAFirstPartOfTwoSheets) {
     const auto pages = page_lines(testing::report_pages(testing::three_groups_of_ten(), 44));
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_EQ(pages[1].size(), 3u) << "the first part runs on without a page line of its own";
-    EXPECT_EQ(pages[1][0], animal(" 4 ", " 30 ", " 109 "));
+    EXPECT_EQ(pages[1].size(), 4u) << "the first part runs on without a page line of its own";
+    EXPECT_EQ(pages[1][1], animal(" 4 ", " 30 ", " 109 "));
     EXPECT_EQ(pages[2], second_part(" 3 "));
 }
 
@@ -173,8 +177,8 @@ TEST(ReportTest, UndefinedStatisticsPrintAsUndefined) {
     state.results.f_lof.reset();
     state.results.corr.reset();
     const auto second = page_lines(testing::report_pages(state))[1];
-    EXPECT_EQ(second[20], at({{15, "CORR="}, {29, " undefined "}}));
-    EXPECT_EQ(second[25], at({{15, "F-test"}, {29, " undefined ( 1 / 27 )n.s."}}));
+    EXPECT_EQ(second[21], at({{15, "CORR="}, {29, " undefined "}}));
+    EXPECT_EQ(second[26], at({{15, "F-test"}, {29, " undefined ( 1 / 27 )n.s."}}));
 }
 
 }  // namespace

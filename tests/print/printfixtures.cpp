@@ -68,6 +68,7 @@ AppState three_groups_of_ten() {
     r.sw_w = 0.96;
     r.sw_text = "p>0.10";
     r.withdrawal_time = std::nullopt;
+    r.input.tmax = 50;
     r.run_done = true;
     record_analysed_input(state);
     return state;

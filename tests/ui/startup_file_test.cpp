@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include "ui/framework/objectnames.h"
@@ -53,6 +56,38 @@ TEST(StartArguments, NameAFileOrAUsageError) {
             EXPECT_EQ(start.file->folder, c.folder);
             EXPECT_EQ(start.file->name, c.name);
         }
+    }
+}
+
+// The usage errors come before QApplication, which without a display would end the program with a
+// plugin message and status 134; Qt's own options are no usage error.
+TEST(StartArguments, UsageErrorsNeedNoDisplay) {
+    const QString dalcor = QFileInfo(QStringLiteral(DALCOR_CLI)).dir().filePath("dalcor");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(name);
+    }
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, 64, "dalcor: unrecognized option '--bogus'\n"},
+        {{"-platform", "offscreen", "--bogus"}, 64, "dalcor: unrecognized option '--bogus'\n"},
+        {{"--style=fusion", "a.qv", "b.qv"}, 64, "dalcor: extra operand 'b.qv'\n"},
+        {{"--version"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(dalcor, c.arguments);
+        ASSERT_TRUE(process.waitForFinished(20000)) << c.arguments.join(' ').toStdString();
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(process.exitCode(), c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(c.error.isEmpty() ? err.isEmpty() : err.startsWith(c.error))
+            << err.toStdString();
     }
 }
 

@@ -120,8 +120,9 @@ TEST_F(StudyImportTest, RefusedFileSaysWhy) {
     file.close();
     StudyWindow* window = open_window();
     window->import_study_csv_file(path);
-    EXPECT_EQ(prompts.messages(),
-              QStringList{"file cannot be imported!!!\nrow 2, column 2: \"x\" is no time"});
+    EXPECT_EQ(
+        prompts.messages(),
+        QStringList{"file cannot be imported!!!\nrow 2, column 2: the time \"x\" is no number"});
     EXPECT_FALSE(window->model()->has_study());
 }
 

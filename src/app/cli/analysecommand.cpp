@@ -19,16 +19,20 @@ namespace {
 
 constexpr CommandHelp kHelp{
     "analyse", "FILE.qv... --mrl X [OPTION]...",
-    "Analyse \".qv\" files as the \"Analyse\" command does and print the results. With more\n"
-    "than one file, --json writes one JSON object a line (JSON Lines), each starting with\n"
-    "\"file\"; a file that cannot be read gives a line with \"file\" and \"error\" and the run\n"
-    "goes on. The text output puts a line \"==> FILE <==\" before each file's results.",
+    "Analyse \".qv\" files as the \"Analyse\" command does and print the results. The text\n"
+    "output puts a line \"==> FILE <==\" before each file's results, one file or many.\n"
+    "--jsonl writes one JSON object a line (JSON Lines), each starting with \"file\", for any\n"
+    "number of files; --json does so too with more than one file or with --jobs, and writes\n"
+    "one object with the sensitivity for a single file without --jobs. A file that cannot\n"
+    "be read gives a line with \"file\" and \"error\" and the run goes on.",
     "      --mrl X        maximum residue limit (above 0); required\n"
     "      --factor F     correction factor (default 1)\n"
     "      --tmax T       end of the withdrawal-time search (default 50, at most\n"
     "                     100000)\n"
     "      --percentile P percentile the tolerance limit covers: 95 (default) or 99\n"
-    "      --json         print JSON: one object, or one a line for several files\n"
+    "      --json         print JSON: one object for one file, one a line for several files\n"
+    "                     or with --jobs\n"
+    "      --jsonl        print JSON Lines: one object a line, each with \"file\", always\n"
     "      --jobs N       analyse N files at once (default 1); the output keeps the order\n"};
 
 constexpr std::string_view kError = "dalcor-cli analyse: ";
@@ -38,6 +42,7 @@ struct Texts {
     std::vector<std::string> files;
     std::optional<std::string> mrl, factor, tmax, percentile, jobs;
     bool json = false;
+    bool jsonl = false;
 };
 
 // A number option into `value`; the message when it is no number.
@@ -72,8 +77,11 @@ std::optional<std::string> read_request(const Texts& texts, AnalyseRequest& requ
     if (texts.files.empty()) {
         return "expected at least 1 file\n" + usage_line(kHelp);
     }
-    request.json = texts.json;
-    request.batch = texts.files.size() > 1;
+    // The form of the output never hangs on how many files a pattern matched: text always has
+    // its header lines, --jsonl always gives JSON Lines; only --json of one file without --jobs
+    // gives the single object.
+    request.json = texts.json || texts.jsonl;
+    request.batch = !request.json || texts.jsonl || texts.files.size() > 1 || texts.jobs;
     if (!texts.mrl) {
         return "--mrl is required\n" + usage_line(kHelp);
     }
@@ -119,7 +127,8 @@ int analyse_command(const CommandLine& line) {
                               {"--tmax", &texts.tmax},
                               {"--percentile", &texts.percentile},
                               {"--jobs", &texts.jobs},
-                              {"--json", &texts.json}};
+                              {"--json", &texts.json},
+                              {"--jsonl", &texts.jsonl}};
     if (const auto status = parse_arguments(options, line, kHelp, kError)) {
         return *status;
     }

@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "cli/commandinput.h"
 #include "cli/console.h"
+#include "cli/datasetjson.h"
 #include "cli/jsonwriter.h"
 #include "cli/regulatoryjson.h"
 #include "cli/resultsjson.h"
@@ -124,7 +125,8 @@ int analyse_loaded(const std::string& file, const AnalyseRequest& request, Study
     }
     print_summary(outcome, result.out);
     if (const auto figures = regulatory::compute_regulatory_figures(state); figures.available) {
-        append_regulatory_text(result.out, figures);
+        append_regulatory_text(result.out, figures,
+                               withdrawal_note(figures, shortest_text(state.results.input.tmax)));
     }
     if (outcome.message) {
         if (request.batch) {

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "cli/datasetjson.h"
+#include "data/messages.h"
+#include "data/messagetext.h"
 
 namespace dalcor::cli {
 
@@ -38,8 +40,29 @@ void append_line(std::string& out, std::string_view label, const std::string& va
 
 }  // namespace
 
-void write_regulatory_json(JsonWriter& out, const RegulatoryFigures& f,
-                           std::string_view period_key) {
+std::string withdrawal_note(const RegulatoryFigures& f, std::string_view tmax) {
+    if (!f.available) {
+        return {};
+    }
+    const bool formula = f.withdrawal_time.has_value();
+    const bool exact = f.exact_withdrawal_time.has_value();
+    const bool exact_by_tmax = f.exact_note == regulatory::kNoTimeUpToTmax;
+    if (!formula && (exact_by_tmax || f.exact_note.empty())) {
+        return exact ? filled(messages::kNoTimeUpToTmaxByFormula, {tmax})
+                     : filled(messages::kNoTimeUpToTmaxRaise, {tmax});
+    }
+    if (!formula) {
+        return filled(messages::kNoTimeUpToTmaxByFormula, {tmax}) +
+               "; exact tolerance limit: " + f.exact_note;
+    }
+    if (!exact) {
+        return exact_by_tmax ? filled(messages::kNoTimeUpToTmaxByExactLimit, {tmax}) : f.exact_note;
+    }
+    return {};
+}
+
+void write_regulatory_json(JsonWriter& out, const RegulatoryFigures& f, std::string_view period_key,
+                           std::string_view note) {
     // The members in byte order of their names, the order scripts have always seen.
     out.begin_object();
     out.key("exact");
@@ -49,6 +72,12 @@ void write_regulatory_json(JsonWriter& out, const RegulatoryFigures& f,
     out.key("withdrawal_time");
     write_number(out, f.exact_withdrawal_time);
     out.end_object();
+    out.key("note");
+    if (note.empty()) {
+        out.null();
+    } else {
+        out.string(note);
+    }
     out.key("p_values");
     out.begin_object();
     out.key("bartlett");
@@ -72,10 +101,13 @@ void write_regulatory_json(JsonWriter& out, const RegulatoryFigures& f,
     out.end_object();
 }
 
-void append_regulatory_text(std::string& out, const RegulatoryFigures& f) {
+void append_regulatory_text(std::string& out, const RegulatoryFigures& f, std::string_view note) {
     append_line(out, "withdrawal period", days_text(f.withdrawal_period_days));
     append_line(out, "exact withdrawal time", optional_text(f.exact_withdrawal_time));
     append_line(out, "exact withdrawal period", days_text(f.exact_withdrawal_period_days));
+    if (!note.empty()) {
+        append_line(out, "note", std::string(note));
+    }
     append_line(out, "p lack of fit", optional_text(f.lack_of_fit.p));
     append_line(out, "p cochran",
                 optional_text(f.cochran.p) +

@@ -31,6 +31,12 @@ void write_settings_json(JsonWriter& out, const AnalysisSettings& settings) {
     out.number(settings.factor);
     out.key("mrl");
     out.number(settings.mrl);
+    out.key("percentile");
+    if (settings.z_value == kZ95 || settings.z_value == kZ99) {
+        out.integer(settings.z_value == kZ99 ? 99 : 95);
+    } else {
+        out.null();
+    }
     out.key("tmax");
     out.number(settings.tmax);
     out.key("z_value");
@@ -186,7 +192,9 @@ void write_analysis_json(JsonWriter& out, const AppState& state, const RunOutcom
         out.null();
     }
     out.key("regulatory");
-    write_regulatory_json(out, regulatory::compute_regulatory_figures(state));
+    const auto figures = regulatory::compute_regulatory_figures(state);
+    write_regulatory_json(out, figures, "withdrawal_period_days",
+                          withdrawal_note(figures, shortest_text(state.results.input.tmax)));
     out.key("results");
     write_results_json(out, state);
     if (sensitivity) {

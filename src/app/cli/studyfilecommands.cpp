@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -14,8 +15,10 @@
 #include "cli/console.h"
 #include "cli/datasetjson.h"
 #include "cli/options.h"
+#include "data/atomicfile.h"
 #include "data/datafile.h"
 #include "data/filereader.h"
+#include "data/sha256.h"
 #include "data/study/studycsv.h"
 #include "data/study/studyfile.h"
 #include "data/study/studyqv.h"
@@ -39,21 +42,27 @@ constexpr CommandHelp kImportHelp{
     "      --tmax T           end of the withdrawal-time search, at most 100000 (default 50\n"
     "                         days or 1200 hours)\n"
     "      --percentile P     95 (default) or 99\n"
-    "      --loq X            limit of quantification for cells such as \"<LOQ\"\n"
-    "      --lod Y            limit of detection for cells such as \"<LOD\" or \"ND\"\n"
+    "      --loq X            limit of quantification for cells such as \"<LOQ\" or \"ND\"\n"
+    "      --lod Y            limit of detection for cells such as \"<LOD\" or \"BLD\"\n"
     "      --below-loq R      half (default), limit or drop: what a value below a limit becomes\n"};
 
 constexpr CommandHelp kJoinHelp{
     "study-join", "OUT.dalcor A.qv B.qv... --mrl TISSUE=X...",
     "Join \".qv\" files into one study file, one tissue a file, named by the file's tissue\n"
-    "text; the animals are named by group and place (\"g2a3\").",
-    "      --mrl T=X          maximum residue limit X of tissue T; one for every tissue\n"};
+    "text; the animals are named by group and place (\"g2a3\"). A file that study-split wrote\n"
+    "and that is unchanged since (its folder's dalcor-split.json says so) gives back its tissue\n"
+    "as the study held it: MRL, unit, factor, tmax, limits, rules, animals, assays and\n"
+    "exclusions, with the study's time unit, percentile and texts.",
+    "      --mrl T=X          maximum residue limit X of tissue T; one for every tissue that no\n"
+    "                         study-split record gives (it replaces the record's)\n"};
 
 constexpr CommandHelp kSplitHelp{
     "study-split", "FILE.dalcor FOLDER",
     "Write every tissue of a study that fits a \".qv\" file (3 to 7 time points, 2 to 15\n"
-    "animals at each, after the data rules) as FOLDER/TISSUE.qv; the tissues that do not fit\n"
-    "are named on standard error with the reason.",
+    "animals at each, after the data rules) as FOLDER/TISSUE.qv, and what the \".qv\" files\n"
+    "cannot hold as FOLDER/dalcor-split.json, from which study-join restores the study. Only\n"
+    "new files are written: when one of these names (in any case) exists in FOLDER, nothing is.\n"
+    "The tissues that do not fit are named on standard error with the reason (exit status 1).",
     ""};
 
 // "liver=0.5" into the tissue and its MRL; the message when it is not that.
@@ -198,16 +207,119 @@ std::string file_name_of(const std::string& tissue) {
     return name.empty() ? "tissue" : name;
 }
 
+std::string folded(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
 // "liver.qv", or "liver-2.qv" when another tissue's name came out the same ("liver 1" and
-// "liver_1"), so that no tissue's file replaces another's.
+// "liver_1", or "Liver" and "liver", which are one file where case does not count), so that no
+// tissue's file replaces another's.
 std::string unique_file_name(const std::string& tissue, std::set<std::string>& used) {
     const std::string base = file_name_of(tissue);
     std::string name = base + ".qv";
-    for (int n = 2; !used.insert(name).second; ++n) {
+    for (int n = 2; !used.insert(folded(name)).second; ++n) {
         name = base + "-" + std::to_string(n) + ".qv";
     }
     return name;
 }
+
+struct SplitTarget {
+    const study::Tissue* tissue;
+    std::string file;  // in the folder
+    DataSet data;
+};
+
+// study-split writes only files that do not exist yet: a file, a folder or a link (even one that
+// leads nowhere) of a name it would write, or of one that differs from it only in case, is
+// named, and nothing is written.
+std::optional<std::string> names_taken(const fs::path& folder,
+                                       const std::vector<SplitTarget>& targets) {
+    std::error_code code;
+    if (!fs::exists(fs::symlink_status(folder, code))) {
+        return std::nullopt;
+    }
+    std::set<std::string> wanted{folded(std::string(study::kSplitRecordName))};
+    for (const SplitTarget& target : targets) {
+        wanted.insert(folded(target.file));
+    }
+    std::vector<std::string> taken;
+    fs::directory_iterator entries(folder, code);
+    if (code) {
+        return visible(folder.string()) + ": the folder cannot be read: " + code.message();
+    }
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (wanted.contains(folded(name))) {
+            taken.push_back(visible((folder / name).string()));
+        }
+    }
+    if (taken.empty()) {
+        return std::nullopt;
+    }
+    std::sort(taken.begin(), taken.end());
+    std::string list;
+    for (const std::string& name : taken) {
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    return "nothing is written: " + list + (taken.size() == 1 ? " exists" : " exist") +
+           " already (study-split writes only new files)";
+}
+
+// The record's tissue, by the data rules, is the data set of the file with that digest: the record
+// speaks for the file's data, not only for its name.
+bool gives_the_file(const study::SplitRecord& record, std::size_t entry,
+                    const std::string& sha256) {
+    const study::Tissue& tissue = record.study.tissues[entry];
+    const auto data = study::tissue_data_set(record.study, tissue,
+                                             study::prepare_tissue(tissue, record.study.time_unit));
+    return data && sha256_hex(data_file_text(*data)) == sha256;
+}
+
+// The records study-split leaves beside its ".qv" files, read once a folder.
+class SplitRecords {
+  public:
+    struct Found {
+        const study::SplitRecord* record = nullptr;  // none in the file's folder
+        std::optional<std::size_t> entry;            // the file's tissue in it
+        fs::path record_path;
+    };
+
+    Expected<Found> find(const fs::path& qv) {
+        const fs::path path = qv.parent_path() / std::string(study::kSplitRecordName);
+        auto known = records_.find(path);
+        if (known == records_.end()) {
+            std::optional<study::SplitRecord> record;
+            const auto bytes = read_file_bytes(path, study::kMaxStudyFileBytes);
+            if (bytes) {
+                auto parsed = study::parse_split_record(*bytes);
+                if (!parsed) {
+                    return unexpected(visible(path.string()) + ": " + parsed.error());
+                }
+                record = std::move(*parsed);
+            } else if (!bytes.error().missing) {
+                return unexpected(visible(path.string()) + ": " + bytes.error().reason);
+            }
+            known = records_.emplace(path, std::move(record)).first;
+        }
+        Found found;
+        found.record_path = path;
+        if (known->second) {
+            found.record = &*known->second;
+            const std::string name = qv.filename().string();
+            for (std::size_t k = 0; k < found.record->files.size(); ++k) {
+                if (found.record->files[k].file == name) {
+                    found.entry = k;
+                }
+            }
+        }
+        return found;
+    }
+
+  private:
+    std::map<fs::path, std::optional<study::SplitRecord>> records_;
+};
 
 }  // namespace
 
@@ -226,6 +338,7 @@ int study_import_command(const CommandLine& line) {
         return kExitUsage;
     }
     study::StudyCsvOptions o;
+    o.count_missing_limits = true;
     if (auto error = import_options(t, o)) {
         complain(kError, *error + "\n" + usage_line(kImportHelp));
         return kExitUsage;
@@ -240,6 +353,18 @@ int study_import_command(const CommandLine& line) {
     if (!read) {
         complain(kError, visible(t.files[0]) + ": " + read.error());
         return kExitFile;
+    }
+    // The file is sound; the command line lacks a limit it needs, as for `import`.
+    for (const auto& [count, limit, option] :
+         {std::tuple{read->cells_without_loq, "quantification", "--loq X"},
+          std::tuple{read->cells_without_lod, "detection", "--lod Y"}}) {
+        if (count > 0) {
+            complain(kError, visible(t.files[0]) + ": " + std::to_string(count) +
+                                 (count == 1 ? " value" : " values") + " below the limit of " +
+                                 limit + " without a limit; give it with " + option + "\n" +
+                                 usage_line(kImportHelp));
+            return kExitUsage;
+        }
     }
     if (!read->without_mrl.empty()) {
         std::string names;
@@ -289,20 +414,34 @@ int study_join_command(const CommandLine& line) {
     }
     Study joined;
     std::set<std::string> names;
+    SplitRecords records;
+    std::string restored_lines;
     for (std::size_t i = 1; i < files.size(); ++i) {
         DataSet data;
-        if (!read_or_complain(files[i], data, kError)) {
+        const auto read = read_data_file(fs::path(files[i]), data);
+        if (!read) {
+            complain(kError, files[i] + ": " + read.error().reason);
             return kExitFile;
         }
-        const auto mrl = std::find_if(mrls.begin(), mrls.end(),
-                                      [&](const auto& m) { return m.first == data.tissue; });
-        if (mrl == mrls.end()) {
-            complain(kError, "--mrl is missing for " + visible(data.tissue) + " (" +
-                                 visible(files[i]) + ")\n" + usage_line(kJoinHelp));
+        auto kept = records.find(fs::path(files[i]));
+        if (!kept) {
+            complain(kError, kept.error());
+            return kExitFile;
+        }
+        const study::SplitRecord* record = kept->record;
+        const std::optional<std::size_t> entry = kept->entry;
+        const bool unchanged = entry && record->files[*entry].sha256 == read->sha256 &&
+                               gives_the_file(*record, *entry, read->sha256);
+        const std::string name = unchanged ? record->study.tissues[*entry].name : data.tissue;
+        const auto mrl =
+            std::find_if(mrls.begin(), mrls.end(), [&](const auto& m) { return m.first == name; });
+        if (mrl == mrls.end() && !entry) {
+            complain(kError, "--mrl is missing for " + visible(name) + " (" + visible(files[i]) +
+                                 ")\n" + usage_line(kJoinHelp));
             return kExitUsage;
         }
-        if (!names.insert(data.tissue).second) {
-            complain(kError, visible(files[i]) + ": the tissue " + visible(data.tissue) +
+        if (!names.insert(name).second) {
+            complain(kError, visible(files[i]) + ": the tissue " + visible(name) +
                                  " is in an earlier file too");
             return kExitFile;
         }
@@ -310,21 +449,63 @@ int study_join_command(const CommandLine& line) {
             joined.experiment = data.exp_no;
             joined.date = data.exp_date;
             joined.species = data.species;
+            if (record) {
+                joined.product = record->study.product;
+                joined.notes = record->study.notes;
+                joined.time_unit = record->study.time_unit;
+                joined.percentile = record->study.percentile;
+            }
         } else {
+            // A tissue of another time unit or percentile would be analysed wrongly in this one.
+            if (record && (record->study.time_unit != joined.time_unit ||
+                           record->study.percentile != joined.percentile)) {
+                complain(kError, visible(files[i]) +
+                                     ": its study-split record gives another time "
+                                     "unit or percentile than the first file");
+                return kExitFile;
+            }
             warn_other_texts(files[i], data, joined, kError);
         }
-        auto tissue = study::data_set_tissue(data, mrl->second);
-        if (!tissue) {
-            complain(kError, visible(files[i]) + ": " + tissue.error());
-            return kExitFile;
+        const study::Tissue* recorded = entry ? &record->study.tissues[*entry] : nullptr;
+        const double tissue_mrl = mrl != mrls.end() ? mrl->second : recorded->mrl;
+        study::Tissue tissue;
+        if (unchanged) {
+            tissue = *recorded;
+            tissue.mrl = tissue_mrl;
+            restored_lines += visible(files[i]) + ": tissue " + visible(name) +
+                              " as study-split wrote it, from " +
+                              visible(kept->record_path.string()) + "\n";
+        } else {
+            auto made = study::data_set_tissue(data, tissue_mrl);
+            if (!made) {
+                complain(kError, visible(files[i]) + ": " + made.error());
+                return kExitFile;
+            }
+            tissue = std::move(*made);
+            if (recorded) {
+                // The file changed since study-split wrote it: its data are taken as they are now.
+                tissue.unit = recorded->unit;
+                tissue.factor = recorded->factor;
+                tissue.tmax = recorded->tmax;
+                complain(
+                    kError,
+                    visible(files[i]) + ": the file and study-split's record of it (" +
+                        visible(kept->record_path.string()) +
+                        ") no longer agree: the tissue is made from the file as it is now, one "
+                        "assay an animal named by group and place; only its unit, "
+                        "factor and tmax come from the record");
+            }
         }
-        joined.tissues.push_back(std::move(*tissue));
+        joined.tissues.push_back(std::move(tissue));
     }
     if (const auto unused = unused_mrls(mrls, names)) {
         complain(kError, *unused + "\n" + usage_line(kJoinHelp));
         return kExitUsage;
     }
-    return write_or_complain(files[0], joined, kError) ? kExitOk : kExitFile;
+    if (!write_or_complain(files[0], joined, kError)) {
+        return kExitFile;
+    }
+    return write_out(restored_lines) ? kExitOk : kExitFile;
 }
 
 int study_split_command(const CommandLine& line) {
@@ -342,30 +523,50 @@ int study_split_command(const CommandLine& line) {
         complain(kError, visible(files[0]) + ": " + read.error());
         return kExitFile;
     }
-    std::error_code code;
-    fs::create_directories(fs::path(files[1]), code);
-    if (code) {
-        complain(kError, visible(files[1]) + ": the folder cannot be made: " + code.message());
-        return kExitFile;
-    }
     int status = kExitOk;
     std::set<std::string> used;
-    std::string written_lines;
+    std::vector<SplitTarget> targets;
+    study::SplitRecord record;
+    record.study = *read;
+    record.study.tissues.clear();
     for (const study::Tissue& tissue : read->tissues) {
-        const auto data =
+        auto data =
             study::tissue_data_set(*read, tissue, study::prepare_tissue(tissue, read->time_unit));
         if (!data) {
             complain(kError, "tissue " + visible(tissue.name) + " is not written: it holds " +
                                  data.error());
+            status = kExitRunStopped;
             continue;
         }
-        const fs::path out = fs::path(files[1]) / unique_file_name(tissue.name, used);
-        const Expected<void> written = write_data_file(out, *data);
+        targets.push_back(SplitTarget{&tissue, unique_file_name(tissue.name, used), *data});
+    }
+    if (targets.empty()) {
+        return status;
+    }
+    const fs::path folder(files[1]);
+    if (const auto taken = names_taken(folder, targets)) {
+        complain(kError, *taken);
+        return kExitFile;
+    }
+    std::error_code code;
+    fs::create_directories(folder, code);
+    if (code) {
+        complain(kError, visible(files[1]) + ": the folder cannot be made: " + code.message());
+        return kExitFile;
+    }
+    std::string written_lines;
+    for (const SplitTarget& target : targets) {
+        const study::Tissue& tissue = *target.tissue;
+        const fs::path out = folder / target.file;
+        const Expected<void> written = write_data_file(out, target.data);
         if (!written) {
             complain(kError, visible(out.string()) + ": " + written.error());
             status = kExitFile;
             continue;
         }
+        record.study.tissues.push_back(tissue);
+        record.files.push_back(
+            study::SplitFile{target.file, sha256_hex(data_file_text(target.data))});
         // What a ".qv" file cannot hold, for analysing or joining it again.
         written_lines += visible(out.string()) + ": " + visible(tissue.name) + ", MRL " +
                          shortest_text(tissue.mrl) + (tissue.unit.empty() ? "" : " ") +
@@ -374,6 +575,17 @@ int study_split_command(const CommandLine& line) {
             written_lines += ", factor " + shortest_text(tissue.factor);
         }
         written_lines += ", tmax " + study::time_point_text(tissue.tmax, read->time_unit) + "\n";
+    }
+    if (!record.files.empty()) {
+        const fs::path out = folder / std::string(study::kSplitRecordName);
+        const Expected<void> written = write_file_atomically(out, study::split_record_text(record));
+        if (!written) {
+            complain(kError, visible(out.string()) + ": " + written.error());
+            status = kExitFile;
+        } else {
+            written_lines += visible(out.string()) +
+                             ": the rest of the study, which study-join of these files restores\n";
+        }
     }
     if (!write_out(written_lines)) {
         return kExitFile;

@@ -167,7 +167,7 @@ void write_tissue(JsonWriter& out, const study::Tissue& tissue,
     }
     out.key("regulatory");
     if (analysis.computed()) {
-        write_regulatory_json(out, analysis.figures, "withdrawal_period");
+        write_regulatory_json(out, analysis.figures, "withdrawal_period", analysis.reason);
     } else {
         out.null();
     }

@@ -248,27 +248,15 @@ class TableReader {
     // ---- cells ---------------------------------------------------------------------------
 
     Expected<double> number(const std::string& text, int row, int column, const std::string& item) {
-        const CellNumberScan scan = scan_cell_number(text, comma_allowed_);
-        const std::string at = place(row, column);
-        if (!scan.number) {
-            switch (scan.error) {
-                case CellNumberError::DecimalComma:
-                    return unexpected(
-                        at + item + " " + shown(text) +
-                        " has a decimal comma; a comma-separated file writes decimals with a "
-                        "point");
-                case CellNumberError::OutOfRange:
-                    return unexpected(at + item + " " + shown(text) +
-                                      " lies beyond the range of numbers");
-                case CellNumberError::NotANumber:
-                    break;
-            }
-            return unexpected(at + item + " " + shown(text) + " is no number");
+        double value = 0;
+        char mark = 0;
+        if (auto refusal = cell_number_refusal(text, comma_allowed_, item, value, mark)) {
+            return unexpected(place(row, column) + *refusal);
         }
-        if (auto mark = check_decimal_mark(scan.number->mark, text, row, column, item); !mark) {
-            return unexpected(mark.error());
+        if (auto checked = check_decimal_mark(mark, text, row, column, item); !checked) {
+            return unexpected(checked.error());
         }
-        return scan.number->value;
+        return value;
     }
 
     // A file writes its decimals one way: "1.234" beside "0,5" may be a thousand or a decimal.
@@ -302,9 +290,8 @@ class TableReader {
         if (!value) {
             return value;
         }
-        if (*value < 0) {
-            return unexpected(place(row, column) + "the time is " + message_number(*value) +
-                              "; a time cannot be negative");
+        if (auto refusal = time_refusal(*value)) {
+            return unexpected(place(row, column) + *refusal);
         }
         return *value + 0.0;  // -0 reads as 0
     }
@@ -337,9 +324,8 @@ class TableReader {
             return unexpected(conc.error());
         }
         a.conc = *conc;
-        if (!(a.conc > 0)) {
-            return unexpected(place(row, column) + "the concentration is " +
-                              message_number(a.conc) + "; a concentration must be greater than 0");
+        if (auto refusal = concentration_refusal(a.conc)) {
+            return unexpected(place(row, column) + *refusal);
         }
         return a;
     }
@@ -353,7 +339,7 @@ class TableReader {
         return unexpected(place(group.row, group.column) + "the time " +
                           message_number(group.time) + " is also the time of the group in row " +
                           std::to_string(other.row) + ", column " + std::to_string(other.column) +
-                          "; each group needs its own time");
+                          messages::kEachGroupItsOwnTime);
     }
 
     // ---- long layout ---------------------------------------------------------------------
@@ -670,6 +656,42 @@ Expected<CsvRead> read_checked(std::string_view bytes, const CsvImportOptions& o
 }
 
 }  // namespace
+
+std::optional<std::string> cell_number_refusal(std::string_view text, bool comma_allowed,
+                                               std::string_view item, double& value, char& mark) {
+    const CellNumberScan scan = scan_cell_number(text, comma_allowed);
+    if (scan.number) {
+        value = scan.number->value;
+        mark = scan.number->mark;
+        return std::nullopt;
+    }
+    const std::string cell = std::string(item) + " " + shown(text);
+    switch (scan.error) {
+        case CellNumberError::DecimalComma:
+            return cell +
+                   " has a decimal comma; a comma-separated file writes decimals with a point";
+        case CellNumberError::OutOfRange:
+            return cell + " lies beyond the range of numbers";
+        case CellNumberError::NotANumber:
+            break;
+    }
+    return cell + " is no number";
+}
+
+std::optional<std::string> time_refusal(double time) {
+    if (time < 0) {
+        return "the time is " + message_number(time) + messages::kTimeCannotBeNegative;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> concentration_refusal(double concentration) {
+    if (!(concentration > 0)) {
+        return "the concentration is " + message_number(concentration) +
+               messages::kConcentrationMustBePositive;
+    }
+    return std::nullopt;
+}
 
 Expected<CsvRead> read_csv(std::string_view bytes, const CsvImportOptions& options) {
     try {

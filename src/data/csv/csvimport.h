@@ -97,4 +97,14 @@ Expected<CsvRead> read_csv(std::string_view bytes, const CsvImportOptions& optio
 Expected<CsvRead> read_csv_file(const std::filesystem::path& path,
                                 const CsvImportOptions& options = {});
 
+// The rules of a cell that both CSV readers keep, the study import (data/study) and this one,
+// as refusals without the cell's place ("row 7, column 2: " goes in front); nothing when the
+// cell passes. `item` names what the cell holds ("the time"). A number is read as
+// scan_cell_number reads it; `value` receives it.
+std::optional<std::string> cell_number_refusal(std::string_view text, bool comma_allowed,
+                                               std::string_view item, double& value, char& mark);
+// A time below 0 and a concentration of 0 or below are refused.
+std::optional<std::string> time_refusal(double time);
+std::optional<std::string> concentration_refusal(double concentration);
+
 }  // namespace dalcor

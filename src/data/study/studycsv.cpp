@@ -4,8 +4,11 @@
 #include <map>
 
 #include "data/csv/csvcell.h"
+#include "data/csv/csvimport.h"
 #include "data/csv/csvnames.h"
 #include "data/csv/csvtable.h"
+#include "data/messages.h"
+#include "data/messagetext.h"
 #include "data/study/datarules.h"
 #include "data/textencoding.h"
 
@@ -33,9 +36,8 @@ Expected<std::string> decoded_text(std::string_view bytes) {
     if (bytes.empty()) {
         return unexpected("the file is empty");
     }
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        return unexpected(
-            "the file is written in UTF-16; save it from the spreadsheet as CSV (UTF-8)");
+    if (const auto wide = wide_encoding(bytes)) {
+        return unexpected(filled(messages::kFileInWideEncoding, {*wide}));
     }
     if (bytes.find('\0') != std::string_view::npos) {
         return unexpected("the file holds a zero byte: this is no text file but binary data");
@@ -169,7 +171,7 @@ class Importer {
         time_unit_ = options_.time_unit.value_or(
             unit_in_header(header_row.cells[header->time]).value_or(TimeUnit::Days));
         for (; r < table.rows.size(); ++r) {
-            if (auto refusal = data_row(table.rows[r], *header)) {
+            if (auto refusal = data_row(table.rows[r], *header, header_row)) {
                 return unexpected(*refusal);
             }
         }
@@ -207,9 +209,20 @@ class Importer {
         return false;
     }
 
-    std::optional<std::string> data_row(const CsvRow& row, const Header& header) {
+    std::optional<std::string> data_row(const CsvRow& row, const Header& header,
+                                        const CsvRow& header_row) {
         if (row.blank()) {
             return std::nullopt;
+        }
+        // A cell under no name of the header would be dropped; the single-tissue import refuses
+        // it too.
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            const bool named = c < header_row.cells.size() && !header_row.cells[c].empty();
+            if (!named && !row.cells[c].empty()) {
+                return place(row, c) +
+                       filled(messages::kCellBeyondHeader,
+                              {csv::shown(row.cells[c]), std::to_string(header_row.number)});
+            }
         }
         const auto cell = [&row](std::size_t c) {
             return c < row.cells.size() ? std::string_view(row.cells[c]) : std::string_view();
@@ -218,14 +231,21 @@ class Importer {
         if (animal.empty()) {
             return place(row, header.animal) + "no animal is given";
         }
-        const auto time = csv::scan_cell_number(cell(header.time), comma_allowed_);
-        if (!time.number) {
-            return place(row, header.time) + csv::shown(cell(header.time)) + " is no time";
+        if (cell(header.time).empty()) {
+            return place(row, header.time) + "the time is missing";
         }
+        const auto time = number(row, header.time, "the time");
+        if (!time) {
+            return time.error();
+        }
+        if (auto refusal = time_refusal(*time)) {
+            return place(row, header.time) + *refusal;
+        }
+        const double t = *time + 0.0;  // -0 reads as 0
         if (header.wide()) {
             for (const auto& [column, tissue] : header.tissue_columns) {
                 if (!cell(column).empty()) {
-                    if (auto refusal = value(row, column, tissue, animal, time.number->value)) {
+                    if (auto refusal = value(row, column, tissue, animal, t)) {
                         return refusal;
                     }
                 }
@@ -237,9 +257,36 @@ class Importer {
             return place(row, *header.tissue) + "no tissue is given";
         }
         if (cell(*header.concentration).empty()) {
-            return place(row, *header.concentration) + "no concentration is given";
+            return place(row, *header.concentration) + "the concentration is missing";
         }
-        return value(row, *header.concentration, tissue, animal, time.number->value);
+        return value(row, *header.concentration, tissue, animal, t);
+    }
+
+    // A number by the rule of the single-tissue import, its decimals written one way throughout.
+    Expected<double> number(const CsvRow& row, std::size_t column, std::string_view item) {
+        return number_text(row.cells[column], row, column, item);
+    }
+
+    Expected<double> number_text(std::string_view text, const CsvRow& row, std::size_t column,
+                                 std::string_view item) {
+        double value = 0;
+        char mark = 0;
+        if (auto refusal = cell_number_refusal(text, comma_allowed_, item, value, mark)) {
+            return unexpected(place(row, column) + *refusal);
+        }
+        if (mark != 0 && mark_ == 0) {
+            mark_ = mark;
+            mark_place_ =
+                "row " + std::to_string(row.number) + ", column " + std::to_string(column + 1);
+        } else if (mark != 0 && mark != mark_) {
+            const auto name = [](char m) { return m == ',' ? "comma" : "point"; };
+            return unexpected(place(row, column) + std::string(item) + " " + csv::shown(text) +
+                              " has a decimal " + name(mark) + ", but " + mark_place_ +
+                              " has a decimal " + name(mark_) +
+                              "; a file writes its decimals "
+                              "one way");
+        }
+        return value;
     }
 
     std::optional<std::string> value(const CsvRow& row, std::size_t column,
@@ -272,41 +319,54 @@ class Importer {
         return std::nullopt;
     }
 
+    // "ND" and "n.d." lie below the limit of quantification, as the single-tissue import reads
+    // them; "<LOD" and "BLD" below the limit of detection.
     Expected<Assay> assay_of(const CsvRow& row, std::size_t column) {
         const std::string& cell = row.cells[column];
         const std::string word = lower_squeezed(cell);
-        if (word == "<lod" || word == "nd" || word == "n.d." || word == "n.d" || word == "bld") {
+        if (word == "<lod" || word == "bld") {
             if (!options_.lod) {
-                return unexpected(place(row, column) + csv::shown(cell) +
-                                  " lies below the limit of detection, which is not given");
+                if (!options_.count_missing_limits) {
+                    return unexpected(place(row, column) + csv::shown(cell) +
+                                      " lies below the limit of detection, which is not given");
+                }
+                ++cells_without_lod_;
+                return Assay{1, Below::Lod};
             }
             return Assay{*options_.lod, Below::Lod};
         }
         if (const auto censored = csv::censored_cell(cell)) {
             if (censored->limit_text.empty()) {
                 if (!options_.loq) {
-                    return unexpected(
-                        place(row, column) + csv::shown(cell) +
-                        " lies below the limit of quantification, which is not given");
+                    if (!options_.count_missing_limits) {
+                        return unexpected(
+                            place(row, column) + csv::shown(cell) +
+                            " lies below the limit of quantification, which is not given");
+                    }
+                    ++cells_without_loq_;
+                    return Assay{1, Below::Loq};
                 }
                 return Assay{*options_.loq, Below::Loq};
             }
-            const auto limit = csv::scan_cell_number(censored->limit_text, comma_allowed_);
-            if (!limit.number || !(limit.number->value > 0)) {
-                return unexpected(place(row, column) + csv::shown(cell) +
-                                  " gives no limit above 0");
+            const auto limit =
+                number_text(censored->limit_text, row, column, "the limit of quantification");
+            if (!limit) {
+                return unexpected(limit.error());
             }
-            const double value = limit.number->value;
-            return Assay{value, options_.lod == value ? Below::Lod : Below::Loq};
+            if (!(*limit > 0)) {
+                return unexpected(place(row, column) + "the limit of quantification " +
+                                  csv::shown(cell) + " must be greater than 0");
+            }
+            return Assay{*limit, options_.lod == *limit ? Below::Lod : Below::Loq};
         }
-        const auto number = csv::scan_cell_number(cell, comma_allowed_);
-        if (!number.number) {
-            return unexpected(place(row, column) + csv::shown(cell) + " is no concentration");
+        const auto concentration = number(row, column, "the concentration");
+        if (!concentration) {
+            return unexpected(concentration.error());
         }
-        if (number.number->value < 0) {
-            return unexpected(place(row, column) + "a concentration below 0");
+        if (auto refusal = concentration_refusal(*concentration)) {
+            return unexpected(place(row, column) + *refusal);
         }
-        return Assay{number.number->value, Below::None};
+        return Assay{*concentration, Below::None};
     }
 
     Tissue& tissue_named(const std::string& name) {
@@ -351,6 +411,8 @@ class Importer {
             }
         }
         study.tissues = std::move(tissues_);
+        result.cells_without_loq = cells_without_loq_;
+        result.cells_without_lod = cells_without_lod_;
         return result;
     }
 
@@ -380,6 +442,10 @@ class Importer {
     std::vector<Tissue> tissues_;
     std::map<std::string, std::map<std::string, std::size_t>> samples_;  // tissue, animal: index
     std::map<std::string, std::pair<double, int>> times_;  // animal: time and its first row
+    char mark_ = 0;           // the decimal mark the file writes, once a number shows one
+    std::string mark_place_;  // "row 3, column 2", where it first did
+    int cells_without_loq_ = 0;
+    int cells_without_lod_ = 0;
 };
 
 }  // namespace

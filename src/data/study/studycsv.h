@@ -10,8 +10,10 @@
 #include "data/study/study.h"
 
 // Reading a study of several tissues from a CSV file as a laboratory or a spreadsheet writes it.
-// The CSV rules of a single data set hold (separator, decimal comma, encoding, censored cells,
-// refusals naming row and column). Optional study rows come first ("experiment,RD 7", "date,...",
+// The CSV rules of a single data set hold (separator, decimal comma written one way, encoding,
+// censored cells, and the same refusals naming row and column: no number, beyond the range of
+// numbers, a negative time, a concentration of 0 or below, a filled cell in a column the header
+// does not name). Optional study rows come first ("experiment,RD 7", "date,...",
 // "species,...", "product,...", "notes,..."), then a header row and one of two layouts:
 //   long: animal, time, tissue and concentration columns, and optionally an assay column;
 //   wide: animal and time columns, then one column per tissue, named by its header.
@@ -26,9 +28,13 @@ struct StudyCsvOptions {
         time_unit;               // else from the time column's header ("Time (h)"), else days
     std::optional<double> tmax;  // else 50 days or 1200 hours
     int percentile = 95;
-    std::optional<double> loq;  // for "<LOQ", "BLQ" cells that give no limit
-    std::optional<double> lod;  // for "<LOD", "ND" cells
+    std::optional<double> loq;  // for "<LOQ", "BLQ", "ND" cells that give no limit
+    std::optional<double> lod;  // for "<LOD", "BLD" cells
     BelowLimitRule rule = BelowLimitRule::Half;
+    // A cell below a limit that neither it nor the options give: refused with its row and
+    // column, or, when true, counted in cells_without_loq / cells_without_lod for the caller to
+    // ask the limit (the command line's usage error).
+    bool count_missing_limits = false;
 };
 
 struct StudyCsvImport {
@@ -38,6 +44,12 @@ struct StudyCsvImport {
     // The data rules as the import applies them, one sentence a tissue ("liver: 6 animals with
     // 2 assays each: means used").
     std::vector<std::string> summary;
+    // With count_missing_limits, the cells below a limit that `loq` or `lod` would give but the
+    // options do not: the file is sound, the command lacks the limit (a usage error, as for the
+    // single-tissue import). The study then holds such a cell at the limit 1 and is not to be
+    // written.
+    int cells_without_loq = 0;
+    int cells_without_lod = 0;
 };
 
 Expected<StudyCsvImport> read_study_csv(std::string_view bytes, const StudyCsvOptions& options);

@@ -1,6 +1,9 @@
 #include "data/study/studyqv.h"
 
+#include <nlohmann/json.hpp>
+
 #include "data/limits.h"
+#include "data/study/studyfile.h"
 
 namespace dalcor::study {
 
@@ -60,6 +63,59 @@ Expected<Tissue> data_set_tissue(const DataSet& data, double mrl) {
         }
     }
     return tissue;
+}
+
+namespace {
+using Json = nlohmann::ordered_json;
+constexpr std::string_view kSplitFormat = "dalcor-split";
+}  // namespace
+
+std::string split_record_text(const SplitRecord& record) {
+    Json files = Json::array();
+    for (const SplitFile& file : record.files) {
+        files.push_back({{"file", file.file}, {"sha256", file.sha256}});
+    }
+    Json root;
+    root["format"] = kSplitFormat;
+    root["version"] = 1;
+    root["files"] = files;
+    root["study"] = Json::parse(study_file_text(record.study));
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+Expected<SplitRecord> parse_split_record(std::string_view text) {
+    const Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        return unexpected(std::string("it is no JSON object"));
+    }
+    if (!root.contains("format") || root["format"] != kSplitFormat || !root.contains("version") ||
+        root["version"] != 1) {
+        return unexpected("it is no record of study-split (format \"" + std::string(kSplitFormat) +
+                          "\", version 1)");
+    }
+    if (!root.contains("files") || !root["files"].is_array() || !root.contains("study")) {
+        return unexpected(std::string("it lacks \"files\" or \"study\""));
+    }
+    SplitRecord record;
+    for (const Json& file : root["files"]) {
+        if (!file.is_object() || !file.contains("file") || !file["file"].is_string() ||
+            !file.contains("sha256") || !file["sha256"].is_string()) {
+            return unexpected(
+                std::string("files: every entry needs \"file\" and \"sha256\" texts"));
+        }
+        record.files.push_back(
+            SplitFile{file["file"].get<std::string>(), file["sha256"].get<std::string>()});
+    }
+    auto study = parse_study_text(root["study"].dump());
+    if (!study) {
+        return unexpected("study: " + study.error());
+    }
+    if (study->tissues.size() != record.files.size()) {
+        return unexpected(std::string("it names ") + std::to_string(record.files.size()) +
+                          " files for " + std::to_string(study->tissues.size()) + " tissues");
+    }
+    record.study = std::move(*study);
+    return record;
 }
 
 }  // namespace dalcor::study
