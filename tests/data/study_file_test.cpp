@@ -224,7 +224,7 @@ TEST(StudyFileTest, RefusesValuesAndExclusionsTheProgramRefusesElsewhere) {
 }
 
 TEST(StudyFileTest, TissueTmaxUpTo100000) {
-    const std::string good = study_file_text(two_tissue_study());
+    const std::string good = study_file_text(file_study());
     for (const auto& [tmax, reads] : {std::pair{"100000.0", true}, std::pair{"100000.5", false}}) {
         std::string text = good;
         const std::string from = "\"tmax\": 400.0";
