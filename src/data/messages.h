@@ -121,4 +121,14 @@ inline constexpr const char* kCellBeyondHeader =
 inline constexpr const char* kSeparatorLineNamesNone =
     "%1 names no separator; the first line \"sep=;\" names one character, as ; or , or a tab";
 
+// Changing a file in place (a study file's exclusions, the study window's save) under a lock, and
+// too little memory for a task; %1 is the system's reason.
+inline constexpr const char* kNotEnoughMemory = "there is not enough memory";
+inline constexpr const char* kFileIsBeingChanged =
+    "another program is changing the file; nothing was changed, try again when it is done";
+inline constexpr const char* kFileCannotBeLocked = "the file cannot be locked for the change: %1";
+inline constexpr const char* kFileChangedSinceRead =
+    "the file was changed by another program since it was read; nothing was written: read it "
+    "again and repeat the change";
+
 }  // namespace dalcor::messages
