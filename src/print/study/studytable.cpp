@@ -89,6 +89,8 @@ StudyTable study_table(const Study& study, const StudyAnalysis& analysis) {
         std::string cochran = p_verdict_text(f.cochran.p);
         if (f.cochran.p && f.cochran_approximate) {
             cochran += " (approximate)";
+        } else if (f.cochran_upper_bound) {
+            cochran = "≤ " + cochran;  // as the summary window shows it
         }
         table.rows.push_back(
             {tissue.name, mrl, shape_text(a.prepared), time_text(f.withdrawal_time),
