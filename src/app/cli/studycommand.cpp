@@ -47,7 +47,7 @@ int study_command(const CommandLine& line) {
     }
     const auto read = study::read_study_file(std::filesystem::path(files[0]));
     if (!read) {
-        complain(kError, visible(files[0]) + ": " + read.error());
+        complain(kError, visible(files[0]) + ": " + visible(read.error()));
         return kExitFile;
     }
     const study::Study& s = *read;

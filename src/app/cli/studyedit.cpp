@@ -74,11 +74,11 @@ int edit_study_file(const CommandLine& line, const CommandHelp& help, std::strin
     auto study = bytes ? study::parse_study_text(*bytes)
                        : Expected<study::Study>(unexpected(bytes.error().reason));
     if (!study) {
-        complain(prefix, visible(texts.files[0]) + ": " + study.error());
+        complain(prefix, visible(texts.files[0]) + ": " + visible(study.error()));
         return kExitFile;
     }
     if (const auto edited = edit(*study, *texts.tissue, target); !edited) {
-        complain(prefix, visible(texts.files[0]) + ": " + edited.error());
+        complain(prefix, visible(texts.files[0]) + ": " + visible(edited.error()));
         return kExitUsage;
     }
     const auto written =

@@ -239,7 +239,7 @@ int study_import_command(const CommandLine& line) {
     }
     const auto read = study::read_study_csv(*file, o);
     if (!read) {
-        complain(kError, visible(t.files[0]) + ": " + read.error());
+        complain(kError, visible(t.files[0]) + ": " + visible(read.error()));
         return kExitFile;
     }
     if (!read->without_mrl.empty()) {

@@ -59,7 +59,7 @@ int study_report_command(const CommandLine& line) {
     const auto read = file ? study::parse_study_text(*file)
                            : Expected<study::Study>(unexpected(file.error().reason));
     if (!read) {
-        complain(kError, visible(files[0]) + ": " + read.error());
+        complain(kError, visible(files[0]) + ": " + visible(read.error()));
         return kExitFile;
     }
     const study::Study& s = *read;
@@ -85,7 +85,7 @@ int study_report_command(const CommandLine& line) {
     for (const study::TissueAnalysis& tissue : analysis.tissues) {
         if (!tissue.computed()) {
             complain(kError, "the analysis of " + visible(s.tissues.at(tissue.index).name) +
-                                 " stopped: " + tissue.refusal);
+                                 " stopped: " + visible(tissue.refusal));
             status = kExitRunStopped;
         }
     }
