@@ -186,6 +186,9 @@ TEST_F(CliFileSafety, AReplacedFileKeepsItsOwnerAndGroup) {
 }
 
 TEST_F(CliFileSafety, TooLittleMemoryEndsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any of these limits leaves";
+#endif
     // Between the limit under which the program cannot start and the room it needs, somewhere an
     // allocation fails, in the main thread or in one of the sensitivity's workers.
     int refused = 0;
