@@ -170,5 +170,14 @@ inline constexpr const char* kNoTimeUpToTmaxByExactLimit =
 // mark".
 inline constexpr const char* kDataFileInWideEncoding =
     "the file is written in %1; a data file is text in UTF-8 or Windows-1252";
+// Changing a file in place (a study file's exclusions, the study window's save) under a lock, and
+// too little memory for a task; %1 is the system's reason.
+inline constexpr const char* kNotEnoughMemory = "there is not enough memory";
+inline constexpr const char* kFileIsBeingChanged =
+    "another program is changing the file; nothing was changed, try again when it is done";
+inline constexpr const char* kFileCannotBeLocked = "the file cannot be locked for the change: %1";
+inline constexpr const char* kFileChangedSinceRead =
+    "the file was changed by another program since it was read; nothing was written: read it "
+    "again and repeat the change";
 
 }  // namespace dalcor::messages

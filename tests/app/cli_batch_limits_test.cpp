@@ -59,7 +59,15 @@ TEST_F(CliBatchLimits, ThreadsTheSystemRefusesAreDoneWithout) {
             ::_exit(127);
         }
     };
-    const LimitedRun run = run_cli_limited(batch(300, {"--jobs", "64"}), four_threads, dir_.path());
+    // The build folder may be closed to nobody; a copy of the program in this folder is not.
+    QString why_not;
+    const QString cli =
+        dalcor::test::cli_for_other_user(dir_.filePath("program"), four_threads, why_not);
+    if (cli.isEmpty()) {
+        GTEST_SKIP() << why_not.toStdString();
+    }
+    const LimitedRun run = dalcor::test::run_program_limited(cli, batch(300, {"--jobs", "64"}),
+                                                             four_threads, dir_.path());
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.startsWith("dalcor-cli: --jobs 64: only ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(" could be started (")) << run.err.toStdString();

@@ -74,10 +74,24 @@ TEST(CliPdfSafetyTest, AReadOnlyFolderRefusesEvenAWritableFile) {
             ::_exit(99);
         }
     };
-    const LimitedRun run = run_cli_limited({"listing", kExample, "--pdf", pdf}, as_a_user);
+    // The build and source folders may be closed to nobody: the program and the study are
+    // copied into this folder, which is not.
+    const QString example = dir.filePath("example.qv");
+    ASSERT_TRUE(QFile::copy(kExample, example));
+    QFile::setPermissions(example, QFile::permissions(example) | QFile::ReadOther);
+    QString why_not;
+    const QString cli =
+        dalcor::test::cli_for_other_user(dir.filePath("program"), as_a_user, why_not);
+    if (cli.isEmpty()) {
+        GTEST_SKIP() << why_not.toStdString();
+    }
+    const LimitedRun run =
+        dalcor::test::run_program_limited(cli, {"listing", example, "--pdf", pdf}, as_a_user);
     QFile::setPermissions(folder, QFile::permissions(folder) | QFile::WriteOwner);
     EXPECT_EQ(run.status, 2) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("cannot create a file in the folder")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(pdf + ": cannot create a file in the folder \"" + folder +
+                                 "\": Permission denied\n"))
+        << run.err.toStdString();
     EXPECT_EQ(bytes_of(pdf), kOldPdf);
 }
 

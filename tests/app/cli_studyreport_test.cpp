@@ -75,4 +75,26 @@ TEST(CliStudyReport, RefusalsWriteNothing) {
         pdf);
 }
 
+TEST(CliStudyReport, ATissueWhoseAnalysisStoppedIsReportedAndEndsWithOne) {
+    // A factor no concentration survives: the liver's analysis stops, the other tissues' do not.
+    QTemporaryDir dir;
+    QFile example(DALCOR_EXAMPLES "/three-tissues.dalcor");
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    QByteArray study = example.readAll();
+    const qsizetype factor = study.indexOf(R"("factor": 1.0)");
+    ASSERT_GE(factor, 0);
+    study.replace(factor, 13, R"("factor": 1e308)");
+    const QString file = dir.filePath("s.dalcor");
+    dalcor::test::put_file(file.toStdString(), study.toStdString());
+    const QString pdf = dir.filePath("s.pdf");
+    const ToolRun run = run_cli({"study-report", file, "--pdf", pdf});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_EQ(run.err_text(),
+              "dalcor-cli study-report: the analysis of liver stopped: data "
+              "cannot be analysed!!!\n");
+    ASSERT_TRUE(QFile::exists(pdf)) << "the report is written all the same";
+    EXPECT_TRUE(dalcor::test::pdf_text(pdf).contains("liver: data cannot be analysed!!!"));
+    EXPECT_EQ(run_cli({"study", file}).status, 1) << "as the decision table";
+}
+
 }  // namespace

@@ -65,4 +65,35 @@ TEST(CliVisibleNames, ControlBytesOfAFileNameAreWrittenOut) {
         << json.out.left(80).toStdString();
 }
 
+TEST(CliVisibleNames, ATissueNameCannotForgeARowOrTurnTheLineAround) {
+    // A line end that would start a row of its own and a right-to-left override (U+202E) that
+    // would show the rest of the row backwards. Whether the study is read or refused, neither
+    // reaches the terminal as it is.
+    QTemporaryDir dir;
+    QFile example(DALCOR_EXAMPLES "/three-tissues.dalcor");
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    QByteArray study = example.readAll();
+    study.replace(R"("tissue": "liver")", R"("tissue": "liver\nmuscle  0.1  forged\u202eliver")");
+    QFile crafted(dir.filePath("s.dalcor"));
+    ASSERT_TRUE(crafted.open(QIODevice::WriteOnly) && crafted.write(study) == study.size());
+    crafted.close();
+    const QList<QByteArray> commands[] = {
+        {"study", "s.dalcor"},
+        {"study", "s.dalcor", "--json"},
+        {"study-split", "s.dalcor", "out"},
+        {"exclude", "s.dalcor", "--tissue", "liver\nmuscle  0.1  forged\u202eliver", "--animal",
+         "x", "--reason", "r"},
+    };
+    const QByteArray override_mark = "\xe2\x80\xae";
+    for (const auto& args : commands) {
+        const Output run = cli_in(dir.path(), args);
+        const std::string what = args.join(' ').toStdString();
+        for (const QByteArray& text : {run.out, run.err}) {
+            EXPECT_FALSE(text.contains(override_mark)) << what << ": " << text.toStdString();
+            EXPECT_FALSE(text.contains("\nmuscle  0.1  forged"))
+                << what << ": " << text.toStdString();
+        }
+    }
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <future>
+#include <exception>
+#include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -24,28 +26,49 @@ Periods periods_of(const Study& study, std::size_t tissue, const PrepareOptions&
 
 // Calls work(i) for every i below count, on as many threads as the machine has cores (each
 // analysis is a pure function of its own arguments); where a thread cannot be started, the
-// calling thread does its share.
+// calling thread does its share. The first exception of any thread (too little memory) stops the
+// others after the analysis in hand and is thrown again here, once they have all ended.
 template <typename Work>
 void each_in_parallel(std::size_t count, Work work) {
     const std::size_t threads =
         std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), count / 8 + 1);
     std::atomic<std::size_t> next{0};
-    const auto run = [&] {
-        for (std::size_t i = next++; i < count; i = next++) {
-            work(i);
+    std::mutex failure_lock;
+    std::exception_ptr failure;
+    const auto run = [&]() noexcept {
+        try {
+            for (std::size_t i = next++; i < count; i = next++) {
+                work(i);
+            }
+        } catch (...) {
+            next = count;
+            const std::lock_guard<std::mutex> hold(failure_lock);
+            if (!failure) {
+                failure = std::current_exception();
+            }
         }
     };
-    std::vector<std::future<void>> helpers;
-    for (std::size_t t = 1; t < threads; ++t) {
+    std::vector<std::thread> helpers;
+    try {
+        helpers.reserve(threads - 1);
+    } catch (const std::bad_alloc&) {
+        // no helpers: the calling thread does it all
+    }
+    while (helpers.size() < helpers.capacity() && helpers.size() + 1 < threads) {
         try {
-            helpers.push_back(std::async(std::launch::async, run));
+            helpers.emplace_back(run);
         } catch (const std::system_error&) {
+            break;
+        } catch (const std::bad_alloc&) {
             break;
         }
     }
     run();
-    for (auto& helper : helpers) {
-        helper.get();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

@@ -132,7 +132,7 @@ int analyse_loaded(const std::string& file, const AnalyseRequest& request, Study
         if (request.batch) {
             result.err.append(kPrefix).append(visible(file)).append(": ");
         }
-        result.err.append(visible(outcome.message->title + ": " + outcome.message->text))
+        result.err.append(visible(outcome.message->title + ": " + outcome.message->text, "\n"))
             .append("\n");
     }
     return status;

@@ -6,8 +6,10 @@
 
 #include "cli/commandtable.h"
 #include "cli/console.h"
+#include "cli/memoryfailure.h"
 #include "cli/pdfpart.h"
 #include "cli/version.h"
+#include "data/atomicfile.h"
 
 namespace dalcor::cli {
 
@@ -56,9 +58,7 @@ int print(const std::string& text) {
     return kExitOk;
 }
 
-}  // namespace
-
-int run(int argc, char** argv) {
+int run_command(int argc, char** argv) {
     const std::string name = argc > 1 ? argv[1] : "";
     if (name == "--help" || name == "-h") {
         return print(usage_text());
@@ -81,6 +81,14 @@ int run(int argc, char** argv) {
         return run_in_pdf_part(std::string(command->name), line.args);
     }
     return command->run(line);
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    prepare_file_writing();
+    end_cleanly_on_memory_failure(kPrefix);
+    return run_guarded(kPrefix, [&] { return run_command(argc, argv); });
 }
 
 }  // namespace dalcor::cli

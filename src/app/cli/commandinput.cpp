@@ -7,6 +7,7 @@
 #include "cli/console.h"
 #include "data/commands/commandlinecommands.h"
 #include "data/datafile.h"
+#include "data/filechange.h"
 
 namespace dalcor::cli {
 
@@ -48,7 +49,7 @@ Expected<void> load_as_opened(const std::string& file, AppState& state) {
 bool load_or_complain(const std::string& file, AppState& state) {
     const Expected<void> loaded = load_as_opened(file, state);
     if (!loaded) {
-        complain(kPrefix, file + ": " + loaded.error());
+        complain(kPrefix, visible(file) + ": " + loaded.error());
         return false;
     }
     return true;
@@ -64,10 +65,23 @@ bool file_count_or_complain(const std::vector<std::string>& files, std::size_t c
     return false;
 }
 
+bool output_is_an_input(const std::string& output, std::span<const std::string> inputs,
+                        std::string_view prefix) {
+    for (const std::string& input : inputs) {
+        if (same_file(output, input)) {
+            const std::string also = output == input ? "" : " " + visible(input);
+            complain(prefix, visible(output) + ": this is the input file" + also +
+                                 "; name another file to write");
+            return true;
+        }
+    }
+    return false;
+}
+
 bool read_or_complain(const std::string& file, DataSet& data, std::string_view prefix) {
     const auto read = read_data_file(std::filesystem::path(file), data);
     if (!read) {
-        complain(prefix, file + ": " + read.error().reason);
+        complain(prefix, visible(file) + ": " + read.error().reason);
         return false;
     }
     return true;

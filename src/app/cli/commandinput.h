@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,12 @@ bool load_or_complain(const std::string& file, AppState& state);
 // with the usage line on standard error.
 bool file_count_or_complain(const std::vector<std::string>& files, std::size_t count,
                             const CommandHelp& help, std::string_view prefix);
+
+// Whether `output` is the same file as one of `inputs` (device and inode, links followed, so also
+// by another name or a hard link); says so on standard error, and the command then writes nothing
+// and exits with kExitUsage: a writer never replaces the file it reads.
+bool output_is_an_input(const std::string& output, std::span<const std::string> inputs,
+                        std::string_view prefix);
 
 // Reads the data set of `file` alone, without the program's start values; false after saying
 // "FILE: reason" on standard error.

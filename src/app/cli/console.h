@@ -14,14 +14,17 @@ bool write_out(std::string_view text);
 void append_out(std::string_view text);
 bool flush_out();
 
-// `text` with its control characters written out as \xHH (an escape as \x1b, a carriage return
-// as \x0d), those in `kept` left as they are, so that a file name or a study text cannot move
-// the cursor, recolour or retitle the terminal it is printed on: the bytes 0-31 and 127, and
-// the C1 controls U+0080-U+009F in their UTF-8 form (shown as their two bytes).
-std::string visible(std::string_view text, std::string_view kept = "\n");
+// `text` with its control characters written out as \xHH (an escape as \x1b, a line end as
+// \x0a), those in `kept` (line ends of a whole output, "\n") left as they are, so that a file
+// name or a study text cannot move the cursor, recolour or retitle the terminal, start a row of
+// its own or turn the text after it around: the bytes 0-31 and 127, and the C1 controls, the line
+// and paragraph separators and the bidirectional marks and overrides in their UTF-8 form (shown
+// byte by byte, U+202E as \xe2\x80\xae; data/textcontrols.h).
+std::string visible(std::string_view text, std::string_view kept = "");
 
 // One line on standard error: `prefix` then `text` ("dalcor-cli: " and the reason), its
-// control characters made visible.
+// control characters made visible except its own line ends (a usage line after the reason); a
+// name in it is made visible first.
 void complain(std::string_view prefix, std::string_view text);
 
 inline constexpr std::string_view kPrefix = "dalcor-cli: ";

@@ -31,7 +31,8 @@ int export_command(const CommandLine& line) {
     if (const auto status = parse_arguments(options, line, kHelp, kError)) {
         return *status;
     }
-    if (!file_count_or_complain(files, 2, kHelp, kError)) {
+    if (!file_count_or_complain(files, 2, kHelp, kError) ||
+        output_is_an_input(files[1], {files.data(), 1}, kError)) {
         return kExitUsage;
     }
     DataSet data;
@@ -41,7 +42,7 @@ int export_command(const CommandLine& line) {
     const Expected<void> written =
         write_file_atomically(std::filesystem::path(files[1]), write_csv(data));
     if (!written) {
-        complain(kError, files[1] + ": " + written.error());
+        complain(kError, visible(files[1]) + ": " + written.error());
         return kExitFile;
     }
     return kExitOk;

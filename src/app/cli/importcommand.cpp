@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/commandinput.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/options.h"
@@ -90,14 +91,17 @@ int import_command(const CommandLine& line) {
     }
     const std::string& in = texts.files[0];
     const std::string& out = texts.files[1];
+    if (output_is_an_input(out, {&in, 1}, kError)) {
+        return kExitUsage;
+    }
     Expected<CsvRead> read = read_csv_file(std::filesystem::path(in), options);
     if (!read) {
-        complain(kError, in + ": " + read.error());
+        complain(kError, visible(in) + ": " + read.error());
         return kExitFile;
     }
     if (read->outcome == CsvOutcome::NeedsLimit) {
         // The file is sound; the command line lacks the limit it needs.
-        complain(kError, in + ": " + std::to_string(read->cells_without_limit) +
+        complain(kError, visible(in) + ": " + std::to_string(read->cells_without_limit) +
                              (read->cells_without_limit == 1 ? " value" : " values") +
                              " below the limit of quantification without a limit; give it "
                              "with --loq X\n" +
@@ -107,7 +111,7 @@ int import_command(const CommandLine& line) {
     take_texts(texts, read->data);
     const Expected<void> written = write_data_file(std::filesystem::path(out), read->data);
     if (!written) {
-        complain(kError, out + ": " + written.error());
+        complain(kError, visible(out) + ": " + written.error());
         return kExitFile;
     }
     if (!read->summary.empty() && !write_out(read->summary + "\n")) {

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
+#include "data/textcontrols.h"
 #include "data/textencoding.h"
 
 namespace dalcor::cli {
@@ -79,6 +81,20 @@ void append_json_escaped(std::string& out, std::string_view utf8) {
             const std::size_t length = utf8_length(utf8, i);
             if (length == 0) {
                 out.append("\xef\xbf\xbd");
+            } else if (text_control_at(utf8.substr(i, length)) == length) {
+                // A C1 control or a direction mark as its escape, the same string to a JSON
+                // reader, so that the output on a terminal shows it rather than obeys it.
+                const auto byte = [&](std::size_t k) {
+                    return static_cast<unsigned>(static_cast<unsigned char>(utf8[i + k]));
+                };
+                const unsigned code =
+                    length == 2
+                        ? ((byte(0) & 0x1fu) << 6) | (byte(1) & 0x3fu)
+                        : ((byte(0) & 0x0fu) << 12) | ((byte(1) & 0x3fu) << 6) | (byte(2) & 0x3fu);
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", code);
+                out.append(escape);
+                i += length - 1;
             } else {
                 out.append(utf8.substr(i, length));
                 i += length - 1;

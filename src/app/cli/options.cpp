@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -31,6 +32,50 @@ std::string help_text(const CommandHelp& help) {
         "  -h, --help         display this help and exit\n\n"
         "Exit status: 0 done, 1 the analysis stopped with a message, 2 a file that\n"
         "cannot be read or written, 64 a usage error.\n");
+    return text;
+}
+
+// CLI11's refusal in the program's own words: "unknown option "--pdfs"", "--mrl is given more
+// than once", "--mrl needs a value".
+std::string parse_error_text(const CLI::ParseError& error, CLI::App& app,
+                             const std::vector<std::string>& args) {
+    const std::string what = error.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        const std::vector<std::string> extras = app.remaining();
+        for (const std::string& arg : args) {  // the first of them as given
+            if (std::find(extras.begin(), extras.end(), arg) != extras.end()) {
+                return (arg.starts_with("-") ? "unknown option \"" : "unexpected argument \"") +
+                       visible(arg) + "\"";
+            }
+        }
+    }
+    if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
+        // "Could not convert: --width = abc": the options CLI11 converts are whole numbers.
+        const std::size_t start = what.find(": ");
+        const std::size_t equals = what.find(" = ");
+        if (start != std::string::npos && equals != std::string::npos && equals > start) {
+            return visible(what.substr(start + 2, equals - start - 2)) +
+                   " needs a whole number, not \"" + visible(what.substr(equals + 3)) + "\"";
+        }
+    }
+    const std::size_t colon = what.find(": ");
+    const std::string name = visible(what.substr(0, colon));
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        if (what.find("At Most") != std::string::npos) {
+            return name + " is given more than once";
+        }
+        if (what.find(" required ") != std::string::npos &&
+            what.find(" missing") != std::string::npos) {
+            return name + " needs a value";
+        }
+        if (what.find("disallowed flag override") != std::string::npos) {
+            return visible(what.substr(0, what.find(' '))) + " takes no value";
+        }
+    }
+    std::string text = visible(what);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] > 'Z')) {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
     return text;
 }
 
@@ -82,7 +127,7 @@ std::optional<int> parse_arguments(std::span<const Option> options, const Comman
             write_out(help_text(help));
             return kExitOk;
         }
-        std::string text = error.what();
+        std::string text = parse_error_text(error, app, args);
         text.append("\n").append(usage_line(help));
         complain(error_prefix, text);
         return kExitUsage;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/cli.h"
+#include "cli/commandinput.h"
 #include "cli/console.h"
 #include "cli/options.h"
 #include "print/printlayout.h"
@@ -37,6 +38,9 @@ int check_print_options(const PrintOptions& options) {
         complain(kPrefix, "--pdf needs a file name");
         return kExitUsage;
     }
+    if (options.pdf && output_is_an_input(*options.pdf, options.files, kPrefix)) {
+        return kExitUsage;
+    }
     return kExitOk;
 }
 
@@ -47,7 +51,8 @@ std::optional<double> positive_option(const char* name, const std::optional<std:
     }
     const std::optional<double> parsed = option_number(*text);
     if (!parsed) {
-        complain(kPrefix, std::string("--") + name + " needs a number, not \"" + *text + "\"");
+        complain(kPrefix,
+                 std::string("--") + name + " needs a number, not \"" + visible(*text) + "\"");
         status = kExitUsage;
         return std::nullopt;
     }
@@ -84,7 +89,7 @@ int output_document(const CommandLine& line, const PrintOptions& options,
         return kExitFile;
     }
     if (const Expected<void> written = line.pdf(*options.pdf, build); !written) {
-        complain(kPrefix, *options.pdf + ": " + written.error());
+        complain(kPrefix, visible(*options.pdf) + ": " + written.error());
         return kExitFile;
     }
     return kExitOk;

@@ -109,8 +109,10 @@ void append_regulatory_text(std::string& out, const RegulatoryFigures& f, std::s
         append_line(out, "note", std::string(note));
     }
     append_line(out, "p lack of fit", optional_text(f.lack_of_fit.p));
+    // As the summary window shows it: an approximation or an upper bound says so.
+    const bool bound = f.cochran_upper_bound && !f.cochran_approximate;
     append_line(out, "p cochran",
-                optional_text(f.cochran.p) +
+                (bound ? "≤ " : "") + optional_text(f.cochran.p) +
                     (f.cochran.p && f.cochran_approximate ? " (approximate)" : ""));
     append_line(out, "p bartlett", optional_text(f.bartlett.p));
     append_line(out, "shapiro-wilk any n W", optional_text(f.shapiro_wilk_w));

@@ -25,7 +25,8 @@ int save_command(const CommandLine& line) {
     if (const auto status = parse_arguments(options, line, kHelp, kPrefix)) {
         return *status;
     }
-    if (!file_count_or_complain(files, 2, kHelp, kPrefix)) {
+    if (!file_count_or_complain(files, 2, kHelp, kPrefix) ||
+        output_is_an_input(files[1], {files.data(), 1}, kPrefix)) {
         return kExitUsage;
     }
     DataSet data;
@@ -34,7 +35,7 @@ int save_command(const CommandLine& line) {
     }
     const Expected<void> written = write_data_file(std::filesystem::path(files[1]), data);
     if (!written) {
-        complain(kPrefix, files[1] + ": " + written.error());
+        complain(kPrefix, visible(files[1]) + ": " + written.error());
         return kExitFile;
     }
     return kExitOk;

@@ -60,7 +60,7 @@ int show_command(const CommandLine& line) {
         writer.finish();
     } else {
         print_text(data, out);
-        out = visible(out);
+        out = visible(out, "\n");
     }
     if (!write_out(out)) {
         complain(kPrefix, "standard output cannot be written");

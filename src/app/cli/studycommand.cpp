@@ -47,7 +47,7 @@ int study_command(const CommandLine& line) {
     }
     const auto read = study::read_study_file(std::filesystem::path(files[0]));
     if (!read) {
-        complain(kError, visible(files[0]) + ": " + read.error());
+        complain(kError, visible(files[0]) + ": " + visible(read.error()));
         return kExitFile;
     }
     const study::Study& s = *read;
@@ -68,13 +68,20 @@ int study_command(const CommandLine& line) {
         write_study_json(writer, s, analysis, sensitivities);
         writer.finish();
     } else {
+        // Every name and reason is shown with its line ends and direction marks as escapes, so
+        // that a tissue's name cannot start a row of its own or turn the row around.
         for (const std::string& product : study::product_lines(s, analysis)) {
-            out += product + "\n";
+            out += visible(product) + "\n";
         }
         out += "percentile: " + std::to_string(s.percentile) + "\n\n";
-        out += study::aligned_text(study::study_table(s, analysis));
+        study::StudyTable table = study::study_table(s, analysis);
+        for (std::vector<std::string>& row : table.rows) {
+            for (std::string& cell : row) {
+                cell = visible(cell);
+            }
+        }
+        out += study::aligned_text(table);
         out += std::string("\n") + study::kVerdictLegend + "\n";
-        out = visible(out);
     }
     return write_out(out) ? status : kExitFile;
 }

@@ -4,6 +4,8 @@
 
 #include "cli/cli.h"
 #include "cli/console.h"
+#include "data/filechange.h"
+#include "data/filereader.h"
 #include "data/study/studyfile.h"
 
 namespace dalcor::cli {
@@ -61,16 +63,27 @@ int edit_study_file(const CommandLine& line, const CommandHelp& help, std::strin
         return kExitUsage;
     }
     const std::filesystem::path path(texts.files[0]);
-    auto study = study::read_study_file(path);
+    // Held from the reading to the writing, so that a second change made meanwhile waits and
+    // then reads this one's file: neither is lost.
+    const auto lock = lock_file(path);
+    if (!lock) {
+        complain(prefix, visible(texts.files[0]) + ": " + lock.error());
+        return kExitFile;
+    }
+    const auto bytes = read_file_bytes(path, study::kMaxStudyFileBytes);
+    auto study = bytes ? study::parse_study_text(*bytes)
+                       : Expected<study::Study>(unexpected(bytes.error().reason));
     if (!study) {
-        complain(prefix, visible(texts.files[0]) + ": " + study.error());
+        complain(prefix, visible(texts.files[0]) + ": " + visible(study.error()));
         return kExitFile;
     }
     if (const auto edited = edit(*study, *texts.tissue, target); !edited) {
-        complain(prefix, visible(texts.files[0]) + ": " + edited.error());
+        complain(prefix, visible(texts.files[0]) + ": " + visible(edited.error()));
         return kExitUsage;
     }
-    if (const auto written = study::write_study_file(path, *study); !written) {
+    const auto written =
+        replace_unchanged_file(path, stamp_of(*bytes), study::study_file_text(*study));
+    if (!written) {
         complain(prefix, visible(texts.files[0]) + ": " + written.error());
         return kExitFile;
     }

@@ -334,7 +334,8 @@ int study_import_command(const CommandLine& line) {
     if (const auto status = parse_arguments(options, line, kImportHelp, kError)) {
         return *status;
     }
-    if (!file_count_or_complain(t.files, 2, kImportHelp, kError)) {
+    if (!file_count_or_complain(t.files, 2, kImportHelp, kError) ||
+        output_is_an_input(t.files[1], {t.files.data(), 1}, kError)) {
         return kExitUsage;
     }
     study::StudyCsvOptions o;
@@ -351,7 +352,7 @@ int study_import_command(const CommandLine& line) {
     }
     const auto read = study::read_study_csv(*file, o);
     if (!read) {
-        complain(kError, visible(t.files[0]) + ": " + read.error());
+        complain(kError, visible(t.files[0]) + ": " + visible(read.error()));
         return kExitFile;
     }
     // The file is sound; the command line lacks a limit it needs, as for `import`.
@@ -410,6 +411,9 @@ int study_join_command(const CommandLine& line) {
     }
     if (error) {
         complain(kError, *error + "\n" + usage_line(kJoinHelp));
+        return kExitUsage;
+    }
+    if (output_is_an_input(files[0], std::span(files).subspan(1), kError)) {
         return kExitUsage;
     }
     Study joined;

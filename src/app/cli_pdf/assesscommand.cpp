@@ -3,6 +3,7 @@
 
 #include "cli/analysedstudy.h"
 #include "cli/cli.h"
+#include "cli/commandinput.h"
 #include "cli/console.h"
 #include "cli/options.h"
 #include "pdfcommands.h"
@@ -39,6 +40,9 @@ int assess_command(const CommandLine& line) {
         complain(kPrefix, "--pdf OUT.pdf is needed");
         return kExitUsage;
     }
+    if (output_is_an_input(*pdf, options.files, kPrefix)) {
+        return kExitUsage;
+    }
     AppState state;
     if (const int status = analyse_study(options, state); status != kExitOk) {
         return status;
@@ -52,7 +56,7 @@ int assess_command(const CommandLine& line) {
         write_assessment_pdf(QFile::decodeName(pdf->c_str()), document, state,
                              QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
     if (!outcome.has_value()) {
-        complain(kPrefix, outcome.error().toStdString());
+        complain(kPrefix, visible(*pdf) + ": " + outcome.error().toStdString());
         return kExitFile;
     }
     return kExitOk;

@@ -2,6 +2,7 @@
 
 #include "cli/analysedstudy.h"
 #include "cli/cli.h"
+#include "cli/commandinput.h"
 #include "cli/console.h"
 #include "cli/options.h"
 #include "graphics/plotpictures.h"
@@ -56,6 +57,9 @@ int plot_command(const CommandLine& line) {
         complain(kPrefix, "--out PLOT.png, PLOT.svg or PLOT.pdf is needed");
         return kExitUsage;
     }
+    if (output_is_an_input(*out, options.files, kPrefix)) {
+        return kExitUsage;
+    }
     const QString path = QFile::decodeName(out->c_str());
     if (!picture_format_for(path)) {
         complain(kPrefix, "--out must end in .png, .svg or .pdf, not \"" + *out + "\"");
@@ -80,7 +84,7 @@ int plot_command(const CommandLine& line) {
     }
     const Expected<void, QString> exported = export_picture(canvas, path, QSize(width, height));
     if (!exported) {
-        complain(kPrefix, exported.error().toStdString());
+        complain(kPrefix, visible(*out) + ": " + exported.error().toStdString());
         return kExitFile;
     }
     return kExitOk;

@@ -7,6 +7,7 @@
 #include "analysis/study/sensitivity.h"
 #include "analysis/study/studyanalysis.h"
 #include "cli/cli.h"
+#include "cli/commandinput.h"
 #include "cli/console.h"
 #include "cli/options.h"
 #include "cli/version.h"
@@ -49,13 +50,16 @@ int study_report_command(const CommandLine& line) {
                      "\n" + usage_line(kHelp));
         return kExitUsage;
     }
+    if (output_is_an_input(*pdf, files, kError)) {
+        return kExitUsage;
+    }
     const std::filesystem::path path(files[0]);
     // The bytes that the digest names are those the analysis reads.
     const auto file = read_file_bytes(path, study::kMaxStudyFileBytes);
     const auto read = file ? study::parse_study_text(*file)
                            : Expected<study::Study>(unexpected(file.error().reason));
     if (!read) {
-        complain(kError, visible(files[0]) + ": " + read.error());
+        complain(kError, visible(files[0]) + ": " + visible(read.error()));
         return kExitFile;
     }
     const study::Study& s = *read;
@@ -73,10 +77,19 @@ int study_report_command(const CommandLine& line) {
         QFile::decodeName(pdf->c_str()), report.document, report.section_states,
         QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
     if (!outcome) {
-        complain(kError, outcome.error().toStdString());
+        complain(kError, visible(*pdf) + ": " + outcome.error().toStdString());
         return kExitFile;
     }
-    return kExitOk;
+    // The report says which tissue stopped and why; so does the exit status.
+    int status = kExitOk;
+    for (const study::TissueAnalysis& tissue : analysis.tissues) {
+        if (!tissue.computed()) {
+            complain(kError, "the analysis of " + visible(s.tissues.at(tissue.index).name) +
+                                 " stopped: " + visible(tissue.refusal));
+            status = kExitRunStopped;
+        }
+    }
+    return status;
 }
 
 }  // namespace dalcor::cli

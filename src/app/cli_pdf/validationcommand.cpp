@@ -47,7 +47,7 @@ int validation_pdf_command(const CommandLine& line) {
                                  build_validation_document(record, this_machine()), AppState{},
                                  QPageSize(QPageSize::A4));
         if (!outcome.has_value()) {
-            complain(kPrefix, outcome.error().toStdString());
+            complain(kPrefix, visible(*options.pdf) + ": " + outcome.error().toStdString());
             return kExitFile;
         }
     }

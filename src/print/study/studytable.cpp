@@ -89,6 +89,8 @@ StudyTable study_table(const Study& study, const StudyAnalysis& analysis) {
         std::string cochran = p_verdict_text(f.cochran.p);
         if (f.cochran.p && f.cochran_approximate) {
             cochran += " (approximate)";
+        } else if (f.cochran_upper_bound) {
+            cochran = "≤ " + cochran;  // as the summary window shows it
         }
         table.rows.push_back(
             {tissue.name, mrl, shape_text(a.prepared), time_text(f.withdrawal_time),
@@ -114,10 +116,16 @@ std::vector<std::string> product_lines(const Study& study, const StudyAnalysis& 
 }
 
 std::string aligned_text(const StudyTable& table) {
+    // Columns on a terminal: a character takes one whatever the bytes of its UTF-8 ("≤" three).
+    const auto columns = [](const std::string& cell) {
+        return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+        }));
+    };
     std::vector<std::size_t> widths(table.header.size(), 0);
     const auto widen = [&](const std::vector<std::string>& row) {
         for (std::size_t i = 0; i < row.size(); ++i) {
-            widths[i] = std::max(widths[i], row[i].size());
+            widths[i] = std::max(widths[i], columns(row[i]));
         }
     };
     widen(table.header);
@@ -130,7 +138,7 @@ std::string aligned_text(const StudyTable& table) {
         for (std::size_t i = 0; i < row.size(); ++i) {
             out += row[i];
             if (i + 1 < row.size()) {
-                out.append(widths[i] - row[i].size() + 2, ' ');
+                out.append(widths[i] - columns(row[i]) + 2, ' ');
             }
         }
         while (!out.empty() && out.back() == ' ') {

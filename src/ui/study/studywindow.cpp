@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "analysis/study/sensitivity.h"
+#include "data/atomicfile.h"
 #include "data/commands/settingcommands.h"
+#include "data/filereader.h"
 #include "data/messages.h"
 #include "data/study/datarules.h"
 #include "data/study/studycommands.h"
@@ -328,7 +330,10 @@ void StudyWindow::open_study() {
 }
 
 bool StudyWindow::load_study_file(const QString& path) {
-    const Expected<study::Study> read = study::read_study_file(path.toStdString());
+    const auto bytes = read_file_bytes(path.toStdString(), study::kMaxStudyFileBytes);
+    const Expected<study::Study> read =
+        bytes ? study::parse_study_text(*bytes)
+              : Expected<study::Study>(unexpected(bytes.error().reason));
     if (!read) {
         context_.prompts.message(with_reason(QString(sm::kNotAValidStudyFile), read.error()),
                                  QString(messages::kProgramMessageBlankTitle),
@@ -344,6 +349,8 @@ bool StudyWindow::load_study_file(const QString& path) {
         }
     }
     show_study(*read, path, rules, false);
+    stamped_path_ = path;
+    stamp_ = stamp_of(*bytes);
     return true;
 }
 
@@ -408,11 +415,21 @@ bool StudyWindow::save_study() {
     if (path_.isEmpty()) {
         return save_study_as();
     }
-    const Expected<void> written = study::write_study_file(path_.toStdString(), model_->study());
+    // Locked for the save, and not written over a change another program made since this window
+    // read the file.
+    const std::string file = path_.toStdString();
+    const std::string text = study::study_file_text(model_->study());
+    const auto lock = lock_file(file);
+    const Expected<void> written = !lock ? Expected<void>(unexpected(lock.error()))
+                                   : stamp_ && stamped_path_ == path_
+                                       ? replace_unchanged_file(file, *stamp_, text)
+                                       : write_file_atomically(file, text);
     if (!written) {
         refuse(with_reason(QString(messages::kFileCouldNotBeSaved), written.error()));
         return false;
     }
+    stamped_path_ = path_;
+    stamp_ = stamp_of(text);
     changed_ = false;
     refresh_figures();
     return true;

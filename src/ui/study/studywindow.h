@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/commands/recordchange.h"
+#include "data/filechange.h"
 #include "data/records.h"
 #include "data/study/study.h"
 #include "graphics/plotpictures.h"
@@ -106,6 +107,10 @@ class StudyWindow : public QMainWindow {
     QPlainTextEdit* rules_ = nullptr;
     StudySensitivityView* sensitivity_ = nullptr;
     QString path_;
+    // What the file `stamped_path_` held when this window last read or wrote it: a save over it
+    // is refused when another program has changed it since.
+    QString stamped_path_;
+    std::optional<FileStamp> stamp_;
     bool changed_ = false;
     bool centred_ = false;
     // The tissue last opened in the Results window and the data set it went there as.
