@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QObject>
 #include <QStyle>
@@ -65,6 +66,22 @@ class StartInView : public QObject {
 
 constexpr const char* kStartInViewProperty = "dalcor_start_in_view";
 
+// A key pressed with Alt reaches a box only when no menu of the window has that letter, and
+// QLineEdit would then type the letter as if Alt were not held. Alt with Ctrl is left alone: it
+// is AltGr on some keyboards, which types characters such as "@".
+class NoAltTyping : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const Qt::KeyboardModifiers held = static_cast<QKeyEvent*>(event)->modifiers();
+        return held.testFlag(Qt::AltModifier) && !held.testFlag(Qt::ControlModifier);
+    }
+};
+
 }  // namespace
 
 void keep_start_in_view(QLineEdit* box) {
@@ -73,6 +90,10 @@ void keep_start_in_view(QLineEdit* box) {
     }
     box->setProperty(kStartInViewProperty, true);
     box->installEventFilter(new StartInView(box));
+}
+
+void ignore_alt_typing(QLineEdit* box) {
+    box->installEventFilter(new NoAltTyping(box));
 }
 
 bool box_text_fits(const QLineEdit* box, const QString& text) {

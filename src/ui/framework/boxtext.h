@@ -17,6 +17,10 @@ void show_box_text(QLineEdit* box, const QString& text);
 // show_box_text does this for every box it fills; a box the user types into from empty calls it.
 void keep_start_in_view(QLineEdit* box);
 
+// Alt + a letter that opens no menu types nothing into the box (a number box of a grid would
+// otherwise take the "s" of Alt+S).
+void ignore_alt_typing(QLineEdit* box);
+
 // Whether `text` fits the box's text area whole, in the box's font, margins and frame.
 bool box_text_fits(const QLineEdit* box, const QString& text);
 
