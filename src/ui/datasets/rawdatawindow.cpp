@@ -108,7 +108,9 @@ RawDataWindow::RawDataWindow(AppContext& context, QWidget* parent)
     } else {
         grid_->show_shape(context_.state.data);
     }
-    adjustSize();
+    // Of one size, as the grid is: a window that could be resized would have the window manager
+    // draw a resize handle below the buttons.
+    setFixedSize(sizeHint());
     centre_on_screen(this);
 }
 
