@@ -26,6 +26,7 @@
 #include "data/messages.h"
 #include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/twips.h"
 #include "ui/framework/windowmessages.h"
 
 namespace dalcor {
@@ -268,6 +269,7 @@ QWidget* show_guide_viewer(const QString& path, QWidget* owner) {
             size = size.boundedTo(screen->availableGeometry().size() * 0.9);
         }
         viewer->resize(size);
+        centre_on_screen(viewer);
     }
     auto* text = viewer->findChild<QTextBrowser*>(names::kGuideText);
     text->setSource(QUrl::fromLocalFile(path));
