@@ -47,6 +47,7 @@ QLineEdit* make_box(const QString& name, QWidget* parent, const QRect& where) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setGeometry(where);
+    keep_start_in_view(box);
     ignore_alt_typing(box);
     return box;
 }
