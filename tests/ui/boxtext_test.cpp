@@ -2,6 +2,7 @@
 // from its leading digits, and the whole text as a tooltip.
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -146,6 +147,13 @@ TEST_F(BoxText, TabbingThroughTheGridsLeavesTheStartShown) {
         expect_start_shown(box(shown, "Text8_0"), " 1234.56789012345");
         expect_start_shown(box(shown, "Text1_0"), kLongNumber);
         expect_start_shown(box(shown, "Text2_1"), kLongNumber);
+        // A message box or another window takes the focus only for a while: the cursor stays
+        // where the user was typing.
+        QLineEdit* typing = box(shown, "Text1_1");
+        typing->setCursorPosition(2);
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(typing, &away);
+        EXPECT_EQ(typing->cursorPosition(), 2);
         windows.close(window);
     }
 }

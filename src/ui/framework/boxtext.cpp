@@ -37,6 +37,13 @@ void select_all_from_start(QLineEdit* box) {
     box->setSelection(length, -length);
 }
 
+// Whether the focus left for another control. A context menu, a message box or another window
+// takes it only for a while: the cursor stays where the user types, as typing goes on there.
+bool moves_on(const QFocusEvent* event) {
+    return event->reason() != Qt::PopupFocusReason &&
+           event->reason() != Qt::ActiveWindowFocusReason;
+}
+
 // QLineEdit selects the whole text of a box tabbed into with the cursor at its end, and keeps the
 // cursor where it was when the focus leaves: either way a text wider than the box shows its tail.
 // This filter lets the box handle the focus first, then brings the cursor back to the start.
@@ -55,9 +62,7 @@ class StartInView : public QObject {
         const bool whole = box->selectedText() == box->text() && !box->text().isEmpty();
         if (whole) {
             select_all_from_start(box);
-        } else if (type == QEvent::FocusOut &&
-                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            // A context menu keeps the place the user works at.
+        } else if (type == QEvent::FocusOut && moves_on(static_cast<QFocusEvent*>(event))) {
             box->setCursorPosition(0);
         }
         return true;
