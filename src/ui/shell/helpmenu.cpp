@@ -34,8 +34,8 @@ namespace dalcor {
 // Where the desktop opens HTML files with an application that is no browser (html_handler()),
 // the URL goes to none. Otherwise: QDesktopServices hands a URL to xdg-open where there is one
 // and reports success as soon as it has started it; xdg-open fails only afterwards when no
-// browser is set up. Started here, its exit status tells. The process has no parent: a browser that
-// xdg-open runs in its place may stay open after the program ends.
+// browser is set up. Started here, its exit status tells. The process has no parent: a browser
+// that xdg-open runs in its place may stay open after the program ends.
 void open_in_browser(const QUrl& url, const std::function<void()>& failed) {
     if (html_handler() == HtmlHandler::NoBrowser) {
         failed();
