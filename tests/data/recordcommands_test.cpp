@@ -152,16 +152,18 @@ const Case kCases[] = {
      true, [](const AppState& s) { EXPECT_EQ(s.settings.z_value, kZ99); }},
 
     // ---- data sets
-    {"new file", analysed_state, [](AppState& s) { return new_file(s); }, "", 0, kStale | kClose,
-     false,
+    {"new file", analysed_state, [](AppState& s) { return new_file(s); }, "", 0,
+     kStale | kClose | kRedraw, false,
      [](const AppState& s) {
+         EXPECT_EQ(s.flags.draw_fit, DrawFit::AfterChange);
          EXPECT_TRUE(s.flags.new_data);
          EXPECT_FALSE(s.flags.path_holds_data);
          EXPECT_EQ(s.data.path, "/studies/exp1.qv");
      }},
-    {"open file", analysed_state, [](AppState& s) { return open_file(s); }, "", 0, kStale | kClose,
-     false,
+    {"open file", analysed_state, [](AppState& s) { return open_file(s); }, "", 0,
+     kStale | kClose | kRedraw, false,
      [](const AppState& s) {
+         EXPECT_EQ(s.flags.draw_fit, DrawFit::AfterChange);
          EXPECT_EQ(s.data.ntot, 0);
          EXPECT_FALSE(s.flags.path_holds_data);
      }},

@@ -2,11 +2,14 @@
 // from its leading digits, and the whole text as a tooltip.
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QToolTip>
 
 #include "datasets_fixture.h"
@@ -118,6 +121,41 @@ TEST_F(BoxText, TheGridsAndTheTitlesShowTheStartOfTheirValues) {
     QWidget* titles = windows.open(names::kGeneralDataDialog);
     titles->show();
     expect_start_shown(box(titles, names::kText10), "EXPERIMENT 2003-11-28 PIG LIVER");
+}
+
+// Tab selects a box's whole text and moves on: neither the box the focus is in nor the ones it
+// went through may show the tail of a long value, which reads as another number.
+TEST_F(BoxText, TabbingThroughTheGridsLeavesTheStartShown) {
+    make_data_set({{12.3456789012345, 1}, {0.5, 12.3456789012345}}, {1234.56789012345, 2});
+    for (const char* window : {names::kRawDataWindow, names::kCorrectedDataWindow}) {
+        SCOPED_TRACE(window);
+        QWidget* shown = windows.open(window);
+        shown->show();
+        QApplication::setActiveWindow(shown);
+        shown->findChild<QPushButton*>(names::kCommand1)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // Twice round every box and button.
+        for (int i = 0; i < 16; ++i) {
+            QLineEdit* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (focused && !focused->text().isEmpty()) {
+                EXPECT_EQ(focused->selectedText(), focused->text()) << i;
+                EXPECT_EQ(focused->cursorPosition(), 0) << i;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        box(shown, "Text8_1")->setFocus(Qt::TabFocusReason);
+        expect_start_shown(box(shown, "Text8_0"), " 1234.56789012345");
+        expect_start_shown(box(shown, "Text1_0"), kLongNumber);
+        expect_start_shown(box(shown, "Text2_1"), kLongNumber);
+        // A message box or another window takes the focus only for a while: the cursor stays
+        // where the user was typing.
+        QLineEdit* typing = box(shown, "Text1_1");
+        typing->setCursorPosition(2);
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(typing, &away);
+        EXPECT_EQ(typing->cursorPosition(), 2);
+        windows.close(window);
+    }
 }
 
 }  // namespace

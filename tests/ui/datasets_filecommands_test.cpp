@@ -7,6 +7,8 @@
 
 #include "data/numbertext.h"
 #include "datasets_fixture.h"
+#include "graphics/canvas.h"
+#include "graphics/resultsgraph.h"
 #include "support/filebytes.h"
 #include "ui/datasets/filecommands.h"
 #include "ui/framework/objectnames.h"
@@ -241,6 +243,31 @@ TEST_F(FileCommandsTest, ChosenFileIsReadShownAndDrawn) {
     EXPECT_EQ(field(names::kText18), "good.qv");
     EXPECT_EQ(field(names::kText15), "3");
     EXPECT_FALSE(results->picture()->canvas().display_list().empty());
+}
+
+// After "open file" and "new file" the graph is what any redraw of it shows: the axes, without
+// the points and fitted curves of the data set that is gone.
+TEST_F(FileCommandsTest, OpenAndNewFileRedrawTheGraphWithoutThePreviousData) {
+    for (const char* command : {names::kOpenFile, names::kNewFile}) {
+        SCOPED_TRACE(command);
+        analyse_example_by_menu();
+        results->draw_graph();
+        const auto circles = [this] {
+            int found = 0;
+            for (const DrawOp& op : results->picture()->canvas().display_list()) {
+                found += op.kind == DrawOp::Kind::Circle;
+            }
+            return found;
+        };
+        ASSERT_GT(circles(), 0);
+        trigger(results, command);
+        EXPECT_EQ(circles(), 0);
+        Canvas redrawn;
+        ResultsGraph(state, redrawn).draw_results_graph();
+        EXPECT_EQ(results->picture()->canvas().display_list().size(),
+                  redrawn.display_list().size());
+        windows.close(names::kNewDataDialog);
+    }
 }
 
 struct ReadFailureCase {

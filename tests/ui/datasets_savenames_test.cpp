@@ -1,6 +1,10 @@
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +40,40 @@ TEST_F(SaveNames, EnterAtTheReplaceQuestionKeepsTheFile) {
     EXPECT_EQ(real.message("save this file??", "Program message", MessageIcon::None,
                            MessageButtons::YesNo),
               MessageAnswer::Yes);
+}
+
+// The save dialog opens in a folder proposed with an empty name and its "Save" button, and at a
+// file proposed with that file's name (an imported study has no file yet: its folder is proposed).
+TEST_F(SaveNames, SaveDialogProposesAFolderWithoutTakingItForAName) {
+    const QString study = folder.filePath("study.dalcor");
+    const struct {
+        QString proposed;
+        QString name;
+    } cases[] = {{folder.path(), ""}, {study, "study.dalcor"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proposed.toStdString());
+        QString shown_name, accept_text, shown_folder;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown_folder = dialog->directory().absolutePath();
+            shown_name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+            for (QAbstractButton* button : buttons->buttons()) {
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                    accept_text = button->text();
+                }
+            }
+            dialog->reject();
+        });
+        QtPrompts real;
+        EXPECT_EQ(real.choose_file(FileChoice::Save, "save study as", c.proposed,
+                                   "study files (*.dalcor)"),
+                  "");
+        EXPECT_EQ(shown_folder, QDir(folder.path()).absolutePath());
+        EXPECT_EQ(shown_name, c.name);
+        EXPECT_EQ(accept_text.remove('&'), "Save");
+    }
 }
 
 TEST_F(SaveNames, SavePictureStartsInTheFolderOfTheStudy) {

@@ -42,6 +42,21 @@ TEST_F(GeometryTest, DisclaimerWindow) {
     EXPECT_EQ(form3->findChild<DrawingSurface*>(names::kPicture1)->size(), QSize(401, 353));
 }
 
+// Windows laid out at fixed places cannot be resized: a resizable one gets a resize handle from
+// the window manager, a strip below its buttons that looks like a widget cut off.
+TEST_F(GeometryTest, FixedLayoutsAreOfOneSize) {
+    make_run();
+    for (const char* name :
+         {names::kResultsWindow, names::kRawDataWindow, names::kCorrectedDataWindow,
+          names::kNewDataDialog, names::kGeneralDataDialog, names::kDisclaimerWindow}) {
+        QWidget* window = windows.open(name);
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_EQ(window->minimumSize(), window->maximumSize()) << name;
+        EXPECT_EQ(window->size(), window->minimumSize()) << name;
+        windows.close(name);
+    }
+}
+
 TEST_F(GeometryTest, PlotClientAreas) {
     make_run();
     const struct {

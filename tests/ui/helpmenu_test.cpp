@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include "ui/framework/mnemonics.h"
@@ -102,7 +105,22 @@ TEST_F(HelpMenuTest, UserGuideTakesTheFirstPlaceThatHoldsIt) {
     EXPECT_TRUE(prompts.records().empty());
 }
 
-TEST_F(HelpMenuTest, MissingGuideOrNoBrowserIsSaid) {
+// The guide in the program's own viewer: the window of the Results window, or its own.
+QTextBrowser* viewer_text(QWidget* owner) {
+    QWidget* viewer = nullptr;
+    if (owner) {
+        viewer = owner->findChild<QWidget*>(names::kGuideViewer);
+    } else {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == names::kGuideViewer && top->isVisible()) {
+                viewer = top;
+            }
+        }
+    }
+    return viewer ? viewer->findChild<QTextBrowser*>(names::kGuideText) : nullptr;
+}
+
+TEST_F(HelpMenuTest, MissingGuideIsSaidAndNoBrowserShowsItInTheOwnViewer) {
     QTemporaryDir folder;
     const QString missing = folder.filePath("user-guide.html");
     open_user_guide(context, {missing});
@@ -114,15 +132,96 @@ TEST_F(HelpMenuTest, MissingGuideOrNoBrowserIsSaid) {
     prompts.clear_records();
     trigger(names::kUserGuide);
     ASSERT_EQ(opened.size(), 1);
-    ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_TRUE(prompts.messages()[0].startsWith(
-        "the user guide cannot be shown: no browser opened it!!!\n"));
-    EXPECT_EQ(prompts.last_message()->title, "program-message");
+    EXPECT_TRUE(prompts.records().empty());
+    QTextBrowser* text = viewer_text(results);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->window()->isVisible());
+    EXPECT_EQ(text->source(), opened[0]);
+    EXPECT_TRUE(text->toPlainText().contains("withdrawal"));
+    // Asked again, the same viewer comes to the front.
+    trigger(names::kUserGuide);
+    EXPECT_EQ(results->findChildren<QTextBrowser*>().size(), 1);
+    QApplication::setActiveWindow(text->window());
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_FALSE(text->window()->isVisible());
 }
 
-// xdg-open starts, then finds no browser: its exit status is the only sign, and it is said; a
-// missing xdg-open leaves QDesktopServices, which finds no browser on an empty PATH either.
-TEST_F(HelpMenuTest, AnXdgOpenThatFailsOrIsMissingIsSaid) {
+// xdg-open opens an HTML file with the desktop's default application for text/html, which
+// xdg-mime names: a browser gets the guide, anything else (a text editor, a terminal program,
+// none at all) leaves it to the own viewer without starting it.
+TEST_F(HelpMenuTest, OnlyABrowserIsHandedTheGuide) {
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir(data.path()).mkpath("applications"));
+    const auto write = [&data](const QString& name, const QByteArray& bytes) {
+        QFile file(data.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    write("applications/firefox.desktop",
+          "[Desktop Entry]\nName=Firefox\nExec=firefox %u\n"
+          "MimeType=text/html;x-scheme-handler/http;x-scheme-handler/https;\n");
+    write("applications/vim.desktop",
+          "[Desktop Entry]\nName=Vim\nExec=vim %F\nTerminal=true\n"
+          "MimeType=text/html;text/plain;x-scheme-handler/http;\n");
+    write("applications/editor.desktop",
+          "[Desktop Entry]\nName=Editor\nExec=editor %F\nMimeType=text/plain;text/html;\n"
+          "[Desktop Action web]\nMimeType=x-scheme-handler/https;\n");
+    write("applications/w3m.desktop",
+          "[Desktop Entry]\nName=w3m\nExec=w3m %u\nTerminal=true\n"
+          "MimeType=text/html;x-scheme-handler/https;\n");
+    const QByteArray saved[] = {qgetenv("PATH"), qgetenv("XDG_DATA_HOME"),
+                                qgetenv("XDG_DATA_DIRS")};
+    qputenv("PATH", QFile::encodeName(data.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(data.path()));
+    const struct {
+        const char* answer;  // what xdg-mime names; null: no xdg-mime at all
+        HtmlHandler handler;
+    } cases[] = {
+        {"firefox.desktop", HtmlHandler::Browser},
+        {"vim.desktop", HtmlHandler::NoBrowser},
+        {"editor.desktop", HtmlHandler::NoBrowser},
+        {"w3m.desktop", HtmlHandler::NoBrowser},
+        {"gone.desktop", HtmlHandler::NoBrowser},
+        {"", HtmlHandler::NoBrowser},
+        {nullptr, HtmlHandler::Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer ? c.answer : "no xdg-mime");
+        QFile::remove(data.filePath("xdg-mime"));
+        if (c.answer) {
+            write("xdg-mime",
+                  QByteArray("#!/bin/sh\n[ \"$*\" = \"query default text/html\" ] || exit 2\n"
+                             "echo ") +
+                      c.answer + "\n");
+        }
+        EXPECT_EQ(html_handler(), c.handler);
+    }
+    // With a text editor behind xdg-mime, the program's own opener starts nothing and the viewer
+    // shows the guide.
+    write("xdg-mime", "#!/bin/sh\necho vim.desktop\n");
+    write("xdg-open", "#!/bin/sh\necho >\"$0.ran\"\n");
+    set_url_opener(open_in_browser);
+    trigger(names::kUserGuide);
+    EXPECT_NE(viewer_text(results), nullptr);
+    EXPECT_FALSE(QFile::exists(data.filePath("xdg-open.ran")));
+    EXPECT_TRUE(prompts.records().empty());
+    const char* names_[] = {"PATH", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i].isEmpty()) {
+            qunsetenv(names_[i]);
+        } else {
+            qputenv(names_[i], saved[i]);
+        }
+    }
+}
+
+// xdg-open starts, then finds no browser: its exit status is the only sign, and the viewer shows
+// the guide; a missing xdg-open leaves QDesktopServices, which finds no browser on an empty PATH
+// either.
+TEST_F(HelpMenuTest, AnXdgOpenThatFailsOrIsMissingLeavesTheGuideToTheViewer) {
     set_url_opener(open_in_browser);
     QTemporaryDir bin;
     const auto fake_xdg_open = [&bin](const QByteArray& script) {
@@ -140,7 +239,7 @@ TEST_F(HelpMenuTest, AnXdgOpenThatFailsOrIsMissingIsSaid) {
     const struct {
         const char* name;
         QByteArray script;  // empty: no xdg-open
-        bool said;
+        bool viewer;
     } cases[] = {
         {"no browser behind xdg-open", "echo >\"" + QFile::encodeName(ran) + "\"; exit 3\n", true},
         {"a browser opened it", "echo >\"" + QFile::encodeName(ran) + "\"; exit 0\n", false},
@@ -153,21 +252,16 @@ TEST_F(HelpMenuTest, AnXdgOpenThatFailsOrIsMissingIsSaid) {
         if (!c.script.isEmpty()) {
             fake_xdg_open(c.script);
         }
-        prompts.clear_records();
+        delete results->findChild<QWidget*>(names::kGuideViewer);
         trigger(names::kUserGuide);
         if (!c.script.isEmpty()) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ran); }, 5000));
         }
         // The exit status comes through the event loop shortly after the script ran.
-        const bool said =
-            QTest::qWaitFor([this] { return !prompts.messages().isEmpty(); }, c.said ? 5000 : 300);
-        EXPECT_EQ(said, c.said);
-        if (said) {
-            ASSERT_EQ(prompts.messages().size(), 1);
-            EXPECT_TRUE(prompts.messages()[0].startsWith(
-                "the user guide cannot be shown: no browser opened it!!!\n"));
-            EXPECT_TRUE(prompts.messages()[0].endsWith("user-guide.html"));
-        }
+        const bool shown = QTest::qWaitFor([this] { return viewer_text(results) != nullptr; },
+                                           c.viewer ? 5000 : 300);
+        EXPECT_EQ(shown, c.viewer);
+        EXPECT_TRUE(prompts.records().empty());
     }
     qputenv("PATH", path);
     if (!browser.isEmpty()) {

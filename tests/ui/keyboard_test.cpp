@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QTest>
@@ -141,6 +143,63 @@ TEST_F(KeyboardTest, AFileIsOpenedFromTheListWithEnter) {
     EXPECT_EQ(state.data.exp_no, "EXAMPLE 1");
     EXPECT_FALSE(files->isVisible());
     EXPECT_EQ(state.settings.z_value, kZ99);
+}
+
+// Escape leaves the raw data window as its "Cancel" does (the typed value is dropped) and the
+// corrected data window as its "OK" does.
+TEST_F(KeyboardTest, EscapeClosesTheDataWindows) {
+    for (const char* name : {names::kRawDataWindow, names::kCorrectedDataWindow}) {
+        SCOPED_TRACE(name);
+        make_run();
+        QWidget* window = windows.open(name);
+        make_active(window);
+        auto* box = window->findChild<QLineEdit*>("Text1_0");
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, "9");
+        QTest::keyClick(box, Qt::Key_Escape);
+        flush_deletes();
+        EXPECT_FALSE(windows.is_open(name));
+        EXPECT_EQ(state.data.conc[1][1], 1);
+    }
+}
+
+// Alt + a letter that opens no menu types nothing into a cell; one that does opens its menu.
+TEST_F(KeyboardTest, AltLettersNeverTypeIntoTheGrid) {
+    make_run();
+    auto* window = qobject_cast<QMainWindow*>(windows.open(names::kRawDataWindow));
+    make_active(window);
+    auto* box = window->findChild<QLineEdit*>("Text1_0");
+    box->setFocus(Qt::MouseFocusReason);
+    const QString before = box->text();
+    QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(box->text(), before);
+    QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(window->findChild<QMenu*>(names::kDeleteData)->isVisible());
+    EXPECT_EQ(box->text(), before);
+}
+
+// Enter presses the focused button of the new-file dialog: OK opens the grid of the new shape.
+TEST_F(KeyboardTest, EnterPressesTheFocusedOkOfNewFile) {
+    windows.open(names::kResultsWindow);
+    trigger(names::kResultsWindow, names::kNewFile);
+    QWidget* input = windows.find(names::kNewDataDialog);
+    make_active(input);
+    const std::pair<QString, const char*> typed[] = {{names::kText14, "6"},
+                                                     {names::kText15, "3"},
+                                                     {"Text1_0", "2"},
+                                                     {"Text1_1", "2"},
+                                                     {"Text1_2", "2"}};
+    for (const auto& [box, text] : typed) {
+        auto* edit = input->findChild<QLineEdit*>(box);
+        ASSERT_NE(edit, nullptr) << box.toStdString();
+        QTest::keyClicks(edit, text);
+    }
+    auto* ok = input->findChild<QPushButton*>(names::kCommand1);
+    ok->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join("|").toStdString();
+    EXPECT_TRUE(windows.is_open(names::kRawDataWindow));
+    EXPECT_EQ(state.data.gtot, 3);
 }
 
 // The start window's two commands are entries of the bar itself: Alt + letter chooses them.

@@ -3,9 +3,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
+#include "data/numbertext.h"
 #include "data/study/studycommands.h"
 #include "study_fixture.h"
 #include "ui/plots/drawingsurface.h"
@@ -64,6 +66,41 @@ TEST_F(StudyResultsTest, TissueOpensInTheResultsWindowWithItsSettings) {
     flush_deletes();
     EXPECT_FALSE(windows.is_open(study_names::kStudyWindow));
     EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// The Results window shows the settings the tissue's run computes with, whatever it showed
+// before: the MRL box, the factor and the percentile's option.
+TEST_F(StudyResultsTest, ResultsWindowShowsTheSettingsItComputesWith) {
+    struct Case {
+        int percentile;
+        double before;  // the percentile the Results window was left at
+        const char* checked;
+    };
+    for (const Case& c : {Case{99, kZ95, names::kOption2}, Case{95, kZ99, names::kOption1}}) {
+        SCOPED_TRACE(c.percentile);
+        auto* results = open_as<QWidget>(names::kResultsWindow);
+        if (c.before == kZ99) {
+            results->findChild<QRadioButton*>(names::kOption2)->click();
+        }
+        study::Study study = examples_study();
+        study.percentile = c.percentile;
+        study.tissues[0].factor = 2;
+        const QString path = folder.filePath("settings.dalcor");
+        ASSERT_TRUE(study::write_study_file(path.toStdString(), study));
+        StudyWindow* window = open_window();
+        ASSERT_TRUE(window->load_study_file(path));
+        window->table()->setCurrentIndex(window->model()->index(0, 0));
+        trigger(window, study_names::kOpenInResults);
+        trigger(names::kResultsWindow, names::kAnalyse);
+
+        EXPECT_EQ(state.settings.z_value, c.percentile == 99 ? kZ99 : kZ95);
+        EXPECT_TRUE(results->findChild<QRadioButton*>(c.checked)->isChecked());
+        EXPECT_EQ(windows.results()->field(names::kText16),
+                  QString::fromStdString(number_text(0.5)));
+        EXPECT_EQ(windows.results()->field(names::kText9), QString::fromStdString(number_text(2)));
+        windows.close_all();
+        flush_deletes();
+    }
 }
 
 // Changes made in the Results window come back only when asked for, after a question.

@@ -1,12 +1,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
@@ -69,6 +73,46 @@ class SummaryWindowTest : public PlotsFixture {
 // p-values of the worked example at MRL 0.5, 95 %, as the engine's reference tests establish
 // them (F(1, 6), Cochran's C for 3 groups of 3, chi-square(2), Royston's W for 9 residuals).
 constexpr const char* kWorkedPValues[] = {"0.8061", "0.4257", "0.6557", "0.9551"};
+
+// At the size it opens with, the summary cuts off no column of its tables nor the settings
+// beside the study where the screen is wide enough (under an X server; the offscreen screen is
+// narrower than the window), and showing the run again, as each activation does, keeps the
+// columns' widths.
+TEST_F(SummaryWindowTest, OpensWideEnoughForEveryColumn) {
+    analyse_and_show();
+    SummaryWindow* window = summary();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto* scroll = window->findChild<QScrollArea*>("summary_scroll");
+    ASSERT_NE(scroll, nullptr);
+    const auto widths = [window] {
+        QList<int> found;
+        for (const QTableWidget* table : window->findChildren<QTableWidget*>()) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                found << table->columnWidth(column);
+            }
+        }
+        return found;
+    };
+    const QList<int> first = widths();
+    const int bound = int(window->screen()->availableGeometry().width() * 0.95);
+    for (int again = 0; again < 2; ++again) {
+        window->show_staleness();
+        QApplication::processEvents();
+        EXPECT_EQ(widths(), first);
+        const int needed = scroll->widget()->minimumSizeHint().width() + window->width() -
+                           scroll->viewport()->width();
+        EXPECT_GE(window->width(), std::min(needed, bound));
+        if (needed > bound) {
+            continue;
+        }
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        for (const QGroupBox* box : window->findChildren<QGroupBox*>()) {
+            EXPECT_LE(box->geometry().right(), scroll->viewport()->width())
+                << box->title().toStdString();
+        }
+    }
+}
 
 TEST_F(SummaryWindowTest, WorkedExampleFromShowAndOnTheClipboard) {
     analyse_and_show();

@@ -48,6 +48,10 @@ CommandOutcome new_file(AppState& state) {
     reset_for_new_file(state);
     state.flags.path_holds_data = false;
     state.data.source.reset();
+    // The fit of the data set that is gone is drawn no more, and a graph that shows its points
+    // is drawn again without them.
+    state.flags.draw_fit = DrawFit::AfterChange;
+    change.redraw_graph = !state.flags.start_state && state.flags.file_loaded == FileLoaded::Once;
     return change;
 }
 
@@ -56,6 +60,10 @@ CommandOutcome open_file(AppState& state) {
     reset_for_open_file(state);
     state.flags.path_holds_data = false;
     state.data.source.reset();
+    // The fit of the data set that is gone is drawn no more, and a graph that shows its points
+    // is drawn again without them.
+    state.flags.draw_fit = DrawFit::AfterChange;
+    change.redraw_graph = !state.flags.start_state && state.flags.file_loaded == FileLoaded::Once;
     return change;
 }
 

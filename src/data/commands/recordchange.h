@@ -21,6 +21,7 @@ struct RecordChange {
     bool counts_changed = false;     // NTOT: and GTOT: (and the raw data grid's shape)
     bool new_data_dropped = false;   // the data set being typed in is gone
     bool new_data_accepted = false;  // the data set being typed in was accepted
+    bool settings_replaced = false;  // MRL, factor and percentile all set anew: show them
 };
 
 // The change a command made, or the message that refuses it.

@@ -142,6 +142,7 @@ CommandOutcome open_tissue_in_records(AppState& state, const Study& study, std::
     state.flags.file_loaded = FileLoaded::Once;
     change.counts_changed = true;
     change.redraw_graph = true;
+    change.settings_replaced = true;
     return change;
 }
 

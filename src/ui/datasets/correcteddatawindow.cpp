@@ -1,5 +1,6 @@
 #include "ui/datasets/correcteddatawindow.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
@@ -47,6 +48,7 @@ CorrectedDataWindow::CorrectedDataWindow(AppContext& context, QWidget* parent)
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QString(names::kCommand1));
     ok->setGeometry(twips_rect(240, DataGrid::kHeightTwips, 1215, 375));
+    ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &CorrectedDataWindow::ok);
 
     centre_on_screen(this);
@@ -69,6 +71,15 @@ void CorrectedDataWindow::fill() {
                           product_text(data.conc[a][g], state.settings.factor));
         }
     }
+}
+
+void CorrectedDataWindow::keyPressEvent(QKeyEvent* event) {
+    // The window has nothing to cancel: Escape closes it as its "OK" does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        ok();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CorrectedDataWindow::ok() {

@@ -17,6 +17,9 @@ class CorrectedDataWindow : public QWidget {
   public:
     explicit CorrectedDataWindow(AppContext& context, QWidget* parent = nullptr);
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     void fill();
     void ok();

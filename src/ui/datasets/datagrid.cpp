@@ -46,6 +46,8 @@ QLineEdit* make_box(const QString& name, bool framed, QWidget* parent, const QRe
     palette.setColor(QPalette::Base, Qt::white);
     box->setPalette(palette);
     QObject::connect(box, &QLineEdit::textChanged, box, [box] { refresh_box_tooltip(box); });
+    keep_start_in_view(box);
+    ignore_alt_typing(box);
     box->hide();
     return box;
 }

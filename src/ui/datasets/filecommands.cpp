@@ -48,13 +48,13 @@ void FileCommands::new_file() {
                            QString::fromStdString(number_text(state.settings.factor)));
     }
     context_.windows.reopen(QString(names::kNewDataDialog));
-    show_record_change(context_, change_of(outcome), false);
+    show_record_change(context_, change_of(outcome));
 }
 
 void FileCommands::open_file() {
     AppState& state = context_.state;
     ResultsView* results = prepare_to_replace_data_set(context_);
-    show_record_change(context_, change_of(dalcor::open_file(state)), false);
+    show_record_change(context_, change_of(dalcor::open_file(state)));
     if (!results) {
         return;
     }

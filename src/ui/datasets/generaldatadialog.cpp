@@ -39,6 +39,7 @@ GeneralDataDialog::GeneralDataDialog(AppContext& context, QWidget* parent)
         boxes[i] = new QLineEdit(this);
         boxes[i]->setObjectName(box_names[i]);
         boxes[i]->setGeometry(twips_rect(1440, top, 2535, 285));
+        ignore_alt_typing(boxes[i]);
     }
     exp_no_ = boxes[0];
     exp_date_ = boxes[1];
@@ -51,6 +52,9 @@ GeneralDataDialog::GeneralDataDialog(AppContext& context, QWidget* parent)
     auto* cancel = new QPushButton(QStringLiteral("cancel"), this);
     cancel->setObjectName(QString(names::kCommand2));
     cancel->setGeometry(twips_rect(2280, 2880, 1215, 375));
+    // Enter presses the button that has the focus, as in a dialog.
+    ok->setAutoDefault(true);
+    cancel->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &GeneralDataDialog::ok);
     connect(cancel, &QPushButton::clicked, this, &GeneralDataDialog::cancel);
 

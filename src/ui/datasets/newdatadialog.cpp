@@ -10,6 +10,7 @@
 #include "data/messages.h"
 #include "data/numbertext.h"
 #include "graphics/colours.h"
+#include "ui/framework/boxtext.h"
 #include "ui/framework/fonts.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/objectnames.h"
@@ -46,6 +47,8 @@ QLineEdit* make_box(const QString& name, QWidget* parent, const QRect& where) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setGeometry(where);
+    keep_start_in_view(box);
+    ignore_alt_typing(box);
     return box;
 }
 
@@ -106,6 +109,9 @@ NewDataDialog::NewDataDialog(AppContext& context, QWidget* parent)
     auto* cancel = new QPushButton(QStringLiteral("cancel"), this);
     cancel->setObjectName(QString(names::kCommand2));
     cancel->setGeometry(twips_rect(2760, 2880, 1215, 375));
+    // Enter presses the button that has the focus, as in a dialog.
+    ok->setAutoDefault(true);
+    cancel->setAutoDefault(true);
 
     AppState& state = context_.state;
     connect(total_, &QLineEdit::textChanged, this, &NewDataDialog::total_changed);

@@ -1,6 +1,7 @@
 #include "ui/datasets/rawdatawindow.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -84,6 +85,9 @@ RawDataWindow::RawDataWindow(AppContext& context, QWidget* parent)
     cancel_ = new QPushButton(QStringLiteral("Cancel"), central);
     cancel_->setObjectName(QString(names::kCommand2));
     cancel_->setGeometry(twips_rect(1680, DataGrid::kHeightTwips, 1215, 375));
+    // Enter presses the button that has the focus, as in a dialog.
+    ok_->setAutoDefault(true);
+    cancel_->setAutoDefault(true);
     central->setFixedSize(twips_size(DataGrid::kWidthTwips, DataGrid::kHeightTwips + 600));
     setCentralWidget(central);
 
@@ -104,8 +108,21 @@ RawDataWindow::RawDataWindow(AppContext& context, QWidget* parent)
     } else {
         grid_->show_shape(context_.state.data);
     }
-    adjustSize();
+    // Of one size, as the grid is: a window that could be resized would have the window manager
+    // draw a resize handle below the buttons.
+    setFixedSize(sizeHint());
     centre_on_screen(this);
+}
+
+void RawDataWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape is "Cancel", and does nothing while "Cancel" is disabled (after a change of shape).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cancel_->isEnabled()) {
+            cancel_->click();
+        }
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void RawDataWindow::enable_data_menus(bool enabled) {

@@ -32,6 +32,9 @@ class RawDataWindow : public QMainWindow {
     // "OK" replaces the data set by it, "Cancel" drops it and changes nothing.
     void show_import(const DataSet& imported);
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     void ok();
     // The checks and the store of "OK": false after showing a refusal.

@@ -12,6 +12,15 @@ namespace dalcor {
 
 void show_box_text(QLineEdit* box, const QString& text);
 
+// Keeps the start of the box's text in view whatever the focus does: a box tabbed into has its
+// whole text selected from the start, and a box the focus leaves has its cursor at the start.
+// show_box_text does this for every box it fills; a box the user types into from empty calls it.
+void keep_start_in_view(QLineEdit* box);
+
+// Alt + a letter that opens no menu types nothing into the box (a number box of a grid would
+// otherwise take the "s" of Alt+S).
+void ignore_alt_typing(QLineEdit* box);
+
 // Whether `text` fits the box's text area whole, in the box's font, margins and frame.
 bool box_text_fits(const QLineEdit* box, const QString& text);
 

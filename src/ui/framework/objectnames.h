@@ -109,6 +109,9 @@ inline constexpr const char* kShowSummary = "summ";  // the regulatory summary
 inline constexpr const char* kHelpMenu = "help";
 inline constexpr const char* kAbout = "about";
 inline constexpr const char* kUserGuide = "user_guide";
+// The program's own viewer of the guide, where no browser shows it.
+inline constexpr const char* kGuideViewer = "guide_viewer";
+inline constexpr const char* kGuideText = "guide_text";
 
 // The start window.
 inline constexpr const char* kDisclaimer = "discl";  // the "Disclaimer" entry

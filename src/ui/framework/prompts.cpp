@@ -144,7 +144,13 @@ QString QtPrompts::choose_file(FileChoice choice, const QString& title, const QS
         dialog.setFileMode(QFileDialog::AnyFile);
         // The program asks "file exists: replace it?" itself, as every save and printout does.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.selectFile(proposed);
+        // A folder proposed is where the dialog opens, with no name typed yet: selected as a
+        // file, its name would stand in the name box and turn "Save" into "Open".
+        if (QFileInfo(proposed).isDir()) {
+            dialog.setDirectory(proposed);
+        } else {
+            dialog.selectFile(proposed);
+        }
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};

@@ -21,6 +21,9 @@ void show_record_change(AppContext& context, const RecordChange& change, bool re
     if (change.counts_changed) {
         results->show_counts();
     }
+    if (change.settings_replaced) {
+        results->show_settings();
+    }
     if (redraw && change.redraw_graph) {
         results->clear_graph();
         results->draw_graph();

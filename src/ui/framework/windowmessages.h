@@ -48,8 +48,6 @@ inline constexpr const char* kStaleResultsTip =
 inline constexpr const char* kPlotError = "error";
 
 // The user guide; %1 is replaced by the places that were tried, one a line.
-inline constexpr const char* kGuideNotShown =
-    "the user guide cannot be shown: no browser opened it!!!\n%1";
 inline constexpr const char* kGuideNotInstalled = "the user guide is not installed!!!\n%1";
 
 // Questions of the input boxes.

@@ -5,29 +5,42 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
+#include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 #include <QtGlobal>
 
 #include "data/expected.h"
 #include "data/messages.h"
 #include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
+#include "ui/framework/twips.h"
 #include "ui/framework/windowmessages.h"
 
 namespace dalcor {
 
-// QDesktopServices hands a URL to xdg-open where there is one and reports success as soon as it
-// has started it; xdg-open fails only afterwards when no browser is set up. Started here, its
-// exit status tells. The process has no parent: a browser that xdg-open runs in its place may
-// stay open after the program ends.
+// Where the desktop opens HTML files with an application that is no browser (html_handler()),
+// the URL goes to none. Otherwise: QDesktopServices hands a URL to xdg-open where there is one
+// and reports success as soon as it has started it; xdg-open fails only afterwards when no
+// browser is set up. Started here, its exit status tells. The process has no parent: a browser
+// that xdg-open runs in its place may stay open after the program ends.
 void open_in_browser(const QUrl& url, const std::function<void()>& failed) {
+    if (html_handler() == HtmlHandler::NoBrowser) {
+        failed();
+        return;
+    }
     const QString xdg_open = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (xdg_open.isEmpty()) {
         if (!QDesktopServices::openUrl(url)) {
@@ -171,17 +184,114 @@ QStringList user_guide_places() {
             QDir::cleanPath(QStringLiteral(DALCOR_SOURCE_DOCS "/user-guide.html"))};
 }
 
-void open_user_guide(AppContext& context, const QStringList& places) {
-    for (const QString& place : places) {
-        const QFileInfo guide(place);
-        if (!guide.isFile()) {
+// A browser is told apart from the other applications that open HTML files by what its desktop
+// entry declares: it opens web addresses (x-scheme-handler/http or https), which a text editor
+// never declares, and it has a window of its own: an entry with Terminal=true (vim, or a text
+// browser such as w3m) runs in a terminal, which xdg-open waits for, so that the program would
+// say nothing until the terminal closes. Only the [Desktop Entry] group counts.
+bool is_browser_entry(const QString& desktop_entry) {
+    bool in_entry = false;
+    bool web = false;
+    bool terminal = false;
+    for (const QString& raw : desktop_entry.split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith('[')) {
+            in_entry = line == QLatin1String("[Desktop Entry]");
             continue;
         }
-        const QString path = QDir::toNativeSeparators(guide.absoluteFilePath());
-        url_opener()(QUrl::fromLocalFile(guide.absoluteFilePath()), [&context, path] {
-            context.prompts.message(QString(messages::kGuideNotShown).arg(path),
-                                    QString(messages::kProgramMessageTitle), MessageIcon::Question);
-        });
+        if (!in_entry) {
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0) {
+            continue;
+        }
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key == QLatin1String("MimeType")) {
+            const QStringList types = value.split(';', Qt::SkipEmptyParts);
+            web = types.contains(QLatin1String("x-scheme-handler/http")) ||
+                  types.contains(QLatin1String("x-scheme-handler/https"));
+        } else if (key == QLatin1String("Terminal")) {
+            terminal = value == QLatin1String("true");
+        }
+    }
+    return web && !terminal;
+}
+
+// xdg-open opens a local HTML file with the default application of text/html, which
+// `xdg-mime query default text/html` names (a desktop entry such as "firefox.desktop"); that
+// entry is looked up in the applications folders of XDG_DATA_HOME and XDG_DATA_DIRS.
+HtmlHandler html_handler() {
+    const QString xdg_mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdg_mime.isEmpty()) {
+        return HtmlHandler::Unknown;
+    }
+    QProcess query;
+    query.start(xdg_mime,
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished();
+        return HtmlHandler::Unknown;
+    }
+    const QString id = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+    if (id.isEmpty()) {
+        return HtmlHandler::NoBrowser;
+    }
+    const QString entry_path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+    QFile entry(entry_path);
+    if (entry_path.isEmpty() || !entry.open(QIODevice::ReadOnly)) {
+        return HtmlHandler::NoBrowser;
+    }
+    return is_browser_entry(QString::fromUtf8(entry.readAll())) ? HtmlHandler::Browser
+                                                                : HtmlHandler::NoBrowser;
+}
+
+QWidget* show_guide_viewer(const QString& path, QWidget* owner) {
+    QWidget* viewer = owner ? owner->findChild<QWidget*>(names::kGuideViewer) : nullptr;
+    if (!viewer) {
+        viewer = new QWidget(owner, Qt::Window);
+        viewer->setObjectName(names::kGuideViewer);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->setWindowTitle(QStringLiteral("user guide"));
+        auto* layout = new QVBoxLayout(viewer);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* text = new QTextBrowser(viewer);
+        text->setObjectName(names::kGuideText);
+        // Links within the guide are followed here; web addresses go to the desktop.
+        text->setOpenExternalLinks(true);
+        layout->addWidget(text);
+        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), viewer);
+        QObject::connect(close, &QShortcut::activated, viewer, &QWidget::close);
+        QSize size(820, 760);
+        if (const QScreen* screen = viewer->screen()) {
+            size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+        }
+        viewer->resize(size);
+        centre_on_screen(viewer);
+    }
+    auto* text = viewer->findChild<QTextBrowser*>(names::kGuideText);
+    text->setSource(QUrl::fromLocalFile(path));
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    text->setFocus();
+    return viewer;
+}
+
+void open_user_guide(AppContext& context, const QStringList& places, QWidget* owner) {
+    for (const QString& place : places) {
+        const QFileInfo guide(place);
+        if (!guide.isFile() || !guide.isReadable()) {
+            continue;
+        }
+        // Where no browser shows it, the program's own viewer does; the window that asked may
+        // have closed by the time xdg-open says so.
+        const QString path = guide.absoluteFilePath();
+        const QPointer<QWidget> asked(owner);
+        url_opener()(QUrl::fromLocalFile(path),
+                     [path, asked] { show_guide_viewer(path, asked.data()); });
         return;
     }
     context.prompts.message(QString(messages::kGuideNotInstalled).arg(places.join('\n')),
@@ -205,8 +315,9 @@ void add_help_menu(QMenuBar* bar, AppContext& context) {
     });
     QAction* guide = help->addAction(QStringLiteral("user guide"));
     guide->setObjectName(QString(names::kUserGuide));
-    QObject::connect(guide, &QAction::triggered, bar,
-                     [&context] { open_user_guide(context, user_guide_places()); });
+    QObject::connect(guide, &QAction::triggered, bar, [&context, bar] {
+        open_user_guide(context, user_guide_places(), bar->window());
+    });
     QAction* validation = help->addAction(QStringLiteral("validation record..."));
     validation->setObjectName(QStringLiteral("validation_record"));
     QObject::connect(validation, &QAction::triggered, bar,

@@ -19,6 +19,9 @@ class ResultsView {
     virtual void show_data_fields() = 0;
     // Only NTOT: and GTOT:.
     virtual void show_counts() = 0;
+    // MRL: (empty while none is set), FACTOR: and the percentile's option, as the records hold
+    // them: the settings the next "Analyse" computes with.
+    virtual void show_settings() = 0;
     // The result fields SSTOT: .. SXY:, the withdrawal-time field and the four tests' fields.
     virtual void empty_result_fields() = 0;
     // The "DataSet" field from DataSet.path: the text after the last "/" or "\".

@@ -353,6 +353,14 @@ void ResultsWindow::show_counts() {
     set_field(names::kText15, text_of(whole_text(context_.state.data.gtot)));
 }
 
+void ResultsWindow::show_settings() {
+    const AnalysisSettings& settings = context_.state.settings;
+    set_field(names::kText16, settings.mrl > 0 ? text_of(number_text(settings.mrl)) : QString());
+    set_field(names::kText9, text_of(number_text(settings.factor)));
+    // setChecked emits no "clicked": the percentile in effect stays as it is.
+    (settings.z_value == kZ99 ? option99_ : option95_)->setChecked(true);
+}
+
 void ResultsWindow::empty_result_fields() {
     for (const ResultBox box : kResultBoxes) {
         set_field(result_box_name(box), QString());

@@ -32,6 +32,7 @@ class ResultsWindow : public QMainWindow, public ResultsView {
     QString field(const QString& box) const override;
     void show_data_fields() override;
     void show_counts() override;
+    void show_settings() override;
     void empty_result_fields() override;
     void refresh_dataset_field() override;
     void show_staleness() override;

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -96,15 +97,19 @@ void fill_table(QTableWidget* table, const QStringList& header, const QList<QStr
             table->setItem(row, column, new QTableWidgetItem(rows[row][column]));
         }
     }
-    table->resizeColumnsToContents();
     table->resizeRowsToContents();
     const bool scrolls = table->rowCount() > shown;
     table->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     int width =
         2 * table->frameWidth() + (scrolls ? table->verticalScrollBar()->sizeHint().width() : 0);
+    // A column's width from its cells and its header, never from the width it has now: the last
+    // column is stretched to the table, and a width taken from it grew with every refill.
     for (int column = 0; column < table->columnCount(); ++column) {
-        table->setColumnWidth(column, table->columnWidth(column) + 16);
-        width += table->columnWidth(column);
+        const int content =
+            std::max(static_cast<QAbstractItemView*>(table)->sizeHintForColumn(column),
+                     table->horizontalHeader()->sectionSizeHint(column));
+        table->setColumnWidth(column, content + 16);
+        width += content + 16;
     }
     int height = 2 * table->frameWidth() + table->horizontalHeader()->height();
     for (int row = 0; row < table->rowCount() && row < shown; ++row) {
@@ -357,6 +362,9 @@ void SummaryWindow::show_content() {
 
     notes_->setText(QStringLiteral("• ") + c.notes.join(QStringLiteral("\n• ")));
     notes_box_->setVisible(!c.notes.isEmpty());
+    if (isVisible()) {
+        fit_width_to_content();
+    }
 }
 
 void SummaryWindow::copy_to_clipboard() {
@@ -387,6 +395,32 @@ void SummaryWindow::show_staleness() {
     // An empty palette lets the figures take the window's colours again.
     figures_->setPalette(colours);
     stale_note_->setVisible(stale);
+}
+
+void SummaryWindow::fit_width_to_content() {
+    // The widest table and the two columns of study and settings set the figures' minimum width;
+    // the window is as wide as that with the vertical scroll bar beside it, so that no column is
+    // cut off and no horizontal scroll bar is needed, where the screen is wide enough.
+    const auto* scroll = findChild<QScrollArea*>(kSummaryScroll);
+    const QMargins margins = layout()->contentsMargins();
+    int needed = figures_->minimumSizeHint().width() + margins.left() + margins.right() +
+                 scroll->verticalScrollBar()->sizeHint().width() + 2 * scroll->frameWidth();
+    if (screen()) {
+        needed = std::min(needed, int(screen()->availableGeometry().width() * 0.95));
+    }
+    if (width() < needed) {
+        resize(needed, height());
+    }
+}
+
+void SummaryWindow::showEvent(QShowEvent* event) {
+    // The figures' layout gives its minimum width only once the window is shown.
+    if (!shown_once_) {
+        shown_once_ = true;
+        fit_width_to_content();
+        centre_on_screen(this);
+    }
+    QWidget::showEvent(event);
 }
 
 bool SummaryWindow::event(QEvent* event) {

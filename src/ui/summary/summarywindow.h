@@ -51,8 +51,10 @@ class SummaryWindow : public QWidget {
   protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    void fit_width_to_content();
     QGroupBox* field_box(const QString& title, int rows, QList<QLabel*>& labels,
                          QList<QLabel*>& values);
     QGroupBox* withdrawal_box();
@@ -81,6 +83,7 @@ class SummaryWindow : public QWidget {
     QLabel* outliers_text_ = nullptr;
     QTableWidget* outliers_ = nullptr;
     QLabel* censored_fit_ = nullptr;
+    bool shown_once_ = false;
 };
 
 // Brings the open summary window, if any, up to date with the records: after a run or a change.
