@@ -76,7 +76,8 @@ TEST(StudyFileTest, RefusesWhatItCannotHoldNamingThePlace) {
         {with("\"percentile\": 99", "\"percentile\": 90"), "percentile: needs 95 or 99"},
         {with("\"mrl\": 0.5", "\"mrl\": 0"), "tissues[1].mrl: must be above 0"},
         {with("\"mrl\": 0.5", "\"mrl\": \"0.5\""), "tissues[1].mrl: needs a number"},
-        {with("\"tmax\": 400.0", "\"tmax\": 1e999"), "the file is no study file: it holds no valid JSON"},
+        {with("\"tmax\": 400.0", "\"tmax\": 1e999"),
+         "the file is no study file: it holds no valid JSON"},
         {with("\"below_limit\": \"half\"", "\"below_limit\": \"zero\""),
          "tissues[1].below_limit: needs \"half\", \"limit\" or \"drop\", not \"zero\""},
         {with("\"animal\": \"A2\",\n          \"time\": 24.0",
@@ -129,6 +130,11 @@ TEST(DataRulesTest, MeansOfAssaysLimitsRulesAndExclusionsEachStated) {
     EXPECT_EQ(liver.groups[1].animals[0].limit, 0.05);
     EXPECT_EQ(liver.groups[1].animals[1].value, (0.25 + 0.005) / 2);  // half the LOD
     EXPECT_FALSE(liver.groups[1].animals[1].censored);
+    // The values in the laboratory's digits, a mean with one decimal more (by hand: (1.25 +
+    // 1.35) / 2 = 1.3, (0.25 + 0.005) / 2 = 0.1275).
+    EXPECT_EQ(liver.groups[0].animals[0].value_text, "1.300");
+    EXPECT_EQ(liver.groups[1].animals[0].value_text, "0.025");
+    EXPECT_EQ(liver.groups[1].animals[1].value_text, "0.1275");
     const std::vector<std::string> rules = {
         "animal A2 left out by the assessor: haemolysed (2026-12-21)",
         "1 value below the limit of quantification 0.05 was set to 0.025",

@@ -93,9 +93,10 @@ TEST(AssessmentPdfTest, EveryExampleReadsBackWithItsSectionsPeriodAndPlots) {
             }
         }
 
-        // The last pages carry the plots: their data marks are drawn in dark red.
+        // The plots close the report before the signatures: their data marks are drawn in dark
+        // red.
         const QString prefix = folder.filePath("page");
-        poppler("pdftoppm", {"-r", "40", "-png", "-f", QString::number(count - 1), w.path, prefix});
+        poppler("pdftoppm", {"-r", "40", "-png", "-f", QString::number(count - 2), w.path, prefix});
         int marks = 0;
         for (const QString& name : QDir(folder.path()).entryList({"page*.png"})) {
             marks += data_mark_pixels(QImage(folder.filePath(name)));

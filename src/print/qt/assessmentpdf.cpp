@@ -449,6 +449,7 @@ assessment::DocumentContext assessment_context() {
     context.program_version = DALCOR_VERSION;
     context.printed_at =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
+    context.performer = this_signatory();
     return context;
 }
 
