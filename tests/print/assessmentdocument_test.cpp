@@ -91,9 +91,9 @@ TEST(AssessmentDocumentTest, WorkedExampleHasEverySectionInOrderWithItsFigures) 
     const Table& signatures = first_block(*section(doc, "Signatures"), Block::Kind::Table)->table;
     ASSERT_EQ(signatures.rows.size(), 3u);
     EXPECT_EQ(signatures.rows[0],
-              (std::vector<std::string>{"Performed by\n\n", "anna", "", "2024-05-01T12:03:00Z"}));
-    EXPECT_EQ(signatures.rows[1], (std::vector<std::string>{"Reviewed by\n\n", "", "", ""}));
-    EXPECT_EQ(signatures.rows[2], (std::vector<std::string>{"Approved by\n\n", "", "", ""}));
+              (std::vector<std::string>{"Performed by\n\n\n", "anna", "", "2024-05-01T12:03:00Z"}));
+    EXPECT_EQ(signatures.rows[1], (std::vector<std::string>{"Reviewed by\n\n\n", "", "", ""}));
+    EXPECT_EQ(signatures.rows[2], (std::vector<std::string>{"Approved by\n\n\n", "", "", ""}));
     EXPECT_EQ(doc.header_left, "dalcor 1.4.0");
     EXPECT_EQ(doc.header_centre, "experiment EXAMPLE 1, pig, liver");
 
