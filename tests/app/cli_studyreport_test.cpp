@@ -68,6 +68,8 @@ TEST(CliStudyReport, WritesTheDecisionEveryTissueAndTheRecordOfTheFile) {
     EXPECT_TRUE(text.contains(QRegularExpression("P1 +4\\.20 ")));
     EXPECT_TRUE(text.contains(QRegularExpression("P7 +0\\.550 ")));
     EXPECT_FALSE(text.contains(QRegularExpression("\\d\\.\\d*(9999|0000)\\d"))) << "binary noise";
+    EXPECT_TRUE(text.contains(QRegularExpression(
+        "time point 12 hours +none +none +period lost +minimal 3 groups permitted!!!")));
     for (const char* code : {"drop_time_points", "1048576", "drop\n", "half\n"}) {
         EXPECT_FALSE(text.contains(code)) << code;
     }
