@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "data/exactdigits.h"
 #include "data/numberscan.h"
@@ -341,6 +343,93 @@ std::string fixed_text(double value, int decimals) {
     if (value < 0 && !is_zero)
         *--first = '-';
     return std::string(first, end);
+}
+
+std::string shortest_text(double value) {
+    if (!std::isfinite(value)) {
+        return "undefined";
+    }
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed);
+    return result.ec == std::errc() ? std::string(buffer.data(), result.ptr) : number_text(value);
+}
+
+namespace {
+
+// A value's shortest text as a whole number of 10^-decimals ("98.2" at 2 decimals is 9820), or
+// nothing when it does not fit comfortably into 64 bits.
+std::optional<long long> scaled_digits(const std::string& text, int decimals) {
+    const auto point = text.find('.');
+    std::string digits = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    fraction.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    digits += fraction;
+    const bool negative = digits.starts_with('-');
+    if (negative) {
+        digits.erase(0, 1);
+    }
+    if (digits.size() > 17) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string mean_text(std::span<const double> values) {
+    if (values.empty()) {
+        return "undefined";
+    }
+    if (values.size() == 1) {
+        return shortest_text(values[0]);
+    }
+    std::vector<std::string> texts;
+    int decimals = 0;
+    double sum = 0;
+    for (double value : values) {
+        texts.push_back(shortest_text(value));
+        sum += value;
+        const auto point = texts.back().find('.');
+        if (point != std::string::npos) {
+            decimals = std::max(decimals, static_cast<int>(texts.back().size() - point - 1));
+        }
+    }
+    // The laboratory's values are exact decimals: their mean is summed in whole numbers of the
+    // last decimal and rounded once, so no binary noise decides a half.
+    const int places = decimals + 1;
+    long long total = 0;
+    bool exact = places <= 18;
+    for (const std::string& text : texts) {
+        const auto digits = exact ? scaled_digits(text, places) : std::nullopt;
+        if (!digits || __builtin_add_overflow(total, *digits, &total)) {
+            exact = false;
+            break;
+        }
+    }
+    if (!exact) {
+        return fixed_text(sum / static_cast<double>(values.size()), places);
+    }
+    const long long count = static_cast<long long>(values.size());
+    const bool negative = total < 0;
+    const unsigned long long size = negative ? 0ULL - static_cast<unsigned long long>(total)
+                                             : static_cast<unsigned long long>(total);
+    unsigned long long mean = size / static_cast<unsigned long long>(count);
+    if (2 * (size % static_cast<unsigned long long>(count)) >=
+        static_cast<unsigned long long>(count)) {
+        ++mean;  // half away from zero
+    }
+    std::string digits = std::to_string(mean);
+    if (digits.size() <= static_cast<std::size_t>(places)) {
+        digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
+    }
+    digits.insert(digits.size() - static_cast<std::size_t>(places), ".");
+    return (negative && mean != 0 ? "-" : "") + digits;
 }
 
 std::string whole_text(long long value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,16 @@ double parse_number(std::string_view text);
 // The fixed patterns "0.0000" (decimals 4) and "0.000" (decimals 3): at least one digit before
 // the point, exactly `decimals` after it, rounded half away from zero, "." as separator.
 std::string fixed_text(double value, int decimals);
+
+// The shortest decimal text that reads back to `value`, without an exponent ("98.2", "0.00001"):
+// the digits a laboratory typed for a value it gave.
+std::string shortest_text(double value);
+
+// The mean of `values` as the laboratory's digits allow: with one decimal more than the most
+// that any of the values has in its shortest text, rounded half away from zero (the mean of 98.1
+// and 98.3 reads "98.20", never "98.19999999999999"); the mean of one value is that value's
+// shortest text.
+std::string mean_text(std::span<const double> values);
 
 // A whole number written plainly, without blanks ("12").
 std::string whole_text(long long value);

@@ -33,6 +33,15 @@ QFont sans_serif_font(double points, bool bold) {
     return make_font(families, points, bold, false);
 }
 
+QFont fixed_width_font(double points, bool bold) {
+    static const QStringList families = {"Liberation Mono", "DejaVu Sans Mono", "Courier New",
+                                         "Monospace"};
+    QFont font = make_font(families, points, bold, false);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
 QFont serif_font(double points, bool bold, bool italic) {
     static const QStringList families = {"Times New Roman", "Liberation Serif", "DejaVu Serif",
                                          "Serif"};

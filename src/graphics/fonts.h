@@ -9,5 +9,7 @@ namespace dalcor {
 
 QFont sans_serif_font(double points = 8.25, bool bold = true);
 QFont serif_font(double points, bool bold, bool italic);
+// Liberation Mono or another fixed-width face: digests, whose characters must line up.
+QFont fixed_width_font(double points, bool bold);
 
 }  // namespace dalcor

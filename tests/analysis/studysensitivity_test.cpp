@@ -85,6 +85,15 @@ TEST(StudySensitivityTest, InfluenceIsAFreshAnalysisOfTheReducedData) {
     for (std::size_t i = 1; i < s.deciding.size(); ++i) {
         EXPECT_GE(s.deciding[i - 1].shift, s.deciding[i].shift);
     }
+    // A time point left out leaves two: no period and no size of move, ranked first, with the
+    // reason in words.
+    ASSERT_GE(s.deciding.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(s.deciding[i].time.has_value()) << i;
+        EXPECT_TRUE(s.deciding[i].shift.appears_or_vanishes) << i;
+        EXPECT_FALSE(s.deciding[i].periods.withdrawal_period) << i;
+        EXPECT_FALSE(s.deciding[i].periods.note.empty()) << i;
+    }
     EXPECT_EQ(s.outliers.size(), static_cast<std::size_t>(data.ntot));
     EXPECT_FALSE(s.censored_fit) << "nothing censored: no censored fit";
 }

@@ -368,8 +368,14 @@ TEST(CliStudy, TableNamesTheStudysTimeUnit) {
               0);
     const ToolRun run = run_cli({"study", study});
     // The liver's 8 time points are more than a ".qv" file holds, not more than the engine
-    // analyses; up to tmax 50 hours it gives no period, and the table says why.
-    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    // analyses; up to tmax 50 hours it gives no period, and the table says why. The product
+    // then has none: exit status 1, the reason on standard error.
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err_text().startsWith(
+        "dalcor-cli study: the product has no withdrawal period; liver: "))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err_text().contains("; kidney left: no time up to tmax 50 hours: raise tmax\n"))
+        << run.err.toStdString();
     const QString text = run.out_text();
     EXPECT_TRUE(text.contains("\nliver        0.2    8 x 2  ")) << text.toStdString();
     EXPECT_TRUE(text.contains("(no period for liver)")) << text.toStdString();

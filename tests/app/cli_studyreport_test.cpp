@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "cli_study_refusals.h"
@@ -57,9 +58,27 @@ TEST(CliStudyReport, WritesTheDecisionEveryTissueAndTheRecordOfTheFile) {
           "tmax                                   1200 hours",
           "- 6 animals with 2 assays each: means used",
           "animal P6 left out by the assessor: sample lost its label", "Period without them",
-          "liver: sensitivity", "kidney: sensitivity", "censored (ML)", "drop_time_points"}) {
+          "liver: sensitivity", "kidney: sensitivity", "censored (ML)",
+          "time points mostly below the limit left out", "half the limit (the tissue's)",
+          "Performed by", "Reviewed by", "Approved by"}) {
         EXPECT_TRUE(text.contains(expected)) << expected;
     }
+    // The means of two assays in the laboratory's digits and one more (by hand: (4.1 + 4.3) / 2
+    // = 4.2, (0.52 + 0.58) / 2 = 0.55); the rules in words, no sorting number on paper.
+    EXPECT_TRUE(text.contains(QRegularExpression("P1 +4\\.20 ")));
+    EXPECT_TRUE(text.contains(QRegularExpression("P7 +0\\.550 ")));
+    EXPECT_FALSE(text.contains(QRegularExpression("\\d\\.\\d*(9999|0000)\\d"))) << "binary noise";
+    EXPECT_TRUE(text.contains(QRegularExpression(
+        "time point 12 hours +none +none +period lost +minimal 3 groups permitted!!!")));
+    for (const char* code : {"drop_time_points", "1048576", "drop\n", "half\n"}) {
+        EXPECT_FALSE(text.contains(code)) << code;
+    }
+    // The signature block closes the report, "performed by" with the time in UTC.
+    const QString last = text.section("Signatures", -1);
+    EXPECT_TRUE(
+        last.contains(QRegularExpression("Performed by.*\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ",
+                                         QRegularExpression::DotMatchesEverythingOption)))
+        << last.toStdString();
     EXPECT_FALSE(text.contains(" days")) << "a label names days in a study of hours";
 }
 

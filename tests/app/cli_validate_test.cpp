@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "cli/validaterun.h"
 #include "data/sha256.h"
+#include "data/signatory.h"
 
 // dalcor-cli validate on a copy of the build's installation: a copy as it was made passes, and
 // a changed or missing file or a wrong expected figure fails and says where.
@@ -258,7 +260,13 @@ TEST_F(CliValidateTest, TheRecordNamesItsAnchorsAndLimits) {
 
 TEST_F(CliValidateTest, WritesTheRecordAsAPdf) {
     const fs::path pdf = root_ / "record.pdf";
+    // The user is the login name of the account, not what the environment claims.
+    const QByteArray user = qgetenv("USER"), logname = qgetenv("LOGNAME");
+    qputenv("USER", "claimed-by-the-environment");
+    qputenv("LOGNAME", "claimed-by-the-environment");
     const Validation run = validate(DALCOR_CLI, {"--pdf", QString::fromStdString(pdf.string())});
+    qputenv("USER", user);
+    qputenv("LOGNAME", logname);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.record["pass"], true) << "--json still writes the record";
     QProcess info;
@@ -274,6 +282,15 @@ TEST_F(CliValidateTest, WritesTheRecordAsAPdf) {
           "results.slope", "Performed by", "Reviewed by", "validation passed: "}) {
         EXPECT_TRUE(out.contains(part)) << part;
     }
+    QProcess layout;
+    layout.start("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
+    ASSERT_TRUE(layout.waitForFinished(30000));
+    const QString name = QString::fromStdString(dalcor::login_name());
+    const QRegularExpression user_line(QStringLiteral("\\nUser +(\\S+)\\n"));
+    const auto match = user_line.match(QString::fromUtf8(layout.readAllStandardOutput()));
+    ASSERT_TRUE(match.hasMatch());
+    EXPECT_EQ(match.captured(1), name.isEmpty() ? QStringLiteral("unknown") : name);
+    EXPECT_NE(match.captured(1), "claimed-by-the-environment");
 }
 
 // The comparison: whole numbers in the output equal the same value written with a fraction,

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace dalcor {
 namespace {
@@ -156,6 +157,35 @@ INSTANTIATE_TEST_SUITE_P(
                     FixedCase{"ThreeDecimals", 123.4565, 3, "123.457"},
                     FixedCase{"Large", 1e20, 3, "100000000000000000000.000"},
                     FixedCase{"NotFinite", std::nan(""), 4, "undefined"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Means worked by hand in decimals; the binary mean of each first case carries noise
+// ((98.1 + 98.3) / 2 is 98.19999999999999 as a double, (3.3 + 3.4) / 2 is 3.3499999999999996).
+struct MeanCase {
+    const char* name;
+    std::vector<double> values;
+    const char* text;
+};
+
+class MeanTextTest : public testing::TestWithParam<MeanCase> {};
+
+TEST_P(MeanTextTest, KeepsTheLaboratorysDigitsAndOneMore) {
+    EXPECT_EQ(mean_text(GetParam().values), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MeanTextTest,
+    testing::Values(MeanCase{"NoiseBecomesOneDecimalMore", {98.1, 98.3}, "98.20"},
+                    MeanCase{"HalfOfTheBinaryMeanBelowIt", {3.3, 3.4}, "3.35"},
+                    // 0.125 exactly: away from zero, whatever the binary sum makes of it.
+                    MeanCase{"TieAwayFromZero", {0.1, 0.1, 0.1, 0.2}, "0.13"},
+                    MeanCase{"MostDecimalsCount", {2.5, 3}, "2.75"},
+                    MeanCase{"WholeValues", {1, 2, 2}, "1.7"},
+                    MeanCase{"SmallValuesPlainly", {0.00001, 0.00003}, "0.000020"},
+                    MeanCase{"OneValueAsGiven", {0.025}, "0.025"},
+                    MeanCase{"OneWholeValue", {50}, "50"},
+                    MeanCase{"HugeValuesStillADecimal", {1e20, 3e20}, "200000000000000000000.0"},
+                    MeanCase{"Nothing", {}, "undefined"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WholeText, HasNoBlanks) {

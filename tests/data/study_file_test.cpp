@@ -301,6 +301,11 @@ TEST(DataRulesTest, MeansOfAssaysLimitsRulesAndExclusionsEachStated) {
     EXPECT_EQ(liver.groups[1].animals[0].limit, 0.05);
     EXPECT_EQ(liver.groups[1].animals[1].value, (0.25 + 0.005) / 2);  // half the LOD
     EXPECT_FALSE(liver.groups[1].animals[1].censored);
+    // The values in the laboratory's digits, a mean with one decimal more (by hand: (1.25 +
+    // 1.35) / 2 = 1.3, (0.25 + 0.005) / 2 = 0.1275).
+    EXPECT_EQ(liver.groups[0].animals[0].value_text, "1.300");
+    EXPECT_EQ(liver.groups[1].animals[0].value_text, "0.025");
+    EXPECT_EQ(liver.groups[1].animals[1].value_text, "0.1275");
     const std::vector<std::string> rules = {
         "animal A2 left out by the assessor: haemolysed (2026-12-21)",
         "1 value below the limit of quantification 0.05 was set to 0.025",

@@ -76,16 +76,24 @@ std::string field(const Block& block, const std::string& label) {
 TEST(AssessmentDocumentTest, WorkedExampleHasEverySectionInOrderWithItsFigures) {
     const AppState state = testing::analysed_example("worked-example.qv");
     ASSERT_FALSE(assessment_refusal(state));
-    const AssessmentDocument doc = build_assessment(state, {"1.4.0", "2024-05-01 14:03"});
+    const AssessmentDocument doc =
+        build_assessment(state, {"1.4.0", "2024-05-01 14:03", {"anna", "2024-05-01T12:03:00Z"}});
 
     std::vector<std::string> titles;
     for (const Section& s : doc.sections) {
         titles.push_back(s.title);
     }
-    EXPECT_EQ(titles,
-              (std::vector<std::string>{"Study", "Settings and method", "Result", "Data",
-                                        "Regression and analysis of variance",
-                                        "Tests of the assumptions", "Sensitivity", "Plots"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Study", "Settings and method", "Result", "Data",
+                                                "Regression and analysis of variance",
+                                                "Tests of the assumptions", "Sensitivity", "Plots",
+                                                "Signatures"}));
+    // Performed by the login name at the time given; reviewed and approved by hand.
+    const Table& signatures = first_block(*section(doc, "Signatures"), Block::Kind::Table)->table;
+    ASSERT_EQ(signatures.rows.size(), 3u);
+    EXPECT_EQ(signatures.rows[0],
+              (std::vector<std::string>{"Performed by\n\n\n", "anna", "", "2024-05-01T12:03:00Z"}));
+    EXPECT_EQ(signatures.rows[1], (std::vector<std::string>{"Reviewed by\n\n\n", "", "", ""}));
+    EXPECT_EQ(signatures.rows[2], (std::vector<std::string>{"Approved by\n\n\n", "", "", ""}));
     EXPECT_EQ(doc.header_left, "dalcor 1.4.0");
     EXPECT_EQ(doc.header_centre, "experiment EXAMPLE 1, pig, liver");
 

@@ -93,9 +93,10 @@ TEST(AssessmentPdfTest, EveryExampleReadsBackWithItsSectionsPeriodAndPlots) {
             }
         }
 
-        // The last pages carry the plots: their data marks are drawn in dark red.
+        // The plots close the report before the signatures: their data marks are drawn in dark
+        // red.
         const QString prefix = folder.filePath("page");
-        poppler("pdftoppm", {"-r", "40", "-png", "-f", QString::number(count - 1), w.path, prefix});
+        poppler("pdftoppm", {"-r", "40", "-png", "-f", QString::number(count - 2), w.path, prefix});
         int marks = 0;
         for (const QString& name : QDir(folder.path()).entryList({"page*.png"})) {
             marks += data_mark_pixels(QImage(folder.filePath(name)));
@@ -111,6 +112,40 @@ TEST(AssessmentPdfTest, LetterWhenThePrinterUsesLetter) {
     QTemporaryDir folder;
     const Written w = write_example(folder, "worked-example.qv", QPageSize(QPageSize::Letter));
     EXPECT_TRUE(poppler("pdfinfo", {w.path}).contains("612 x 792 pts (letter)"));
+}
+
+TEST(AssessmentPdfTest, DigestsWrapWithinTheirColumnInAFixedWidthFont) {
+    // A digest after a path in a half-page column, and one alone in a field: wider than their
+    // columns in the text font.
+    const std::string digest = "8f342f532f0199d5f69e6f6752c81ac4574083b6c8352bb47629bda20f5e066a";
+    assessment::AssessmentDocument doc;
+    assessment::Block fields;
+    fields.kind = assessment::Block::Kind::Fields;
+    fields.fields = {{"Manifest SHA-256", digest + digest}};
+    assessment::Block table;
+    table.kind = assessment::Block::Kind::Table;
+    table.table = {
+        {"check", "found"}, {{"manifest", "/share/manifest.sha256, SHA-256 " + digest}}, {1, 1}};
+    doc.sections = {{"Digests", {fields, table}}};
+    QTemporaryDir folder;
+    const QString path = folder.filePath("digests.pdf");
+    ASSERT_TRUE(write_assessment_pdf(path, doc, AppState{}, QPageSize(QPageSize::A4)).has_value());
+
+    // Every word within the text area (A4, 18 mm margins: x up to 595.28 - 51.02 points), and
+    // the digests whole once their lines are joined.
+    const QString boxes = poppler("pdftotext", {"-bbox", path, "-"});
+    const QRegularExpression word(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QString joined;
+    for (auto m = word.globalMatch(boxes); m.hasNext();) {
+        const auto match = m.next();
+        EXPECT_LE(match.captured(1).toDouble(), 595.28 - 51.02 + 0.5)
+            << match.captured(2).toStdString();
+        joined += match.captured(2);
+    }
+    EXPECT_TRUE(joined.contains(QString::fromStdString(digest + digest))) << joined.toStdString();
+    EXPECT_TRUE(joined.contains(QString::fromStdString("SHA-256" + digest)))
+        << joined.toStdString();
+    EXPECT_TRUE(poppler("pdffonts", {path}).contains("Mono"));
 }
 
 TEST(AssessmentPdfTest, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {

@@ -65,7 +65,7 @@ const Block& deviation_plot(const AssessmentDocument& doc) {
 
 TEST(SensitivitySectionTest, TheRulesTheDecidingAnimalAndTheOutlierAsTables) {
     const AppState state = analysed_fixture();
-    const AssessmentDocument doc = build_assessment(state, {"1.4.0", "2026-12-21 20:00"});
+    const AssessmentDocument doc = build_assessment(state, {"1.4.0", "2026-12-21 20:00", {}});
     const Section& s = section_of(doc, kSensitivityTitle);
     const auto tables = tables_of(s);
     ASSERT_EQ(tables.size(), 3u);
@@ -105,7 +105,7 @@ TEST(SensitivitySectionTest, WithoutAFlagNoMarkAndWithoutAMoveItsSentence) {
     AppState state = testing::example_state("five-groups.qv");
     state.settings.mrl = 0.58;
     ASSERT_EQ(run_analysis(state).kind, RunOutcome::Kind::Computed);
-    const AssessmentDocument doc = build_assessment(state, {"1.4.0", "2026-12-21 20:00"});
+    const AssessmentDocument doc = build_assessment(state, {"1.4.0", "2026-12-21 20:00", {}});
     EXPECT_TRUE(deviation_plot(doc).marks.empty());
     // At MRL 0.58 no single animal or day of five-groups.qv moves its 19 days.
     const Section& s = section_of(doc, kSensitivityTitle);
@@ -124,7 +124,7 @@ TEST(SensitivitySectionTest, TwoGroupsAtOneTimeSayWhyThereIsNone) {
     state.data.group_time[2] = state.data.group_time[1];
     state.settings.mrl = 0.5;
     ASSERT_EQ(run_analysis(state).kind, RunOutcome::Kind::Computed);
-    const AssessmentDocument doc = build_assessment(state, {"1.4.0", "2026-12-21 20:00"});
+    const AssessmentDocument doc = build_assessment(state, {"1.4.0", "2026-12-21 20:00", {}});
     const Section& s = section_of(doc, kSensitivityTitle);
     ASSERT_EQ(s.blocks.size(), 1u);
     EXPECT_EQ(s.blocks[0].text,
@@ -163,10 +163,16 @@ TEST(SensitivitySectionTest, OnThePdfPagesAndTheOutlierCircledInThePlot) {
     EXPECT_LT(text.indexOf("Sensitivity"), text.lastIndexOf("Plots"));
     EXPECT_TRUE(testing::poppler("pdfinfo", {path}).contains("PDF/A-1b"));
 
-    // The plots close the report: the circle is on its last page.
-    const int pages = int(text.split('\f', Qt::SkipEmptyParts).size());
+    // The circle is on the page of the deviation plot, the last of the plots.
+    const QStringList texts = text.split('\f', Qt::SkipEmptyParts);
+    int page = 0;
+    for (int i = 0; i < int(texts.size()); ++i) {
+        page = texts[i].contains("Standardised residuals against time") ? i + 1 : page;
+    }
+    ASSERT_GT(page, 0);
     const QString prefix = folder.filePath("page");
-    testing::poppler("pdftoppm", {"-r", "60", "-png", "-f", QString::number(pages), path, prefix});
+    testing::poppler("pdftoppm", {"-r", "60", "-png", "-f", QString::number(page), "-l",
+                                  QString::number(page), path, prefix});
     const QStringList rendered = QDir(folder.path()).entryList({"page*.png"});
     ASSERT_EQ(rendered.size(), 1);
     EXPECT_GT(marked_pixels(QImage(folder.filePath(rendered[0]))), 20);

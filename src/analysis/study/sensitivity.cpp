@@ -72,12 +72,12 @@ void each_in_parallel(std::size_t count, Work work) {
     }
 }
 
-int shift_of(const Periods& base, const Periods& other) {
+PeriodMove shift_of(const Periods& base, const Periods& other) {
     const auto move = [](const std::optional<int>& from, const std::optional<int>& to) {
         if (from.has_value() != to.has_value()) {
-            return 1 << 20;  // a period that appears or vanishes moves it most
+            return PeriodMove{true, 0};
         }
-        return from ? std::abs(*to - *from) : 0;
+        return PeriodMove{false, from ? std::abs(*to - *from) : 0};
     };
     return std::max(move(base.withdrawal_period, other.withdrawal_period),
                     move(base.exact_withdrawal_period, other.exact_withdrawal_period));
@@ -171,13 +171,13 @@ Sensitivity analyse_sensitivity(const Study& study, std::size_t index) {
     std::vector<PrepareOptions> left_out;
     for (const auto& group : base.prepared.groups) {
         for (const auto& animal : group.animals) {
-            s.influence.push_back({animal.animal, std::nullopt, {}});
+            s.influence.push_back({animal.animal, std::nullopt, {}, {}});
             left_out.emplace_back().leave_out_animal = animal.animal;
             points.push_back({group.time, corrected_log(tissue.factor, animal.value)});
         }
     }
     for (const auto& group : base.prepared.groups) {
-        s.influence.push_back({std::nullopt, group.time, {}});
+        s.influence.push_back({std::nullopt, group.time, {}, {}});
         left_out.emplace_back().leave_out_time = group.time;
     }
     each_in_parallel(left_out.size(), [&](std::size_t i) {
@@ -185,7 +185,7 @@ Sensitivity analyse_sensitivity(const Study& study, std::size_t index) {
     });
     for (LeftOut& row : s.influence) {
         row.shift = shift_of(s.periods, row.periods);
-        if (row.shift >= 1) {
+        if (row.shift.moves()) {
             s.deciding.push_back(row);
         }
     }

@@ -31,11 +31,22 @@ struct RulePeriods {
     bool own = false;  // the tissue's own rule
 };
 
+// How far leaving something out moves the tissue's periods. A period that appears or vanishes
+// has no size of move and counts as the largest; otherwise the larger of the two periods' moves
+// in whole units. Ordered by that size.
+struct PeriodMove {
+    bool appears_or_vanishes = false;
+    int units = 0;
+
+    bool moves() const { return appears_or_vanishes || units >= 1; }
+    auto operator<=>(const PeriodMove&) const = default;
+};
+
 struct LeftOut {
     std::optional<std::string> animal;
     std::optional<double> time;
     Periods periods;
-    int shift = 0;  // the larger of the two periods' moves from the tissue's, in whole units
+    PeriodMove shift;
 };
 
 struct OutlierRow {

@@ -26,11 +26,31 @@ constexpr CommandHelp kHelp{
     "exact tolerance limit, the exact p-values of the four tests with their verdicts and the\n"
     "reason where a figure is missing; above it the product's withdrawal period, the longest\n"
     "of the tissues', and the tissue that decides it. Periods are whole units of the study's\n"
-    "time unit. Exit status 1 when the analysis of a tissue stopped with a message.",
+    "time unit. Exit status 1 when the analysis of a tissue stopped with a message, or when\n"
+    "the product has no withdrawal period (the reason on standard error).",
     "      --json         print one JSON object, with each tissue's results, regulatory\n"
     "                     figures and sensitivity\n"};
 
 constexpr std::string_view kError = "dalcor-cli study: ";
+
+// Why the product has no withdrawal period by the program's formula: each tissue without one
+// and its reason; empty when it has one.
+std::string no_period_reason(const study::Study& s, const study::StudyAnalysis& analysis) {
+    if (analysis.withdrawal_period) {
+        return {};
+    }
+    std::string text = "the product has no withdrawal period";
+    if (analysis.tissues.empty()) {
+        return text + ": the study has no tissue";
+    }
+    for (const study::TissueAnalysis& tissue : analysis.tissues) {
+        if (!tissue.figures.withdrawal_period_days) {
+            text += "; " + s.tissues[tissue.index].name + ": " +
+                    (tissue.reason.empty() ? std::string("no period") : tissue.reason);
+        }
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -83,7 +103,14 @@ int study_command(const CommandLine& line) {
         out += study::aligned_text(table);
         out += std::string("\n") + study::kVerdictLegend + "\n";
     }
-    return write_out(out) ? status : kExitFile;
+    if (!write_out(out)) {
+        return kExitFile;
+    }
+    if (const std::string reason = no_period_reason(s, analysis); !reason.empty()) {
+        complain(kError, reason);
+        status = kExitRunStopped;
+    }
+    return status;
 }
 
 }  // namespace dalcor::cli

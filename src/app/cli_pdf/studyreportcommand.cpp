@@ -13,6 +13,7 @@
 #include "cli/version.h"
 #include "data/filereader.h"
 #include "data/sha256.h"
+#include "data/signatory.h"
 #include "data/study/studyfile.h"
 #include "pdfcommands.h"
 #include "print/assessment/assessmentdocument.h"
@@ -70,7 +71,8 @@ int study_report_command(const CommandLine& line) {
     }
     const study::StudyReportContext context{
         kVersion, path.filename().string(), sha256_hex(*file),
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString()};
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString(),
+        this_signatory()};
     const study::StudyReport report =
         study::build_study_report(s, analysis, sensitivities, context);
     const PrintOutcome outcome = write_assessment_pdf(

@@ -8,6 +8,7 @@
 #include "cli/console.h"
 #include "cli/validatecommand.h"
 #include "cli/version.h"
+#include "data/signatory.h"
 #include "pdfcommands.h"
 #include "print/qt/assessmentpdf.h"
 #include "validationdocument.h"
@@ -25,8 +26,8 @@ ValidationContext this_machine() {
     context.operating_system = (QSysInfo::prettyProductName() + ", " + QSysInfo::kernelType() +
                                 " " + QSysInfo::kernelVersion())
                                    .toStdString();
-    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
-    context.user = user.isEmpty() ? "unknown" : user.toStdString();
+    const std::string user = login_name();
+    context.user = user.empty() ? "unknown" : user;
     return context;
 }
 

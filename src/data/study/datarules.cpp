@@ -4,6 +4,7 @@
 #include <map>
 
 #include "data/csv/csvcell.h"
+#include "data/numbertext.h"
 
 namespace dalcor::study {
 
@@ -88,7 +89,7 @@ std::optional<PreparedAnimal> prepared_animal(const Sample& sample, BelowLimitRu
     animal.animal = sample.animal;
     animal.censored = all_censored(sample);
     double sum = 0, limits = 0;
-    int kept = 0;
+    std::vector<double> used;
     for (const Assay& assay : sample.assays) {
         if (assay.censored()) {
             record.substituted(assay.below, assay.value);
@@ -96,17 +97,19 @@ std::optional<PreparedAnimal> prepared_animal(const Sample& sample, BelowLimitRu
             if (rule == BelowLimitRule::Drop) {
                 continue;
             }
-            sum += rule == BelowLimitRule::Half ? assay.value / 2 : assay.value;
+            used.push_back(rule == BelowLimitRule::Half ? assay.value / 2 : assay.value);
         } else {
-            sum += assay.value;
+            used.push_back(assay.value);
         }
-        ++kept;
+        sum += used.back();
     }
-    if (kept == 0) {
+    if (used.empty()) {
         return std::nullopt;
     }
+    const int kept = static_cast<int>(used.size());
     animal.assays = kept;
     animal.value = sum / kept;
+    animal.value_text = mean_text(used);
     if (animal.censored) {
         animal.limit = limits / static_cast<double>(sample.assays.size());
     }

@@ -32,9 +32,10 @@ struct PrepareOptions {
 
 struct PreparedAnimal {
     std::string animal;
-    double value = 0;       // the mean of its assays after the rule
-    bool censored = false;  // every assay lay below its limit: `value` came from the limit alone
-    double limit = 0;       // for a censored animal, the mean of its assays' limits
+    double value = 0;        // the mean of its assays after the rule
+    std::string value_text;  // `value` in the laboratory's digits (mean_text of the assays)
+    bool censored = false;   // every assay lay below its limit: `value` came from the limit alone
+    double limit = 0;        // for a censored animal, the mean of its assays' limits
     int assays = 0;
 
     bool operator==(const PreparedAnimal&) const = default;

@@ -10,6 +10,7 @@
 #include "print/assessment/readingnumbers.h"
 #include "print/assessment/sensitivitysection.h"
 #include "print/printguards.h"
+#include "print/signatureblock.h"
 
 namespace dalcor::assessment {
 
@@ -287,6 +288,7 @@ AssessmentDocument build_assessment(const AppState& state, const DocumentContext
         result_section(figures),          data_section(state),
         regression_section(state),        tests_section(figures),
         sensitivity_section(sensitivity), plots_section(flagged_marks(state.data, sensitivity))};
+    doc.sections.push_back(signature_section(context.performer));
     return doc;
 }
 

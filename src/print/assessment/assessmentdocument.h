@@ -6,6 +6,7 @@
 
 #include "analysis/run.h"
 #include "data/records.h"
+#include "data/signatory.h"
 
 // The assessment report as content, without any page or font: the sections in their order,
 // each a list of blocks (paragraphs, label-value lines, the result box, tables, plots), every
@@ -55,6 +56,7 @@ struct Section {
 struct DocumentContext {
     std::string program_version;  // "1.4.0"
     std::string printed_at;       // "2024-05-01 14:03"
+    Signatory performer;          // the "performed by" line of the signature block
 };
 
 struct AssessmentDocument {

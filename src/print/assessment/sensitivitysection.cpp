@@ -11,10 +11,7 @@ using study::LeftOut;
 using study::Periods;
 
 std::string rule_text(const study::RulePeriods& row) {
-    const std::string text = row.rule == "half"    ? "half the limit"
-                             : row.rule == "limit" ? "the limit"
-                             : row.rule == "drop"  ? "animals below the limit left out"
-                                                   : "time points mostly below the limit left out";
+    const std::string text = rule_words(row.rule);
     return row.own ? text + " (own rule)" : text;
 }
 
@@ -84,6 +81,22 @@ std::string censored_text(const std::optional<study::CensoredComparison>& c) {
 }
 
 }  // namespace
+
+std::string rule_words(std::string_view rule) {
+    if (rule == "half") {
+        return "half the limit";
+    }
+    if (rule == "limit") {
+        return "the limit";
+    }
+    if (rule == "drop") {
+        return "animals below the limit left out";
+    }
+    if (rule == "drop_time_points") {
+        return "time points mostly below the limit left out";
+    }
+    return std::string(rule);
+}
 
 SensitivityContent sensitivity_content(const Expected<study::Sensitivity>& sensitivity) {
     SensitivityContent c;

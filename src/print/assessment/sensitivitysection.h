@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "analysis/study/sensitivity.h"
 #include "data/expected.h"
@@ -18,6 +19,12 @@ inline constexpr const char* kNothingMovesThePeriod =
     "no single animal or time point moves the period";
 inline constexpr const char* kNoCensoredValues = "no censored values";
 inline constexpr const char* kFlagged = "flagged";
+
+// A rule for values below a limit in words, from its key in the files and the JSON ("half",
+// "limit", "drop", "drop_time_points"): "half the limit", "the limit", "animals below the limit
+// left out", "time points mostly below the limit left out". Every text a person reads names the
+// rules so.
+std::string rule_words(std::string_view rule);
 
 // Each part is a sentence that says what its table holds (and, where so, that nothing is
 // below a limit, that nothing moves the period, why there are no figures), then the table.

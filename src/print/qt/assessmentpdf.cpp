@@ -7,6 +7,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <functional>
 #include <vector>
 
@@ -95,16 +96,52 @@ int wrap_flags(const QFontMetricsF& metrics, const QString& text, double width) 
                                                                           : Qt::TextWordWrap;
 }
 
+// A digest (a SHA-256 and the like): a word of 32 or more hexadecimal digits.
+bool has_digest(const QString& text) {
+    static const QRegularExpression digest(
+        QStringLiteral("(^|[^0-9A-Za-z])[0-9A-Fa-f]{32,}($|[^0-9A-Za-z])"));
+    return digest.match(text).hasMatch();
+}
+
+struct SetText {
+    QFont font;
+    QString text;
+};
+
+// A text with a digest is set in the fixed-width font, and every word too long for the column
+// is broken into lines of the column's width: a reader compares the digest character by
+// character, and none may be clipped. Other texts stay as they are.
+SetText set_text(const QFont& font, QPagedPaintDevice& device, const QString& text, double width) {
+    if (!has_digest(text)) {
+        return {font, text};
+    }
+    const QFont fixed = fixed_width_font(font.pointSizeF(), font.bold());
+    const double advance = QFontMetricsF(fixed, &device).horizontalAdvance(QLatin1Char('0'));
+    const qsizetype per_line = std::max<qsizetype>(8, qsizetype(width / advance * 0.98));
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString& word : words) {
+        for (qsizetype at = per_line; at < word.size(); at += per_line + 1) {
+            word.insert(at, QLatin1Char('\n'));
+        }
+    }
+    return {fixed, words.join(QLatin1Char(' '))};
+}
+
 double text_height(const QFont& font, QPagedPaintDevice& device, const QString& text,
                    double width) {
-    const QFontMetricsF metrics(font, &device);
-    return metrics.boundingRect(QRectF(0, 0, width, 1e9), wrap_flags(metrics, text, width), text)
+    const SetText set = set_text(font, device, text, width);
+    const QFontMetricsF metrics(set.font, &device);
+    return metrics
+        .boundingRect(QRectF(0, 0, width, 1e9), wrap_flags(metrics, set.text, width), set.text)
         .height();
 }
 
-void add_text(PageFlow& flow, const QFont& font, const QString& text, double x, double width,
-              double height, int align = Qt::AlignLeft) {
+void add_text(PageFlow& flow, const QFont& given_font, const QString& given_text, double x,
+              double width, double height, int align = Qt::AlignLeft) {
     const QRectF box(x, flow.y(), width, height);
+    const SetText set = set_text(given_font, flow.device(), given_text, width);
+    const QFont font = set.font;
+    const QString text = set.text;
     const int flags = wrap_flags(QFontMetricsF(font, &flow.device()), text, width) | align;
     flow.add([font, text, box, flags](QPainter& p) {
         p.setFont(font);
@@ -449,6 +486,7 @@ assessment::DocumentContext assessment_context() {
     context.program_version = DALCOR_VERSION;
     context.printed_at =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
+    context.performer = this_signatory();
     return context;
 }
 

@@ -16,7 +16,8 @@ class QPagedPaintDevice;
 // with a header on every page, the plots replayed as vector graphics from the drawing library.
 namespace dalcor {
 
-// The program's version and the present date and time.
+// The program's version, the present date and time, and the login name with the time in UTC
+// for the signature block.
 assessment::DocumentContext assessment_context();
 
 // Letter for a printer set to Letter, else A4.

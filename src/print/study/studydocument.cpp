@@ -8,6 +8,7 @@
 #include "data/study/datarules.h"
 #include "print/assessment/readingnumbers.h"
 #include "print/assessment/sensitivitysection.h"
+#include "print/signatureblock.h"
 #include "print/study/studytable.h"
 
 namespace dalcor::study {
@@ -23,11 +24,13 @@ using assessment::Table;
 // and result, which there name a ".qv" file and whole days.
 bool replaced_by_study(const Section& section) {
     return section.title == "Study" || section.title == "Settings and method" ||
-           section.title == "Result" || section.title == assessment::kSensitivityTitle;
+           section.title == "Result" || section.title == assessment::kSensitivityTitle ||
+           section.title == assessment::kSignaturesTitle;
 }
 
 // The assessment report numbers an animal by its place in its group; a study names it by its
-// identifier, which the sensitivity tables and the exclusions use too.
+// identifier, which the sensitivity tables and the exclusions use too. Its concentration reads
+// in the laboratory's digits, a mean of several assays with one decimal more.
 void name_animals(Section& data, const PreparedTissue& prepared) {
     for (Block& block : data.blocks) {
         Table& t = block.table;
@@ -46,7 +49,11 @@ void name_animals(Section& data, const PreparedTissue& prepared) {
             if (row.size() > 2 && number(row[0], g) && number(row[2], a) && g >= 1 &&
                 g <= prepared.groups.size() && a >= 1 &&
                 a <= prepared.groups[g - 1].animals.size()) {
-                row[2] = prepared.groups[g - 1].animals[a - 1].animal;
+                const PreparedAnimal& animal = prepared.groups[g - 1].animals[a - 1];
+                row[2] = animal.animal;
+                if (row.size() > 3 && !animal.value_text.empty()) {
+                    row[3] = animal.value_text;
+                }
             }
         }
     }
@@ -164,7 +171,7 @@ Section tissue_section(const Study& study, const Tissue& tissue, const TissueAna
         {"Limit of quantification", limit_text(tissue.loq, tissue.unit)},
         {"Limit of detection", limit_text(tissue.lod, tissue.unit)},
         {"Value below a limit",
-         std::string(rule_name(tissue.below_limit)) +
+         assessment::rule_words(rule_name(tissue.below_limit)) +
              (tissue.drop_censored_time_points ? "; time points all below the limit left out"
                                                : "")},
         {"Time points x animals", std::to_string(a.prepared.groups.size()) + " x " +
@@ -213,6 +220,18 @@ Section tissue_section(const Study& study, const Tissue& tissue, const TissueAna
     return section;
 }
 
+// A move in whole units, or what happened to a period that has no size of move: "period lost"
+// when leaving out takes the tissue's period away (the note says why), "period found" when it
+// gives one the tissue has not.
+std::string move_text(const PeriodMove& move, const Periods& base, const Periods& other) {
+    if (!move.appears_or_vanishes) {
+        return std::to_string(move.units);
+    }
+    const bool lost = (base.withdrawal_period && !other.withdrawal_period) ||
+                      (base.exact_withdrawal_period && !other.exact_withdrawal_period);
+    return lost ? "period lost" : "period found";
+}
+
 Section sensitivity_section(const Study& study, const Tissue& tissue, const Sensitivity& s) {
     const TimeUnit unit = study.time_unit;
     const std::string u = std::string(" (") + unit_name(unit) + ")";
@@ -220,16 +239,16 @@ Section sensitivity_section(const Study& study, const Tissue& tissue, const Sens
 
     std::vector<std::vector<std::string>> rules;
     for (const RulePeriods& r : s.below_limit) {
-        rules.push_back({r.rule + (r.own ? " (the tissue's)" : ""),
+        rules.push_back({assessment::rule_words(r.rule) + (r.own ? " (the tissue's)" : ""),
                          period_text(r.periods.withdrawal_period, unit),
                          period_text(r.periods.exact_withdrawal_period, unit), r.periods.note});
     }
     section.blocks.push_back(paragraph(
         "Period under each rule for values below the limit: half the limit, the limit, animals "
-        "below the limit left out, time points with more than half of their animals below the "
-        "limit left out."));
+        "below the limit left out, time points mostly (more than half of their animals) below "
+        "the limit left out."));
     section.blocks.push_back(
-        table({"rule", "period", "exact period", "note"}, std::move(rules), {1.6, 1, 1, 3}));
+        table({"rule", "period", "exact period", "note"}, std::move(rules), {2.6, 1, 1, 2.4}));
 
     if (s.deciding.empty()) {
         section.blocks.push_back(
@@ -242,13 +261,13 @@ Section sensitivity_section(const Study& study, const Tissue& tissue, const Sens
             rows.push_back({target_text(row.animal, row.time, unit),
                             period_text(row.periods.withdrawal_period, unit),
                             period_text(row.periods.exact_withdrawal_period, unit),
-                            std::to_string(row.shift)});
+                            move_text(row.shift, s.periods, row.periods), row.periods.note});
         }
         section.blocks.push_back(paragraph(
             "Animals and time points whose removal moves the period by one unit or more, the "
             "largest move first (every one of them was left out in turn):"));
-        section.blocks.push_back(table({"left out", "period", "exact period", "move" + u},
-                                       std::move(rows), {1.6, 1, 1, 1}));
+        section.blocks.push_back(table({"left out", "period", "exact period", "move" + u, "note"},
+                                       std::move(rows), {1.6, 1, 1, 1.1, 2.4}));
     }
 
     if (s.outliers.empty()) {
@@ -318,7 +337,7 @@ StudyReport build_study_report(const Study& study, const StudyAnalysis& analysis
     add(study_section(study, context), nullptr);
     add(decision_section(study, analysis), nullptr);
     const assessment::DocumentContext assessment_context{context.program_version,
-                                                         context.printed_at};
+                                                         context.printed_at, context.performer};
     for (const TissueAnalysis& a : analysis.tissues) {
         const Tissue& tissue = study.tissues[a.index];
         doc.sections.back().blocks.push_back(page_break());
@@ -335,6 +354,7 @@ StudyReport build_study_report(const Study& study, const StudyAnalysis& analysis
         }
         add(sensitivity_section(study, tissue, sensitivities[a.index]), nullptr);
     }
+    add(assessment::signature_section(context.performer), nullptr);
     return report;
 }
 

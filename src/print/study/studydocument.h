@@ -6,6 +6,7 @@
 #include "analysis/study/sensitivity.h"
 #include "analysis/study/studyanalysis.h"
 #include "data/records.h"
+#include "data/signatory.h"
 #include "data/study/study.h"
 #include "print/assessment/assessmentdocument.h"
 
@@ -22,6 +23,7 @@ struct StudyReportContext {
     std::string file_name;        // "three-tissues.dalcor"
     std::string file_sha256;      // of the file's bytes as read
     std::string printed_at;       // "2024-05-01 14:03"
+    Signatory performer;          // the "performed by" line of the signature block
 };
 
 struct StudyReport {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "data/study/datarules.h"
+#include "print/assessment/sensitivitysection.h"
 #include "ui/study/studyformat.h"
 #include "ui/study/studytexts.h"
 
@@ -34,16 +35,7 @@ QString periods_sentence(const study::Periods& p) {
 }
 
 QString rule_caption(const std::string& rule) {
-    if (rule == "half") {
-        return QStringLiteral("half the limit");
-    }
-    if (rule == "limit") {
-        return QStringLiteral("the limit");
-    }
-    if (rule == "drop") {
-        return QStringLiteral("animals below the limit left out");
-    }
-    return QStringLiteral("time points mostly below the limit left out");
+    return QString::fromStdString(assessment::rule_words(rule));
 }
 
 QString left_out_text(const std::optional<std::string>& animal, const std::optional<double>& time,
@@ -185,15 +177,12 @@ void StudySensitivityView::fill_influence(const study::Sensitivity& s, study::Ti
     int row = 0;
     for (const study::LeftOut& d : s.deciding) {
         // A period that appears or vanishes has no size of move.
-        const bool sized =
-            d.periods.withdrawal_period.has_value() == s.periods.withdrawal_period.has_value() &&
-            d.periods.exact_withdrawal_period.has_value() ==
-                s.periods.exact_withdrawal_period.has_value();
+        const bool sized = !d.shift.appears_or_vanishes;
         set_row(influence_, row++,
                 {cell(left_out_text(d.animal, d.time, unit)),
                  cell(period_text(d.periods.withdrawal_period), true),
                  cell(period_text(d.periods.exact_withdrawal_period), true),
-                 cell(sized ? QString::number(d.shift) : QStringLiteral("no period"), true),
+                 cell(sized ? QString::number(d.shift.units) : QStringLiteral("no period"), true),
                  cell(text_of(d.periods.note))});
     }
     fit_columns(influence_);
