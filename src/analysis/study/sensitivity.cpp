@@ -13,6 +13,7 @@
 
 #include "analysis/sensitivity/leastsquares.h"
 #include "analysis/study/studyanalysis.h"
+#include "analysis/study/usablecores.h"
 
 namespace dalcor::study {
 
@@ -24,14 +25,13 @@ Periods periods_of(const Study& study, std::size_t tissue, const PrepareOptions&
                    a.reason};
 }
 
-// Calls work(i) for every i below count, on as many threads as the machine has cores (each
+// Calls work(i) for every i below count, on as many threads as the process has cores (each
 // analysis is a pure function of its own arguments); where a thread cannot be started, the
 // calling thread does its share. The first exception of any thread (too little memory) stops the
 // others after the analysis in hand and is thrown again here, once they have all ended.
 template <typename Work>
 void each_in_parallel(std::size_t count, Work work) {
-    const std::size_t threads =
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), count / 8 + 1);
+    const std::size_t threads = std::min<std::size_t>(usable_cores(), count / 8 + 1);
     std::atomic<std::size_t> next{0};
     std::mutex failure_lock;
     std::exception_ptr failure;

@@ -1,0 +1,19 @@
+#include "analysis/study/usablecores.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace dalcor::study {
+
+std::size_t usable_cores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&allowed)));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace dalcor::study
