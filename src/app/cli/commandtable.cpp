@@ -42,7 +42,8 @@ constexpr std::array kCommands = {
             nullptr, PdfNeed::Always},
     Command{"plot",
             "FILE.qv --mrl X --kind total|probability|deviation --out PLOT.(png|svg|pdf) "
-            "[--width PX --height PX]",
+            "[--width PX --height PX] | STUDY.dalcor --kind decision|influence [--tissue NAME] "
+            "--out PLOT.(png|svg|pdf)",
             nullptr, PdfNeed::Always},
     Command{"validate", "[--pdf OUT.pdf] [--json]", validate_command, PdfNeed::WithPdfOption},
 };
