@@ -85,7 +85,7 @@ void draw_mark(Canvas& canvas, Mark mark, double x, double y, double size, const
 }
 
 void polyline(Canvas& canvas, const std::vector<QPointF>& points, const QColor& colour, double dash,
-              double gap) {
+              double gap, const std::vector<double>& dash_starts) {
     const bool dotted = canvas.dotted();
     canvas.set_dotted(false);
     const bool dashed = dash > 0 && gap > 0;
@@ -100,6 +100,9 @@ void polyline(Canvas& canvas, const std::vector<QPointF>& points, const QColor& 
         if (!dashed) {
             canvas.line(a.x(), a.y(), b.x(), b.y(), colour);
             continue;
+        }
+        if (std::find(dash_starts.begin(), dash_starts.end(), a.x()) != dash_starts.end()) {
+            along = 0;
         }
         const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
         double done = 0;

@@ -32,9 +32,11 @@ void draw_mark(Canvas& canvas, Mark mark, double x, double y, double size, const
                bool emphasised = false);
 
 // A polyline through `points`, solid, or in dashes of `dash` twips with gaps of `gap`; the
-// dashes run on from one segment to the next. Points that are not finite break the line.
+// dashes run on from one segment to the next, and a dash starts afresh at every point whose x is
+// one of `dash_starts` (so that the segments after it are drawn). Points that are not finite
+// break the line.
 void polyline(Canvas& canvas, const std::vector<QPointF>& points, const QColor& colour,
-              double dash = 0, double gap = 0);
+              double dash = 0, double gap = 0, const std::vector<double>& dash_starts = {});
 
 // The axes' and texts' colour, and the light grey of the grid.
 inline const QColor kInk(0, 0, 0);

@@ -69,7 +69,8 @@ std::optional<std::pair<QPointF, QPointF>> clipped(QPointF a, QPointF b, const Q
             return std::nullopt;
         }
     }
-    return std::make_pair(a + (b - a) * t0, a + (b - a) * t1);
+    // The ends within the frame stay as they are, so that the pieces join up exactly.
+    return std::make_pair(t0 == 0 ? a : a + (b - a) * t0, t1 == 1 ? b : a + (b - a) * t1);
 }
 
 // The polyline's points within the frame: pieces broken at NaN and where the line leaves it,
@@ -247,7 +248,15 @@ DecisionFrame draw_decision(Canvas& canvas, const study::DecisionFigures& figure
             }
         }
         if (!c.exact_ratio.empty()) {
-            chart::polyline(canvas, points_of(c.exact_ratio), colour, kDash, kGap);
+            // A dash covers the step in which the exact limit falls below the MRL.
+            std::vector<double> starts;
+            if (c.exact_withdrawal_time) {
+                const auto at = std::find(c.times.begin(), c.times.end(), *c.exact_withdrawal_time);
+                if (at != c.times.begin() && at != c.times.end()) {
+                    starts.push_back(frame.x_of(*(at - 1)));
+                }
+            }
+            chart::polyline(canvas, points_of(c.exact_ratio), colour, kDash, kGap, starts);
         }
         for (std::size_t i = 0; i < c.times.size(); ++i) {
             if (std::find(c.sampling_times.begin(), c.sampling_times.end(), c.times[i]) ==
