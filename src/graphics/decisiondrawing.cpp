@@ -338,6 +338,26 @@ DecisionFrame draw_decision(Canvas& canvas, const study::DecisionFigures& figure
         }
         canvas.set_foreground(kInk);
     }
+    // A deciding tissue without a crossing (it gives no period) says so at the top.
+    if (figures.deciding && std::none_of(crossings.begin(), crossings.end(),
+                                         [](const Crossing& c) { return c.deciding; })) {
+        const QString name = QString::fromStdString(figures.curves.at(*figures.deciding).name);
+        const QStringList lines = {
+            QStringLiteral("%1 decides:").arg(name),
+            QStringLiteral("withdrawal period %1")
+                .arg(period_text(figures.withdrawal_period, unit)),
+            QStringLiteral("(exact %1)").arg(period_text(figures.exact_withdrawal_period, unit))};
+        double width = 0;
+        for (const QString& text : lines) {
+            width = std::max(width, chart::text_size(canvas, text).width());
+        }
+        QPointF at = space.place_near(QPointF(frame.left + frame.width - width - 100, frame.top),
+                                      QSizeF(width, line * 3), 60);
+        for (const QString& text : lines) {
+            chart::text_at(canvas, at.x(), at.y(), text);
+            at.ry() += line;
+        }
+    }
     {
         const QString text = QStringLiteral("MRL");
         const QSizeF s = chart::text_size(canvas, text);
