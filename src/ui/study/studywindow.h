@@ -2,11 +2,15 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analysis/study/picturefigures.h"
+#include "analysis/study/sensitivity.h"
 #include "data/commands/recordchange.h"
 #include "data/records.h"
 #include "data/study/study.h"
@@ -15,7 +19,9 @@
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class QSplitter;
 class QTableView;
+class QTimer;
 
 // The window "Study": every tissue of a study in one table with its figures, the product's
 // withdrawal period and the tissue that decides it, the settings, and the data rules applied.
@@ -25,6 +31,7 @@ class QTableView;
 namespace dalcor {
 
 struct AppContext;
+class StudyPictureView;
 class StudySensitivityView;
 class StudyTableModel;
 
@@ -64,9 +71,17 @@ class StudyWindow : public QMainWindow {
     void undo_exclusion();
 
     StudySensitivityView* sensitivity() const { return sensitivity_; }
+    // The decision picture above the table and the chosen tissue's total curve beside it.
+    StudyPictureView* decision_picture() const { return decision_; }
+    StudyPictureView* tissue_curve() const { return curve_; }
+    // A large tissue's sensitivity is still being worked out beside the window.
+    bool sensitivity_pending() const;
+    // Tissues of more animals than this have their sensitivity worked out beside the window.
+    static constexpr int kAnimalsAnalysedAtOnce = 400;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Coming back to the window: a tissue the Results window no longer holds loses its mark.
     void changeEvent(QEvent* event) override;
@@ -78,6 +93,18 @@ class StudyWindow : public QMainWindow {
                     bool changed);
     void refresh_figures();
     void fit_table_columns();
+    int table_width_needed() const;
+    int table_height_needed(int most_rows) const;
+    void fit_splitters();
+    void keep_deciding_in_view();
+    // The pictures after an edit or a choice of row: the decision picture, the chosen tissue's
+    // total curve and its sensitivity.
+    void refresh_pictures();
+    void refresh_decision();
+    void refresh_curve();
+    void refresh_rules();
+    void show_influence(const study::InfluenceFigures& figures);
+    void collect_sensitivity();
     // The sensitivity of the chosen tissue, analysed afresh.
     void refresh_sensitivity();
     // The reason for leaving `what` out; empty when the user gave none.
@@ -105,6 +132,21 @@ class StudyWindow : public QMainWindow {
     QComboBox* percentile_ = nullptr;
     QPlainTextEdit* rules_ = nullptr;
     StudySensitivityView* sensitivity_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    StudyPictureView* decision_ = nullptr;
+    StudyPictureView* curve_ = nullptr;
+    QLabel* curve_axis_ = nullptr;
+    // The sensitivity of a large tissue, worked out on another thread.
+    struct SensitivitySlot {
+        std::mutex mutex;
+        int generation = 0;
+        bool done = false;
+        std::optional<study::Sensitivity> sensitivity;
+        std::optional<study::InfluenceFigures> figures;
+    };
+    std::shared_ptr<SensitivitySlot> pending_;
+    int sensitivity_generation_ = 0;
+    QTimer* poll_ = nullptr;
     QString path_;
     bool changed_ = false;
     bool centred_ = false;
