@@ -184,12 +184,18 @@ DecisionFrame draw_decision(Canvas& canvas, const study::DecisionFigures& figure
     canvas.set_dotted(false);
 
     // Decades: grid lines and labels.
+    // In a low picture only every second (third, ...) decade is labelled, 1 always among them.
+    const double per_decade = frame.height / (high - low);
+    const int every = std::max(1, static_cast<int>(std::ceil(line * 1.05 / per_decade)));
     for (int k = low; k <= high; ++k) {
         const double y = frame.y_of(std::pow(10.0, k));
         if (k > low && k < high && k != 0) {
             canvas.line(frame.left, y, frame.left + frame.width, y, kGrid);
         }
         canvas.line(frame.left - 80, y, frame.left, y, kFrame);
+        if (k % every != 0) {
+            continue;
+        }
         const QString text = decade_text(k);
         const QSizeF s = chart::text_size(canvas, text);
         chart::text_at(canvas, frame.left - 120 - s.width(), y - s.height() / 2, text);

@@ -81,7 +81,13 @@ InfluenceFrame draw_influence(Canvas& canvas, const study::InfluenceFigures& fig
     chart::text_at(canvas, 120, 60,
                    QStringLiteral("%1: left out in turn, by how far the period moves")
                        .arg(QString::fromStdString(figures.tissue)));
-    const double top = 60 + line * 2.2;
+    chart::text_at(canvas, 120, 60 + line,
+                   QStringLiteral("bars and circles: the program's formula; diamonds: the exact "
+                                  "limit"));
+    // A line for the note of bars left out, when some are (room is decided below).
+    const bool may_leave_out = (size.height() - line * 3.4 - (60 + line * 3.2)) / (line * 1.1) <
+                               static_cast<double>(figures.bars.size());
+    const double top = 60 + line * (may_leave_out ? 4.2 : 3.2);
     const double lowest_axis = size.height() - line * 3.4;
     double label_width = chart::text_size(canvas, QStringLiteral("time 00 hours")).width();
     for (const study::InfluenceBar& b : figures.bars) {
@@ -98,8 +104,12 @@ InfluenceFrame draw_influence(Canvas& canvas, const study::InfluenceFigures& fig
     const double span = lost_reach + 0.5;
     frame.per_unit = (right - left) / (2 * span);
     frame.zero_x = (left + right) / 2;
-    const std::size_t rows = std::max<std::size_t>(figures.bars.size(), 1);
-    frame.row_height = std::min(line * 1.6, (lowest_axis - top) / static_cast<double>(rows));
+    // As many bars as there is room for, each at least a line high; the rest are named.
+    const double room = std::max(lowest_axis - top, line * 1.1);
+    const std::size_t fit = static_cast<std::size_t>(std::floor(room / (line * 1.1)));
+    const std::size_t shown = std::min(figures.bars.size(), std::max<std::size_t>(fit, 1));
+    const std::size_t rows = std::max<std::size_t>(shown, 1);
+    frame.row_height = std::max(line * 1.1, std::min(line * 1.6, room / static_cast<double>(rows)));
     // The scale of moves right under the bars (under room for four when there are fewer).
     const double axis_y = std::min(
         lowest_axis,
@@ -111,7 +121,13 @@ InfluenceFrame draw_influence(Canvas& canvas, const study::InfluenceFigures& fig
                        QStringLiteral("no animal or time point of the %1 left out moves the period")
                            .arg(figures.left_out_count));
     }
-    for (std::size_t i = 0; i < figures.bars.size(); ++i) {
+    if (shown < figures.bars.size()) {
+        chart::text_at(canvas, 120, 60 + 2 * line,
+                       QStringLiteral("the %1 largest of %2 shown: the window is too low for more")
+                           .arg(shown)
+                           .arg(figures.bars.size()));
+    }
+    for (std::size_t i = 0; i < shown; ++i) {
         const study::InfluenceBar& b = figures.bars[i];
         const double y = frame.first_row_y + frame.row_height * static_cast<double>(i);
         const QString label = QString::fromStdString(b.label);
@@ -188,7 +204,7 @@ InfluenceFrame draw_influence(Canvas& canvas, const study::InfluenceFigures& fig
     }
     const double from = std::max(0, low - 1), to = high + 1;
     const auto x_of = [&](double p) { return dl + (dr - dl) * (p - from) / (to - from); };
-    const double rule_row = std::min(line * 2.0, (lowest_axis - top) / 4.5);
+    const double rule_row = std::max(line * 1.1, std::min(line * 2.0, (lowest_axis - top) / 4.5));
     for (std::size_t i = 0; i < figures.rules.size(); ++i) {
         const study::RuleDot& r = figures.rules[i];
         const double y = top + rule_row * (static_cast<double>(i) + 0.5);
@@ -221,14 +237,6 @@ InfluenceFrame draw_influence(Canvas& canvas, const study::InfluenceFigures& fig
     chart::text_at(canvas, (dl + dr - chart::text_size(canvas, period_title).width()) / 2,
                    dot_axis + 100 + line, period_title);
 
-    // The legend under the rules.
-    double ly = dot_axis + 100 + line * 2.6;
-    bar(canvas, rl, rl + 300, ly + line / 2, line * 0.6, formula_colour);
-    chart::text_at(canvas, rl + 420, ly, QStringLiteral("program's formula (bar, circle)"));
-    ly += line * 1.4;
-    chart::draw_mark(canvas, chart::Mark::Diamond, rl + 150, ly + line / 2, kMarkSize,
-                     exact_colour);
-    chart::text_at(canvas, rl + 420, ly, QStringLiteral("exact limit (diamond)"));
     canvas.set_foreground(foreground);
     return frame;
 }

@@ -94,10 +94,10 @@ StudySensitivityView::StudySensitivityView(QWidget* parent) : QWidget(parent) {
     auto* split = new QSplitter(Qt::Vertical, this);
     split->setChildrenCollapsible(false);
     picture_ = new StudyPictureView(sn::kInfluencePicture, split);
-    picture_->setMinimumHeight(60);
+    picture_->setMinimumHeight(110);
     split->addWidget(picture_);
     tabs_ = new QTabWidget(split);
-    tabs_->setMinimumHeight(60);
+    tabs_->setMinimumHeight(100);
     split->addWidget(tabs_);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);

@@ -98,6 +98,8 @@ StudyWindow::StudyWindow(AppContext& context, QWidget* parent)
 
 void StudyWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // Once the window has its size and the rows their heights.
+    QTimer::singleShot(0, this, [this] { fit_splitters(); });
     if (!centred_) {
         centred_ = true;
         centre_on_screen(this);
@@ -263,7 +265,7 @@ QWidget* StudyWindow::build_controls() {
     rules_->setReadOnly(true);
     rules_->setTabChangesFocus(true);
     rules_->setPlaceholderText(QStringLiteral("no data rule applies"));
-    rules_->setFixedHeight(3 * rules_->fontMetrics().lineSpacing() + 12);
+    rules_->setFixedHeight(2 * rules_->fontMetrics().lineSpacing() + 12);
     rules_label->setBuddy(rules_);
     layout->addWidget(rules_label);
     layout->addWidget(rules_);
@@ -302,11 +304,13 @@ void StudyWindow::fit_table_columns() {
     table_->resizeColumnsToContents();
     // Long headers wrap within a narrower column, and the reasons within what the other columns
     // leave, so that a row's figures and verdicts fit without scrolling sideways.
-    constexpr int kWidest = 92;
+    const int widest = table_->fontMetrics().horizontalAdvance(QStringLiteral("withdrawal")) + 10;
     QHeaderView* header = table_->horizontalHeader();
     for (int column = 0; column < model_->columnCount(); ++column) {
-        if (column != StudyTableModel::Reason) {
-            table_->setColumnWidth(column, std::min(table_->columnWidth(column), kWidest));
+        const bool test =
+            column >= StudyTableModel::LackOfFit && column <= StudyTableModel::ShapiroWilk;
+        if (column != StudyTableModel::Reason && !test) {
+            table_->setColumnWidth(column, std::min(table_->columnWidth(column), widest));
         }
     }
     header->setSectionResizeMode(StudyTableModel::Reason, QHeaderView::Stretch);
@@ -314,21 +318,23 @@ void StudyWindow::fit_table_columns() {
     // The header does not grow for wrapped texts by itself: room for three lines.
     header->setMinimumHeight(3 * header->fontMetrics().lineSpacing() + 8);
     table_->resizeRowsToContents();
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 int StudyWindow::table_width_needed() const {
     int width = table_->verticalHeader()->width() + 2 * table_->frameWidth() + 4;
+    const int reason =
+        table_->fontMetrics().horizontalAdvance(QStringLiteral("no time up to tmax"));
     for (int column = 0; column < model_->columnCount(); ++column) {
-        width += column == StudyTableModel::Reason ? 150 : table_->columnWidth(column);
+        width += column == StudyTableModel::Reason ? reason : table_->columnWidth(column);
     }
-    if (table_->verticalScrollBar()->isVisible()) {
-        width += table_->verticalScrollBar()->width();
-    }
-    return width;
+    return width + table_->verticalScrollBar()->sizeHint().width();
 }
 
 int StudyWindow::table_height_needed(int most_rows) const {
-    int height = table_->horizontalHeader()->height() + 2 * table_->frameWidth() + 2;
+    int height = std::max(table_->horizontalHeader()->height(),
+                          table_->horizontalHeader()->sizeHint().height()) +
+                 2 * table_->frameWidth() + 4 + table_->horizontalScrollBar()->sizeHint().height();
     const int rows = std::min(model_->rowCount(), most_rows);
     for (int row = 0; row < rows; ++row) {
         height += table_->rowHeight(row);
@@ -344,9 +350,10 @@ void StudyWindow::fit_splitters() {
     const int table = std::min(table_width_needed(), std::max(width - 180, width * 3 / 4));
     middle->setSizes({table, std::max(0, width - table)});
     const int total = splitter_->height() - 2 * splitter_->handleWidth();
-    const int rows = std::max(table_height_needed(6), 80);
+    // Room for the rows, and for the total curve beside them to be read.
+    const int rows = std::max(table_height_needed(6), std::min(220, total * 22 / 100));
     const int rest = std::max(0, total - rows);
-    const int picture = std::max(90, rest * 45 / 100);
+    const int picture = std::max(140, std::min(rest * 45 / 100, rest - 230));
     splitter_->setSizes({picture, rows, std::max(120, rest - picture)});
     keep_deciding_in_view();
 }
