@@ -214,7 +214,7 @@ TEST(CliPlotStudy, InfluenceOfTheDecidingOrTheNamedTissueAndTheRefusals) {
         {{"--kind", "influence", "--tissue", "heart"}, 64, "no tissue \"heart\""},
         {{"--kind", "decision", "--tissue", "liver"}, 64, "--tissue goes with --kind influence"},
         {{"--kind", "decision", "--mrl", "1"}, 64, "from the study file"},
-        {{"--kind", "sideways"}, 64, "decision or influence"},
+        {{"--kind", "sideways"}, 64, "decision or influence (of a study file)"},
     };
     for (const auto& r : refusals) {
         const QString out = dir.filePath("refused.png");

@@ -123,8 +123,10 @@ int plot_command(const CommandLine& line) {
     }
     const auto kind = plot_picture_named(QString::fromStdString(*kind_name));
     if (!kind && !is_study_picture(*kind_name)) {
-        complain(kPrefix, "--kind is total, probability, deviation, decision or influence, not \"" +
-                              *kind_name + "\"");
+        complain(kPrefix,
+                 "--kind is total, probability or deviation (of a \".qv\" file), decision or "
+                 "influence (of a study file), not \"" +
+                     *kind_name + "\"");
         return kExitUsage;
     }
     if (tissue && *kind_name != "influence") {

@@ -7,6 +7,7 @@ namespace dalcor::study_names {
 inline constexpr const char* kStudyWindow = "Study";
 inline constexpr const char* kStudyPlot = "StudyPlot";
 inline constexpr const char* kStudyPlotAxis = "StudyPlotAxis";
+inline constexpr const char* kStudyPlotBack = "study_plot_back";
 inline constexpr const char* kStudyMrlDialog = "StudyMrl";
 
 // Menu entries (in the Results window's File menu as well as the study window's).

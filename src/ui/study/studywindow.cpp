@@ -757,8 +757,12 @@ void StudyWindow::show_plot(PlotPicture kind) {
     const QString title =
         QStringLiteral("%1: %2 (%3)").arg(name, plot_picture_name(kind), model_->unit());
     const study::Study& study = model_->study();
-    auto* plot = new StudyPlotWindow(draw_tissue_plot(kind, study, tissue), kind, title,
-                                     plot_time_axis_label(study.time_unit), this);
+    // Only the total curve's time axis is named beside it: the deviation plot names it itself,
+    // and the probability plot has none.
+    const QString axis =
+        kind == PlotPicture::TotalCurve ? plot_time_axis_label(study.time_unit) : QString();
+    auto* plot = new StudyPlotWindow(context_, draw_tissue_plot(kind, study, tissue), kind, title,
+                                     axis, path_, this);
     plot->show();
 }
 
