@@ -34,9 +34,10 @@ dalcor::study::Study large_study() {
         for (int i = 1; i <= 20; ++i) {
             for (int a = 0; a < 100; ++a) {
                 const double spread = 0.3 * (2.0 * ((a * 37 + 11 * i) % 100) / 99 - 1);
-                tissue.samples.push_back({"a" + std::to_string(a + 1), 3.0 * i,
-                                          {{500 * std::exp(-(0.05 + 0.01 * t) * 3 * i + spread),
-                                            Below::None}}});
+                tissue.samples.push_back(
+                    {"a" + std::to_string(a + 1),
+                     3.0 * i,
+                     {{500 * std::exp(-(0.05 + 0.01 * t) * 3 * i + spread), Below::None}}});
             }
         }
         study.tissues.push_back(tissue);

@@ -72,6 +72,14 @@ TEST_F(StudyPicturesTest, ThePicturesFollowTheChosenRowAndEveryEdit) {
     EXPECT_TRUE(texts_of(window->sensitivity()->influence_picture()->canvas())
                     .contains("muscle: left out in turn, by how far the period moves"));
 
+    // The decision picture saves from its context menu as the window shows it.
+    const QString svg = folder.filePath("decision.svg");
+    prompts.choose(svg);
+    trigger(window, "study_decision_picture_save");
+    QFile saved(svg);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("upper tolerance limit / MRL"));
+
     // Raising muscle's MRL hands the decision to kidney: the picture says so at once.
     ASSERT_FALSE(window->model()->set_mrl(2, 10));
     const QStringList after = texts_of(window->decision_picture()->canvas());

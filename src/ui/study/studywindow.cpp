@@ -43,6 +43,7 @@
 #include "ui/framework/appcontext.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/objectnames.h"
+#include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/reasontext.h"
 #include "ui/framework/recordchanges.h"
@@ -233,6 +234,29 @@ QWidget* StudyWindow::build_controls() {
     splitter_->setStretchFactor(1, 2);
     splitter_->setStretchFactor(2, 2);
     layout->addWidget(splitter_, 1);
+    // Each picture prints and saves from its context menu, as the plot windows print theirs.
+    for (StudyPictureView* view : {decision_, curve_, sensitivity_->influence_picture()}) {
+        const QString kind = view == decision_ ? QStringLiteral("decision")
+                             : view == curve_  ? QStringLiteral("total")
+                                               : QStringLiteral("influence");
+        auto* print = new QAction(QStringLiteral("print picture"), view);
+        print->setObjectName(QStringLiteral("%1_print").arg(view->objectName()));
+        connect(print, &QAction::triggered, this, [this, view, kind] {
+            if (view->has_picture()) {
+                PrintCommands(context_).print_plot(view->canvas(),
+                                                   QStringLiteral("dalcor %1").arg(kind));
+            }
+        });
+        auto* save = new QAction(QStringLiteral("save picture..."), view);
+        save->setObjectName(QStringLiteral("%1_save").arg(view->objectName()));
+        connect(save, &QAction::triggered, this, [this, view, kind] {
+            if (view->has_picture()) {
+                PrintCommands(context_).save_drawing(view->canvas(), kind, path_);
+            }
+        });
+        view->addAction(print);
+        view->addAction(save);
+    }
     // The arrow keys move between tissues, never change the percentile unasked.
     table_->setFocus();
 
@@ -396,8 +420,15 @@ void StudyWindow::refresh_sensitivity() {
     sensitivity_->influence_picture()->set_message(QString(sm::kWorkingOut).arg(name));
     auto slot = std::make_shared<SensitivitySlot>();
     slot->generation = sensitivity_generation_;
+    latest_->store(sensitivity_generation_);
     pending_ = slot;
-    QThreadPool::globalInstance()->start([slot, study, row] {
+    QThreadPool::globalInstance()->start([slot, study, row, latest = latest_] {
+        // A job that a later edit made stale before it started does no work.
+        if (latest->load() != slot->generation) {
+            const std::lock_guard lock(slot->mutex);
+            slot->done = true;
+            return;
+        }
         auto s = study::analyse_sensitivity(study, row);
         auto f = study::influence_figures(study, row, s);
         const std::lock_guard lock(slot->mutex);
@@ -419,7 +450,8 @@ void StudyWindow::collect_sensitivity() {
     }
     poll_->stop();
     const QModelIndex current = table_->currentIndex();
-    if (pending_->generation == sensitivity_generation_ && current.isValid()) {
+    if (pending_->generation == sensitivity_generation_ && pending_->sensitivity &&
+        current.isValid()) {
         const study::Study& study = model_->study();
         sensitivity_->show_sensitivity(
             *pending_->sensitivity, text_of(study.tissues.at(current.row()).name), study.time_unit);

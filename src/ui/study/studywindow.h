@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -146,6 +147,7 @@ class StudyWindow : public QMainWindow {
     };
     std::shared_ptr<SensitivitySlot> pending_;
     int sensitivity_generation_ = 0;
+    std::shared_ptr<std::atomic<int>> latest_ = std::make_shared<std::atomic<int>>(0);
     QTimer* poll_ = nullptr;
     QString path_;
     bool changed_ = false;
