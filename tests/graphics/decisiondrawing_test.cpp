@@ -272,3 +272,43 @@ TEST(InfluenceDrawing, KeepsTheFifteenLargestMovesOfTheSensitivity) {
 
 }  // namespace
 }  // namespace dalcor::test
+
+namespace dalcor::test {
+namespace {
+
+// MRLs, tmax and factors at the edges of what the study accepts: the pictures are drawn, every
+// primitive at a finite place, and no text shows a value that is not a number.
+TEST(DecisionDrawing, EdgesOfTheSettingsDrawNothingThatIsNotANumber) {
+    const struct {
+        const char* name;
+        double mrl, tmax, factor;
+    } cases[] = {{"tiny MRL", 1e-300, 50, 1},      {"huge MRL", 1e300, 50, 1},
+                 {"longest tmax", 0.5, 100000, 1}, {"shortest tmax", 0.5, 0.01, 1},
+                 {"huge factor", 0.5, 50, 1e200},  {"tiny factor", 0.5, 50, 1e-200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        study::Study s = three_tissues();
+        for (study::Tissue& t : s.tissues) {
+            t.mrl = c.mrl;
+            t.tmax = c.tmax;
+            t.factor = c.factor;
+        }
+        const study::StudyAnalysis analysis = study::analyse_study(s);
+        const study::DecisionFigures figures = study::decision_figures(s, analysis);
+        EXPECT_TRUE(std::isfinite(figures.time_end) && figures.time_end > 0);
+        for (const Canvas& canvas :
+             {decision_picture(figures), influence_picture(study::influence_figures(
+                                             s, 0, study::analyse_sensitivity(s, 0)))}) {
+            ASSERT_FALSE(canvas.display_list().empty());
+            for (const DrawOp& op : canvas.display_list()) {
+                EXPECT_TRUE(std::isfinite(op.from.x()) && std::isfinite(op.from.y()));
+                EXPECT_TRUE(std::isfinite(op.to.x()) && std::isfinite(op.to.y()));
+                EXPECT_FALSE(op.text.contains("nan") || op.text.contains("inf"))
+                    << op.text.toStdString();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dalcor::test
