@@ -26,6 +26,10 @@ class QTimer;
 
 // The window "Study": every tissue of a study in one table with its figures, the product's
 // withdrawal period and the tissue that decides it, the settings, and the data rules applied.
+// Above the table the decision picture of every tissue, beside it the chosen tissue's total
+// curve, below it the chosen tissue's sensitivity with the picture of what moves its period;
+// all follow every edit (a large tissue's sensitivity comes from another thread while the
+// window stays at the user's command).
 // The study is edited in the window (MRL and tmax per tissue, the percentile), saved as a
 // ".dalcor" file, and never left with unsaved changes unasked. A tissue that fits the Results
 // window can be opened there; its changes come back only by "take back from Results window".
