@@ -269,7 +269,9 @@ TEST(CliPlotStudy, TheStudyReportShowsTheDecisionAndInfluencePictures) {
             break;
         }
     }
-    ASSERT_GE(decision_page, 0) << text.toStdString();
+    // On the first page, with the decision table it draws.
+    ASSERT_EQ(decision_page, 0) << text.toStdString();
+    EXPECT_TRUE(pages[0].contains("Withdrawal period of the product"));
     EXPECT_TRUE(pages[decision_page].contains("muscle decides:"));
     for (const char* tissue : {"liver", "kidney", "muscle"}) {
         EXPECT_TRUE(text.contains(QStringLiteral("%1: left out in turn").arg(tissue))) << tissue;

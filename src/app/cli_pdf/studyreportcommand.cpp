@@ -37,6 +37,9 @@ constexpr CommandHelp kHelp{
 
 constexpr std::string_view kError = "dalcor-cli study-report: ";
 
+// A little lower than the exported picture, so that it shares the first page with the table.
+constexpr QSizeF kReportDecisionSize{10800, 4000};
+
 }  // namespace
 
 int study_report_command(const CommandLine& line) {
@@ -77,8 +80,8 @@ int study_report_command(const CommandLine& line) {
         assessment::Block& block =
             report.document.sections.at(place.section).blocks.at(place.block);
         if (!place.tissue) {
-            block.picture =
-                std::make_shared<Canvas>(decision_picture(study::decision_figures(s, analysis)));
+            block.picture = std::make_shared<Canvas>(
+                decision_picture(study::decision_figures(s, analysis), kReportDecisionSize));
         } else if (analysis.tissues.at(*place.tissue).computed()) {
             block.picture = std::make_shared<Canvas>(influence_picture(
                 study::influence_figures(s, *place.tissue, sensitivities.at(*place.tissue))));

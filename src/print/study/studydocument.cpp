@@ -155,10 +155,8 @@ Section decision_section(const Study& study, const StudyAnalysis& analysis) {
         }
     }
     s.blocks.push_back(picture(
-        "Every tissue's upper tolerance limit divided by its MRL against time: the program's "
-        "formula solid, the exact limit dashed; each tissue's withdrawal time marked where its "
-        "curve falls below 1 (the MRL), the deciding tissue's emphasised; the sampling times "
-        "ticked on the time axis."));
+        "Upper tolerance limit / MRL: the program's formula solid, the exact limit dashed; each "
+        "withdrawal time marked where its curve falls below 1 (the MRL)."));
     return s;
 }
 
