@@ -241,6 +241,18 @@ InfluenceFrame draw_influence(Canvas& canvas, const study::InfluenceFigures& fig
     return frame;
 }
 
+QSizeF influence_picture_size(const study::InfluenceFigures& figures) {
+    // The windows' font's line, 8.25 points, is about 190 twips high.
+    constexpr double kLine = 190;
+    const double bars = static_cast<double>(std::max<std::size_t>(figures.bars.size(), 4));
+    return {kInfluencePictureSize.width(),
+            std::max(3400.0, 60 + kLine * 4.2 + bars * kLine * 1.6 + kLine * 4.2)};
+}
+
+Canvas influence_picture(const study::InfluenceFigures& figures) {
+    return influence_picture(figures, influence_picture_size(figures));
+}
+
 Canvas influence_picture(const study::InfluenceFigures& figures, QSizeF twips) {
     Canvas canvas(twips, kReferenceDpi);
     canvas.set_background(Qt::white);

@@ -23,7 +23,10 @@ struct InfluenceFrame {
 
 InfluenceFrame draw_influence(Canvas& canvas, const study::InfluenceFigures& figures);
 
-Canvas influence_picture(const study::InfluenceFigures& figures,
-                         QSizeF twips = kInfluencePictureSize);
+// The picture as high as its bars need (at least as high as the rules' dot plot).
+QSizeF influence_picture_size(const study::InfluenceFigures& figures);
+
+Canvas influence_picture(const study::InfluenceFigures& figures, QSizeF twips);
+Canvas influence_picture(const study::InfluenceFigures& figures);
 
 }  // namespace dalcor
