@@ -160,7 +160,14 @@ DecisionFrame draw_decision(Canvas& canvas, const study::DecisionFigures& figure
         legend_width = std::max(legend_width, chart::text_size(canvas, row.text).width());
     }
     legend_width += sample_width + 160;
-    legend_width = std::min(legend_width, size.width() * 0.4);
+    // As many columns as the rows need to stay within the picture's height.
+    const double legend_room = size.height() - line * 2.8;
+    const int legend_columns =
+        std::clamp(static_cast<int>(std::ceil(static_cast<double>(legend.size()) * line * 1.05 /
+                                              std::max(legend_room, line))),
+                   1, 4);
+    const double column_width = std::min(legend_width, size.width() * 0.4 / legend_columns);
+    legend_width = column_width * legend_columns;
 
     // The frame: room for the decades' labels on the left, the title above, the times below.
     const auto [low, high] = decades_of(figures);
@@ -380,9 +387,23 @@ DecisionFrame draw_decision(Canvas& canvas, const study::DecisionFigures& figure
     canvas.line(frame.left, bottom, frame.left, frame.top, kFrame);
 
     // The legend.
-    const double lx = right + 260;
+    double lx = right + 260;
     double ly = frame.top;
+    // Rows closer together when many tissues would run the legend past the picture, and in
+    // columns when even that is not enough.
+    const std::size_t per_column = (legend.size() + static_cast<std::size_t>(legend_columns) - 1) /
+                                   static_cast<std::size_t>(legend_columns);
+    const double room = size.height() - frame.top - line;
+    const double spacing = std::max(
+        line, std::min(line * 1.35, (room - line * 0.5) / static_cast<double>(per_column)));
+    std::size_t in_column = 0;
     for (const LegendRow& row : legend) {
+        if (in_column == per_column) {
+            in_column = 0;
+            lx += column_width;
+            ly = frame.top;
+        }
+        ++in_column;
         const double mid = ly + line / 2;
         const double x0 = lx, x1 = lx + sample_width - 100;
         switch (row.sample) {
@@ -412,10 +433,10 @@ DecisionFrame draw_decision(Canvas& canvas, const study::DecisionFigures& figure
                 break;
         }
         chart::text_at(canvas, lx + sample_width, ly, row.text);
-        ly += line * 1.35;
+        ly += spacing;
         if (row.sample == LegendRow::Sample::Series && row.series &&
             *row.series + 1 == figures.curves.size()) {
-            ly += line * 0.5;
+            ly += spacing - line;
         }
     }
     canvas.set_foreground(foreground);

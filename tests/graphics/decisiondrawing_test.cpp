@@ -122,22 +122,22 @@ QRectF text_rect(const Canvas& canvas, const DrawOp& op) {
 
 // A study whose tissues all fall below their MRLs within a day of each other: their labels
 // compete for the same place.
-Study crowded_study() {
+Study crowded_study(int count) {
     Study s = three_tissues();
     Study crowded = s;
     crowded.tissues.clear();
-    const double mrls[] = {0.5, 0.45, 0.4, 0.35, 0.3};
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < count; ++k) {
         study::Tissue t = s.tissues[0];
         t.name = "tissue " + std::to_string(k + 1);
-        t.mrl = mrls[k];
+        t.mrl = 0.5 - 0.2 * k / count;
         crowded.tissues.push_back(t);
     }
     return crowded;
 }
 
 TEST(DecisionDrawing, NoTextOverlapsAnotherOrACurve) {
-    for (const Study& s : {three_tissues(), crowded_study()}) {
+    // Five tissues' labels compete for one place, sixteen tissues' legend for the picture's height.
+    for (const Study& s : {three_tissues(), crowded_study(5), crowded_study(16)}) {
         const study::StudyAnalysis analysis = study::analyse_study(s);
         for (const QSizeF size : {kDecisionPictureSize, QSizeF(14000, 4000)}) {
             Canvas canvas(size);
@@ -149,6 +149,8 @@ TEST(DecisionDrawing, NoTextOverlapsAnotherOrACurve) {
                 }
             }
             for (std::size_t i = 0; i < texts.size(); ++i) {
+                EXPECT_TRUE(QRectF(QPointF(0, 0), size).contains(texts[i]))
+                    << "text " << i << " of " << s.tissues.size() << " tissues";
                 for (std::size_t j = i + 1; j < texts.size(); ++j) {
                     EXPECT_FALSE(texts[i].intersects(texts[j]))
                         << "texts " << i << " and " << j << " of " << s.tissues.size();
