@@ -119,6 +119,10 @@ std::optional<double> scan_point_by_point(const UpperLimit& limit, double mrl, d
 
 }  // namespace
 
+double scanned_upper_log_limit(const LineFit& fit, double z, double t) {
+    return UpperLimit(fit, z).at(t);
+}
+
 bool tmax_is_scannable(double tmax) {
     return tmax > 0 && tmax <= kMaxTmax;
 }

@@ -21,4 +21,9 @@ std::optional<UserMessage> tmax_refusal(double tmax);
 std::optional<double> withdrawal_time_on_grid(const LineFit& fit, double z, double mrl,
                                               double tmax);
 
+// The natural logarithm of the upper tolerance limit that the scan compares with the MRL, at
+// time t: the same expression, so that a curve drawn from it falls below the MRL at the time
+// found.
+double scanned_upper_log_limit(const LineFit& fit, double z, double t);
+
 }  // namespace dalcor

@@ -71,7 +71,8 @@ PlotScales tissue_plot_scales(const study::Study& study, const study::TissueAnal
     if (last_time > scales.tmax) {
         scales.tmax = round_time_above(last_time);
     }
-    scales.dev_xmax = scales.tmax;
+    // The residuals stand at the time points only: their axis ends at the last of them.
+    scales.dev_xmax = round_time_above(std::max(last_time, std::numeric_limits<double>::min()));
     const double top = std::pow(10.0, kStartLogCmax);
     if (highest > top || (lowest < kStartLowest && highest > 0)) {
         scales.log_cmax = decade_above(highest);
@@ -96,7 +97,47 @@ PlotInput tissue_plot_input(const study::Study& study, const study::TissueAnalys
 
 Canvas draw_tissue_plot(PlotPicture kind, const study::Study& study,
                         const study::TissueAnalysis& analysis) {
-    return draw_plot_picture(kind, tissue_plot_input(study, analysis));
+    const Canvas drawn = draw_plot_picture(kind, tissue_plot_input(study, analysis));
+    if (kind != PlotPicture::Deviation) {
+        return drawn;
+    }
+    // The deviation plot's time axis is named with the study's unit in the drawing itself.
+    return with_text_replaced(drawn, QStringLiteral("time"), plot_time_axis_label(study.time_unit));
+}
+
+Canvas with_text_replaced(const Canvas& drawn, const QString& text, const QString& by) {
+    Canvas canvas(drawn.size(), drawn.dpi());
+    canvas.set_background(drawn.background());
+    canvas.set_text_font(drawn.text_font());
+    if (drawn.has_user_scale()) {
+        const QRectF units = drawn.units_rect();
+        canvas.set_user_scale(units.left(), units.top(), units.width(), units.height());
+    }
+    for (const DrawOp& op : drawn.display_list()) {
+        switch (op.kind) {
+            case DrawOp::Kind::Point:
+                if (op.text_anchor) {
+                    canvas.text_anchor(op.from.x(), op.from.y(), op.colour);
+                } else {
+                    canvas.point(op.from.x(), op.from.y(), op.colour);
+                }
+                break;
+            case DrawOp::Kind::Line:
+                canvas.set_dotted(op.dotted);
+                canvas.line(op.from.x(), op.from.y(), op.to.x(), op.to.y(), op.colour);
+                break;
+            case DrawOp::Kind::Circle:
+                canvas.circle(op.from.x(), op.from.y(), op.radius, op.colour);
+                break;
+            case DrawOp::Kind::Text:
+                canvas.set_foreground(op.colour);
+                canvas.print_text(op.text == text ? by : op.text);
+                break;
+        }
+    }
+    canvas.set_dotted(drawn.dotted());
+    canvas.set_foreground(drawn.foreground());
+    return canvas;
 }
 
 }  // namespace dalcor

@@ -26,7 +26,12 @@ PlotScales tissue_plot_scales(const study::Study& study, const study::TissueAnal
 // engine refused.
 PlotInput tissue_plot_input(const study::Study& study, const study::TissueAnalysis& analysis);
 
+// The deviation plot's axis text "time" names the study's unit ("time (days)"), as the other
+// axes of a study do.
 Canvas draw_tissue_plot(PlotPicture kind, const study::Study& study,
                         const study::TissueAnalysis& analysis);
+
+// The drawing with every text `text` written as `by`, everything else as it was drawn.
+Canvas with_text_replaced(const Canvas& drawn, const QString& text, const QString& by);
 
 }  // namespace dalcor

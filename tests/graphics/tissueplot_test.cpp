@@ -111,7 +111,9 @@ TEST(TissuePlot, EveryAnimalOfTwentyTimesAHundredLiesInsideTheFrame) {
     }
 }
 
-void expect_same_display_list(const Canvas& obtained, const Canvas& expected) {
+// The same, but for the deviation plot's time axis, which a study names with its unit.
+void expect_same_display_list(const Canvas& obtained, const Canvas& expected,
+                              bool unit_named = false) {
     EXPECT_EQ(obtained.units_rect(), expected.units_rect());
     const auto& a = obtained.display_list();
     const auto& b = expected.display_list();
@@ -124,7 +126,7 @@ void expect_same_display_list(const Canvas& obtained, const Canvas& expected) {
         EXPECT_EQ(a[i].radius, b[i].radius);
         EXPECT_EQ(a[i].colour, b[i].colour);
         EXPECT_EQ(a[i].dotted, b[i].dotted);
-        EXPECT_EQ(a[i].text, b[i].text);
+        EXPECT_EQ(a[i].text, unit_named && b[i].text == "time" ? "time (days)" : b[i].text);
         EXPECT_EQ(a[i].text_anchor, b[i].text_anchor);
     }
 }
@@ -168,7 +170,8 @@ TEST(TissuePlot, ATissueThatFitsTheWindowDrawsWhatItsRecordsDraw) {
         for (const PlotPicture kind : kPlots) {
             SCOPED_TRACE(plot_picture_name(kind).toStdString());
             expect_same_display_list(draw_tissue_plot(kind, study, tissue),
-                                     draw_plot_picture(kind, tissue.state));
+                                     draw_plot_picture(kind, tissue.state),
+                                     kind == PlotPicture::Deviation);
         }
     }
 }
@@ -193,14 +196,16 @@ TEST(TissuePlot, AxesOfATissueBeyondTheWindowCoverItsData) {
         const char* name;
         Tissue tissue;
         double tmax;
+        double dev_xmax;  // the deviation plot's time axis reaches the last time point
         int log_cmax;
     } cases[] = {
-        {"within the start scales", eight_times(5, 100, 1, 0.5), 50, 3},
-        {"last time beyond tmax", eight_times(9, 100, 1, 0.5), 80, 3},
-        {"last time beyond a tmax below 1", eight_times(0.1, 100, 1, 0.5, 0.5), 0.8, 3},
-        {"above 1000", eight_times(5, 5500, 50, 0.5), 50, 4},
-        {"below 0.01", eight_times(5, 50, 0.001, 0.5), 50, 2},
-        {"MRL above the data", eight_times(5, 100, 1, 2000), 50, 4},
+        {"within the start scales", eight_times(5, 100, 1, 0.5), 50, 40, 3},
+        {"last time beyond tmax", eight_times(9, 100, 1, 0.5), 80, 80, 3},
+        {"last time beyond a tmax below 1", eight_times(0.1, 100, 1, 0.5, 0.5), 0.8, 0.8, 3},
+        {"above 1000", eight_times(5, 5500, 50, 0.5), 50, 40, 4},
+        {"below 0.01", eight_times(5, 50, 0.001, 0.5), 50, 40, 2},
+        {"MRL above the data", eight_times(5, 100, 1, 2000), 50, 40, 4},
+        {"tmax far beyond the data", eight_times(7.3, 100, 1, 0.5, 200), 200, 60, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +214,7 @@ TEST(TissuePlot, AxesOfATissueBeyondTheWindowCoverItsData) {
         ASSERT_FALSE(tissue.fits_window);
         const PlotScales scales = tissue_plot_scales(study, tissue);
         EXPECT_EQ(scales.tmax, c.tmax);
-        EXPECT_EQ(scales.dev_xmax, c.tmax);
+        EXPECT_DOUBLE_EQ(scales.dev_xmax, c.dev_xmax);
         EXPECT_EQ(scales.log_cmax, c.log_cmax);
     }
 }

@@ -40,10 +40,15 @@ TEST_F(StudyTableTest, RowsOfTheThreeExamplesJoined) {
                   whole(alone.exact_withdrawal_period_days));
         const SummaryContent summary = summary_content(AppState{}, alone);
         ASSERT_EQ(summary.tests.size(), 4);
+        // One column a test: the p-value and its mark (every example's tests keep their
+        // hypotheses), the verdict in words as its tooltip.
         for (int test = 0; test < 4; ++test) {
-            EXPECT_EQ(cell(window, row, Column::LackOfFitP + 2 * test), summary.tests[test].p);
-            EXPECT_EQ(cell(window, row, Column::LackOfFitVerdict + 2 * test),
-                      summary.tests[test].verdict);
+            const QModelIndex index = window->model()->index(row, Column::LackOfFit + test);
+            EXPECT_EQ(cell(window, row, Column::LackOfFit + test),
+                      summary.tests[test].p + QStringLiteral(" ✓"));
+            const QString tip = window->model()->data(index, Qt::ToolTipRole).toString();
+            EXPECT_TRUE(tip.contains(summary.tests[test].verdict)) << tip.toStdString();
+            EXPECT_TRUE(tip.endsWith("(kept at the 5 % level)")) << tip.toStdString();
         }
     }
     // The worked example at MRL 0.5 needs 7 days.

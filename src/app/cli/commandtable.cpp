@@ -43,7 +43,8 @@ constexpr std::array kCommands = {
     Command{"plot",
             "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] "
             "--kind total|probability|deviation --out PLOT.(png|svg|pdf) "
-            "[--width PX --height PX]",
+            "[--width PX --height PX] | STUDY.dalcor --kind decision|influence [--tissue NAME] "
+            "--out PLOT.(png|svg|pdf)",
             nullptr, PdfNeed::Always},
     Command{"validate", "[--pdf OUT.pdf] [--json]", validate_command, PdfNeed::WithPdfOption},
 };

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QPageSize>
 #include <filesystem>
+#include <memory>
 
+#include "analysis/study/picturefigures.h"
 #include "analysis/study/sensitivity.h"
 #include "analysis/study/studyanalysis.h"
 #include "cli/cli.h"
@@ -15,6 +17,8 @@
 #include "data/sha256.h"
 #include "data/signatory.h"
 #include "data/study/studyfile.h"
+#include "graphics/decisiondrawing.h"
+#include "graphics/influencedrawing.h"
 #include "pdfcommands.h"
 #include "print/assessment/assessmentdocument.h"
 #include "print/qt/assessmentpdf.h"
@@ -34,6 +38,9 @@ constexpr CommandHelp kHelp{
     "      --pdf OUT.pdf  the PDF/A file to write; required\n"};
 
 constexpr std::string_view kError = "dalcor-cli study-report: ";
+
+// A little lower than the exported picture, so that it shares the first page with the table.
+constexpr QSizeF kReportDecisionSize{10800, 4000};
 
 }  // namespace
 
@@ -73,8 +80,19 @@ int study_report_command(const CommandLine& line) {
         kVersion, path.filename().string(), sha256_hex(*file),
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString(),
         this_signatory()};
-    const study::StudyReport report =
-        study::build_study_report(s, analysis, sensitivities, context);
+    study::StudyReport report = study::build_study_report(s, analysis, sensitivities, context);
+    // The study's own pictures, drawn as the study window and `plot` draw them.
+    for (const study::StudyReport::PicturePlace& place : report.pictures) {
+        assessment::Block& block =
+            report.document.sections.at(place.section).blocks.at(place.block);
+        if (!place.tissue) {
+            block.picture = std::make_shared<Canvas>(
+                decision_picture(study::decision_figures(s, analysis), kReportDecisionSize));
+        } else if (analysis.tissues.at(*place.tissue).computed()) {
+            block.picture = std::make_shared<Canvas>(influence_picture(
+                study::influence_figures(s, *place.tissue, sensitivities.at(*place.tissue))));
+        }
+    }
     const PrintOutcome outcome = write_assessment_pdf(
         QFile::decodeName(pdf->c_str()), report.document, report.section_states,
         QPageSize(letter ? QPageSize::Letter : QPageSize::A4));

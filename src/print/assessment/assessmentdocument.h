@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 // each a list of blocks (paragraphs, label-value lines, the result box, tables, plots), every
 // number already written as the report shows it. The Qt renderer (print/qt/assessmentpdf.h)
 // lays it out on pages; tests read it directly.
+namespace dalcor {
+class Canvas;  // graphics/canvas.h: a drawing made by a caller that has the graphics library
+}  // namespace dalcor
+
 namespace dalcor::assessment {
 
 enum class PlotKind { TotalCurve, Probability, Deviation };
@@ -37,13 +42,15 @@ struct PlotMark {
 };
 
 struct Block {
-    enum class Kind { Paragraph, Fields, ResultBox, Table, Plot, PageBreak };
+    enum class Kind { Paragraph, Fields, ResultBox, Table, Plot, PageBreak, Picture };
     Kind kind = Kind::Paragraph;
     std::string text;           // Paragraph; the ResultBox's heading; the Plot's caption
     std::vector<Field> fields;  // Fields, ResultBox
     Table table;                // Table
     PlotKind plot = PlotKind::TotalCurve;
     std::vector<PlotMark> marks;  // Plot
+    // Picture: a drawing of its own, captioned by `text`; none leaves the block out.
+    std::shared_ptr<const Canvas> picture;
 };
 
 struct Section {

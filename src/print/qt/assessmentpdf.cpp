@@ -313,9 +313,17 @@ DeviationOptions deviation_options(const Block& block) {
     return options;
 }
 
+void lay_canvas(PageFlow& flow, const Fonts& fonts, const Block& block,
+                std::shared_ptr<const Canvas> canvas);
+
 void lay_plot(PageFlow& flow, const Fonts& fonts, const Block& block, const AppState& state) {
-    auto canvas = std::make_shared<Canvas>(
-        draw_plot_picture(picture_of(block.plot), state, {}, deviation_options(block)));
+    lay_canvas(flow, fonts, block,
+               std::make_shared<Canvas>(
+                   draw_plot_picture(picture_of(block.plot), state, {}, deviation_options(block))));
+}
+
+void lay_canvas(PageFlow& flow, const Fonts& fonts, const Block& block,
+                std::shared_ptr<const Canvas> canvas) {
     // As large as the windows show it on paper (its texts then at their own size), narrower
     // only where the page is.
     const double natural = flow.mm(canvas->size().width() / 1440.0 * 25.4);
@@ -372,6 +380,11 @@ void lay_section(PageFlow& flow, const Fonts& fonts, const assessment::Section& 
                 break;
             case Block::Kind::PageBreak:
                 flow.new_page();
+                break;
+            case Block::Kind::Picture:
+                if (block.picture) {
+                    lay_canvas(flow, fonts, block, block.picture);
+                }
                 break;
         }
     }

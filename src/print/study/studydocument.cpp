@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "analysis/study/picturefigures.h"
 #include "data/study/datarules.h"
 #include "print/assessment/readingnumbers.h"
 #include "print/assessment/sensitivitysection.h"
@@ -60,11 +61,11 @@ void name_animals(Section& data, const PreparedTissue& prepared) {
 }
 
 Block paragraph(std::string text) {
-    return {Block::Kind::Paragraph, std::move(text), {}, {}, {}, {}};
+    return {Block::Kind::Paragraph, std::move(text), {}, {}, {}, {}, {}};
 }
 
 Block fields(std::vector<Field> list) {
-    return {Block::Kind::Fields, {}, std::move(list), {}, {}, {}};
+    return {Block::Kind::Fields, {}, std::move(list), {}, {}, {}, {}};
 }
 
 Block table(std::vector<std::string> header, std::vector<std::vector<std::string>> rows,
@@ -74,11 +75,19 @@ Block table(std::vector<std::string> header, std::vector<std::vector<std::string
             {},
             Table{std::move(header), std::move(rows), std::move(widths)},
             {},
+            {},
             {}};
 }
 
+Block picture(std::string caption) {
+    Block b;
+    b.kind = Block::Kind::Picture;
+    b.text = std::move(caption);
+    return b;
+}
+
 Block page_break() {
-    return {Block::Kind::PageBreak, {}, {}, {}, {}, {}};
+    return {Block::Kind::PageBreak, {}, {}, {}, {}, {}, {}};
 }
 
 std::string or_none(const std::string& text) {
@@ -152,6 +161,9 @@ Section decision_section(const Study& study, const StudyAnalysis& analysis) {
             s.blocks.push_back(paragraph(row[0] + ": " + row[11] + "."));
         }
     }
+    s.blocks.push_back(picture(
+        "Upper tolerance limit / MRL: the program's formula solid, the exact limit dashed; each "
+        "withdrawal time marked where its curve falls below 1 (the MRL)."));
     return s;
 }
 
@@ -236,6 +248,11 @@ Section sensitivity_section(const Study& study, const Tissue& tissue, const Sens
     const TimeUnit unit = study.time_unit;
     const std::string u = std::string(" (") + unit_name(unit) + ")";
     Section section{tissue.name + ": sensitivity", {}};
+    section.blocks.push_back(picture(
+        "Left: the animals and time points whose removal moves the period most (up to " +
+        std::to_string(kInfluenceBars) +
+        "), by how far, the tissue's own period as the zero line. Right: the period under each "
+        "rule for values below the limit, the tissue's own marked."));
 
     std::vector<std::vector<std::string>> rules;
     for (const RulePeriods& r : s.below_limit) {
@@ -336,6 +353,8 @@ StudyReport build_study_report(const Study& study, const StudyAnalysis& analysis
     };
     add(study_section(study, context), nullptr);
     add(decision_section(study, analysis), nullptr);
+    report.pictures.push_back(
+        {doc.sections.size() - 1, doc.sections.back().blocks.size() - 1, std::nullopt});
     const assessment::DocumentContext assessment_context{context.program_version,
                                                          context.printed_at, context.performer};
     for (const TissueAnalysis& a : analysis.tissues) {
@@ -353,6 +372,7 @@ StudyReport build_study_report(const Study& study, const StudyAnalysis& analysis
             }
         }
         add(sensitivity_section(study, tissue, sensitivities[a.index]), nullptr);
+        report.pictures.push_back({doc.sections.size() - 1, 0, a.index});
     }
     add(assessment::signature_section(context.performer), nullptr);
     return report;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,15 @@ struct StudyReport {
     // One a section: the run whose plots the section draws, or null (it draws none). Points into
     // the analysis the report was built from, which must outlive it.
     std::vector<const AppState*> section_states;
+    // The blocks (Block::Kind::Picture) that hold the study's own pictures, which a caller with
+    // the graphics library draws into them: the decision picture (no tissue) and each tissue's
+    // picture of what moves its period.
+    struct PicturePlace {
+        std::size_t section = 0;
+        std::size_t block = 0;
+        std::optional<std::size_t> tissue;
+    };
+    std::vector<PicturePlace> pictures;
 };
 
 // `sensitivities` holds one entry a tissue, in the study's order.

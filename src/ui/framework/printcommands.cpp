@@ -126,8 +126,13 @@ void PrintCommands::save_picture(PlotPicture kind) {
         context_.prompts.show(UserMessage{messages::kAnalyseTheDataFile});
         return;
     }
-    QString suggested =
-        proposed_picture_path(QString::fromStdString(state.data.path), plot_picture_name(kind));
+    save_drawing(draw_plot_picture(kind, state), plot_picture_name(kind),
+                 QString::fromStdString(state.data.path));
+}
+
+void PrintCommands::save_drawing(const Canvas& drawing, const QString& kind_name,
+                                 const QString& data_path) {
+    QString suggested = proposed_picture_path(data_path, kind_name);
     QString path;
     for (;;) {
         path = context_.prompts.choose_file(
@@ -145,7 +150,7 @@ void PrintCommands::save_picture(PlotPicture kind) {
             break;
         }
     }
-    const Expected<void, QString> exported = export_picture(draw_plot_picture(kind, state), path);
+    const Expected<void, QString> exported = export_picture(drawing, path);
     if (!exported) {
         context_.prompts.show(UserMessage{messages::kPictureNotSaved +
                                           exported.error().toStdString() +

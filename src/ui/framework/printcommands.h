@@ -38,6 +38,9 @@ class PrintCommands {
     // "save picture...": asks for a file name (.png, .svg or .pdf) and saves the plot there,
     // drawn afresh at the file's resolution.
     void save_picture(PlotPicture kind);
+    // The same for a drawing made elsewhere (the plots of a study's tissues), proposed as
+    // `kind_name` beside `data_path`.
+    void save_drawing(const Canvas& drawing, const QString& kind_name, const QString& data_path);
 
   private:
     PrintSetup& setup();

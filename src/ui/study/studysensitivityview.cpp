@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -9,6 +10,7 @@
 #include "data/study/datarules.h"
 #include "print/assessment/sensitivitysection.h"
 #include "ui/study/studyformat.h"
+#include "ui/study/studypictureview.h"
 #include "ui/study/studytexts.h"
 
 namespace dalcor {
@@ -80,8 +82,18 @@ StudySensitivityView::StudySensitivityView(QWidget* parent) : QWidget(parent) {
     bold.setBold(true);
     title_->setFont(bold);
     layout->addWidget(title_);
-    tabs_ = new QTabWidget(this);
-    layout->addWidget(tabs_, 1);
+    // The picture of what moves the period above the tables; the user moves the border.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setChildrenCollapsible(false);
+    picture_ = new StudyPictureView(sn::kInfluencePicture, split);
+    picture_->setMinimumHeight(110);
+    split->addWidget(picture_);
+    tabs_ = new QTabWidget(split);
+    tabs_->setMinimumHeight(100);
+    split->addWidget(tabs_);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
     const QString period = QStringLiteral("period");
     const QString exact = QStringLiteral("exact period");
     below_limit_ = add_tab(
@@ -141,6 +153,7 @@ void StudySensitivityView::show_nothing(const QString& why) {
     for (QLabel* note : {influence_note_, outliers_note_, censored_note_, exclusions_note_}) {
         note->clear();
     }
+    picture_->set_message(why);
 }
 
 void StudySensitivityView::show_sensitivity(const study::Sensitivity& s, const QString& tissue,

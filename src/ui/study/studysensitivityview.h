@@ -6,6 +6,7 @@
 #include "analysis/study/sensitivity.h"
 
 class QLabel;
+class QSplitter;
 class QTabWidget;
 class QTableWidget;
 
@@ -15,6 +16,8 @@ class QTableWidget;
 // assessor's exclusions with the period with and without them. It shows what it is given; the
 // window gives it a fresh analysis after every edit.
 namespace dalcor {
+
+class StudyPictureView;
 
 class StudySensitivityView : public QWidget {
     Q_OBJECT
@@ -27,6 +30,8 @@ class StudySensitivityView : public QWidget {
     void show_nothing(const QString& why);
 
     QTabWidget* tabs() const { return tabs_; }
+    // What moves the period, drawn above the tables (the window gives it the figures).
+    StudyPictureView* influence_picture() const { return picture_; }
     QTableWidget* below_limit() const { return below_limit_; }
     QTableWidget* influence() const { return influence_; }
     QTableWidget* outliers() const { return outliers_; }
@@ -50,6 +55,7 @@ class StudySensitivityView : public QWidget {
     void fill_exclusions(const study::Sensitivity& s, study::TimeUnit unit);
 
     QLabel* title_ = nullptr;
+    StudyPictureView* picture_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QTableWidget* below_limit_ = nullptr;
     QTableWidget* influence_ = nullptr;

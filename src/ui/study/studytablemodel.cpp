@@ -154,22 +154,14 @@ QVariant StudyTableModel::headerData(int section, Qt::Orientation orientation, i
             return QStringLiteral("exact time (%1)").arg(u);
         case ExactPeriod:
             return QStringLiteral("exact period (%1)").arg(u);
-        case LackOfFitP:
+        case LackOfFit:
             return QStringLiteral("lack of fit p");
-        case LackOfFitVerdict:
-            return QStringLiteral("lack of fit");
-        case CochranP:
+        case Cochran:
             return QStringLiteral("Cochran's C p");
-        case CochranVerdict:
-            return QStringLiteral("Cochran's C");
-        case BartlettP:
+        case Bartlett:
             return QStringLiteral("Bartlett p");
-        case BartlettVerdict:
-            return QStringLiteral("Bartlett");
-        case ShapiroWilkP:
+        case ShapiroWilk:
             return QStringLiteral("Shapiro-Wilk p");
-        case ShapiroWilkVerdict:
-            return QStringLiteral("Shapiro-Wilk");
         case Reason:
             return QStringLiteral("reason");
         case ResultsWindow:
@@ -211,15 +203,38 @@ QString StudyTableModel::cell_text(int row, int column) const {
     if (!a.figures.available) {
         return {};
     }
+    const std::optional<SummaryTestRow> t = test_of(row, column);
+    if (!t) {
+        return {};
+    }
+    // The mark follows the verdict: "kept" and "rejected" each have a word of their own.
+    const QString mark = t->verdict == QLatin1String("no verdict") ? QString()
+                         : rejected_at_five_percent(row, column)   ? QStringLiteral(" ✗")
+                                                                   : QStringLiteral(" ✓");
+    return t->p + mark;
+}
+
+std::optional<SummaryTestRow> StudyTableModel::test_of(int row, int column) const {
+    const study::TissueAnalysis& a = analysis_.tissues.at(row);
+    const int test = column - LackOfFit;
+    if (!a.figures.available || test < 0 || test >= 4) {
+        return std::nullopt;
+    }
     // The tests in the summary window's words, which come from the figures alone.
     static const AppState no_records;
     const SummaryContent summary = summary_content(no_records, a.figures);
-    const int test = (column - LackOfFitP) / 2;
-    if (test < 0 || test >= summary.tests.size()) {
-        return {};
+    if (test >= summary.tests.size()) {
+        return std::nullopt;
     }
-    const SummaryTestRow& t = summary.tests[test];
-    return (column - LackOfFitP) % 2 == 0 ? t.p : t.verdict;
+    return summary.tests[test];
+}
+
+bool StudyTableModel::rejected_at_five_percent(int row, int column) const {
+    const regulatory::RegulatoryFigures& f = analysis_.tissues.at(row).figures;
+    const std::optional<double> p[] = {f.lack_of_fit.p, f.cochran.p, f.bartlett.p,
+                                       f.shapiro_wilk_p};
+    const int test = column - LackOfFit;
+    return test >= 0 && test < 4 && p[test] && *p[test] < 0.05;
 }
 
 QVariant StudyTableModel::data(const QModelIndex& index, int role) const {
@@ -240,8 +255,21 @@ QVariant StudyTableModel::data(const QModelIndex& index, int role) const {
         return cell_text(index.row(), index.column());
     }
     const int c = index.column();
-    const bool number = (c >= Mrl && c <= ExactPeriod && c != Shape) || c == LackOfFitP ||
-                        c == CochranP || c == BartlettP || c == ShapiroWilkP;
+    if (role == Qt::ToolTipRole) {
+        if (const auto t = test_of(index.row(), c)) {
+            return QStringLiteral("%1: p %2, %3 (%4 at the 5 % level)")
+                .arg(t->test, t->p, t->verdict,
+                     t->verdict == QLatin1String("no verdict")  ? QStringLiteral("no verdict")
+                     : rejected_at_five_percent(index.row(), c) ? QStringLiteral("rejected")
+                                                                : QStringLiteral("kept"));
+        }
+        if (c == Reason) {
+            return cell_text(index.row(), c);
+        }
+        return {};
+    }
+    const bool number =
+        (c >= Mrl && c <= ExactPeriod && c != Shape) || (c >= LackOfFit && c <= ShapiroWilk);
     if (role == Qt::TextAlignmentRole && number) {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -8,6 +8,7 @@
 #include "analysis/study/studyanalysis.h"
 #include "data/commands/recordchange.h"
 #include "data/study/study.h"
+#include "ui/summary/summarycontent.h"
 
 // The study window's table: one row per tissue of a study and the figures of its analysis. The
 // model holds the study value and re-runs the analysis after every edit, so the figures always
@@ -27,14 +28,12 @@ class StudyTableModel : public QAbstractTableModel {
         WithdrawalPeriod,
         ExactTime,
         ExactPeriod,
-        LackOfFitP,
-        LackOfFitVerdict,
-        CochranP,
-        CochranVerdict,
-        BartlettP,
-        BartlettVerdict,
-        ShapiroWilkP,
-        ShapiroWilkVerdict,
+        // The four tests, one column each: the exact p-value and a mark, kept (✓) or rejected
+        // (✗) at the 5 % level; the verdict in words is the cell's tooltip.
+        LackOfFit,
+        Cochran,
+        Bartlett,
+        ShapiroWilk,
         Reason,
         ResultsWindow,
         ColumnCount
@@ -81,6 +80,9 @@ class StudyTableModel : public QAbstractTableModel {
 
   private:
     QString cell_text(int row, int column) const;
+    // The row's test in the column, in the summary window's words; none outside the tests.
+    std::optional<SummaryTestRow> test_of(int row, int column) const;
+    bool rejected_at_five_percent(int row, int column) const;
     std::optional<UserMessage> applied(std::optional<UserMessage> refusal);
 
     study::Study study_;

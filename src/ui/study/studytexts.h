@@ -7,6 +7,7 @@ namespace dalcor::study_names {
 inline constexpr const char* kStudyWindow = "Study";
 inline constexpr const char* kStudyPlot = "StudyPlot";
 inline constexpr const char* kStudyPlotAxis = "StudyPlotAxis";
+inline constexpr const char* kStudyPlotBack = "study_plot_back";
 inline constexpr const char* kStudyMrlDialog = "StudyMrl";
 
 // Menu entries (in the Results window's File menu as well as the study window's).
@@ -36,6 +37,10 @@ inline constexpr const char* kInfluenceTable = "sensitivity_influence";
 inline constexpr const char* kOutlierTable = "sensitivity_outliers";
 inline constexpr const char* kCensoredFitTable = "sensitivity_censored_fit";
 inline constexpr const char* kExclusionTable = "sensitivity_exclusions";
+// The pictures.
+inline constexpr const char* kDecisionPicture = "study_decision_picture";
+inline constexpr const char* kTissueCurve = "study_tissue_curve";
+inline constexpr const char* kInfluencePicture = "sensitivity_influence_picture";
 
 // The exclusions of the chosen tissue.
 inline constexpr const char* kLeaveAnimalOut = "leave_animal_out";
@@ -88,6 +93,9 @@ inline constexpr const char* kCensoredNote =
     "values below the limit as left-censored beside the substitution: a check, not a "
     "withdrawal period";
 inline constexpr const char* kNoExclusions = "no exclusions";
+// %1 is the tissue.
+inline constexpr const char* kWorkingOut =
+    "working out what the period of %1 rests on: every animal and time point left out in turn...";
 // %1 with, %2 without.
 inline constexpr const char* kWithAndWithout = "period with the exclusions: %1; without them: %2";
 

@@ -13,15 +13,22 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableView>
+#include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <vector>
 
+#include "analysis/study/picturefigures.h"
 #include "analysis/study/sensitivity.h"
 #include "data/atomicfile.h"
 #include "data/commands/settingcommands.h"
@@ -31,11 +38,14 @@
 #include "data/study/studycommands.h"
 #include "data/study/studycsv.h"
 #include "data/study/studyfile.h"
+#include "graphics/decisiondrawing.h"
+#include "graphics/influencedrawing.h"
 #include "graphics/plotinput.h"
 #include "graphics/tissueplot.h"
 #include "ui/framework/appcontext.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/objectnames.h"
+#include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/reasontext.h"
 #include "ui/framework/recordchanges.h"
@@ -44,6 +54,7 @@
 #include "ui/framework/windowregistry.h"
 #include "ui/shell/resultsview.h"
 #include "ui/study/studyformat.h"
+#include "ui/study/studypictureview.h"
 #include "ui/study/studyplotwindow.h"
 #include "ui/study/studysensitivityview.h"
 #include "ui/study/studytablemodel.h"
@@ -77,16 +88,21 @@ StudyWindow::StudyWindow(AppContext& context, QWidget* parent)
             [this](const QString& text, const QString& title) {
                 context_.prompts.message(text, title, MessageIcon::Question);
             });
+    poll_ = new QTimer(this);
+    poll_->setInterval(25);
+    connect(poll_, &QTimer::timeout, this, &StudyWindow::collect_sensitivity);
     setCentralWidget(build_controls());
     build_menus();
     show_study({}, {}, {}, false);
     // Wide enough for the figures and the tests' verdicts of a row, within the screen.
     const QRect screen = QApplication::primaryScreen()->availableGeometry();
-    resize(std::min(1500, screen.width() - 40), std::min(900, screen.height() - 80));
+    resize(std::min(1500, screen.width() - 40), std::min(980, screen.height() - 60));
 }
 
 void StudyWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // Once the window has its size and the rows their heights.
+    QTimer::singleShot(0, this, [this] { fit_splitters(); });
     if (!centred_) {
         centred_ = true;
         centre_on_screen(this);
@@ -172,19 +188,77 @@ QWidget* StudyWindow::build_controls() {
     table_->setTabKeyNavigation(false);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
     table_->setWordWrap(true);
+    table_->setTextElideMode(Qt::ElideNone);
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table_->horizontalHeader()->setDefaultAlignment(
         Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { refresh_sensitivity(); });
-    // The tissues above, the chosen one's sensitivity below; the user moves the border.
-    auto* splitter = new QSplitter(Qt::Vertical, client);
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(table_);
-    sensitivity_ = new StudySensitivityView(splitter);
-    splitter->addWidget(sensitivity_);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
-    layout->addWidget(splitter, 1);
+    // The reasons wrap within the width the other columns leave them.
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == StudyTableModel::Reason) {
+            table_->resizeRowsToContents();
+        }
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        refresh_curve();
+        refresh_sensitivity();
+    });
+
+    // The decision picture above; below it the table with the chosen tissue's total curve
+    // beside it; the chosen tissue's sensitivity at the bottom. The user moves the borders.
+    splitter_ = new QSplitter(Qt::Vertical, client);
+    splitter_->setObjectName(QStringLiteral("study_splitter"));
+    splitter_->setChildrenCollapsible(false);
+    decision_ = new StudyPictureView(sn::kDecisionPicture, splitter_);
+    decision_->setMinimumHeight(90);
+    splitter_->addWidget(decision_);
+    auto* middle = new QSplitter(Qt::Horizontal, splitter_);
+    middle->setObjectName(QStringLiteral("study_table_splitter"));
+    middle->setChildrenCollapsible(false);
+    middle->addWidget(table_);
+    auto* curve_box = new QWidget(middle);
+    auto* curve_layout = new QVBoxLayout(curve_box);
+    curve_layout->setContentsMargins(0, 0, 0, 0);
+    curve_layout->setSpacing(0);
+    curve_ = new StudyPictureView(sn::kTissueCurve, curve_box);
+    curve_layout->addWidget(curve_, 1);
+    curve_axis_ = new QLabel(curve_box);
+    curve_axis_->setAlignment(Qt::AlignCenter);
+    curve_layout->addWidget(curve_axis_);
+    middle->addWidget(curve_box);
+    middle->setStretchFactor(0, 1);
+    middle->setStretchFactor(1, 0);
+    splitter_->addWidget(middle);
+    sensitivity_ = new StudySensitivityView(splitter_);
+    sensitivity_->setMinimumHeight(120);
+    splitter_->addWidget(sensitivity_);
+    splitter_->setStretchFactor(0, 2);
+    splitter_->setStretchFactor(1, 2);
+    splitter_->setStretchFactor(2, 2);
+    layout->addWidget(splitter_, 1);
+    // Each picture prints and saves from its context menu, as the plot windows print theirs.
+    for (StudyPictureView* view : {decision_, curve_, sensitivity_->influence_picture()}) {
+        const QString kind = view == decision_ ? QStringLiteral("decision")
+                             : view == curve_  ? QStringLiteral("total")
+                                               : QStringLiteral("influence");
+        auto* print = new QAction(QStringLiteral("print picture"), view);
+        print->setObjectName(QStringLiteral("%1_print").arg(view->objectName()));
+        connect(print, &QAction::triggered, this, [this, view, kind] {
+            if (view->has_picture()) {
+                PrintCommands(context_).print_plot(view->canvas(),
+                                                   QStringLiteral("dalcor %1").arg(kind));
+            }
+        });
+        auto* save = new QAction(QStringLiteral("save picture..."), view);
+        save->setObjectName(QStringLiteral("%1_save").arg(view->objectName()));
+        connect(save, &QAction::triggered, this, [this, view, kind] {
+            if (view->has_picture()) {
+                PrintCommands(context_).save_drawing(view->canvas(), kind, path_);
+            }
+        });
+        view->addAction(print);
+        view->addAction(save);
+    }
     // The arrow keys move between tissues, never change the percentile unasked.
     table_->setFocus();
 
@@ -217,7 +291,7 @@ QWidget* StudyWindow::build_controls() {
     rules_->setReadOnly(true);
     rules_->setTabChangesFocus(true);
     rules_->setPlaceholderText(QStringLiteral("no data rule applies"));
-    rules_->setMaximumHeight(80);
+    rules_->setFixedHeight(2 * rules_->fontMetrics().lineSpacing() + 12);
     rules_label->setBuddy(rules_);
     layout->addWidget(rules_label);
     layout->addWidget(rules_);
@@ -249,35 +323,198 @@ void StudyWindow::show_study(study::Study study, const QString& path, const QStr
     if (model_->rowCount() > 0) {
         table_->setCurrentIndex(model_->index(0, 0));
     }
-    refresh_sensitivity();
+    refresh_pictures();
 }
 
 void StudyWindow::fit_table_columns() {
     table_->resizeColumnsToContents();
-    // Long headers and verdicts wrap within a narrower column, so that a row's figures and
-    // verdicts fit the window without scrolling sideways.
-    constexpr int kWidest = 96;
-    for (int column = 0; column < model_->columnCount(); ++column) {
-        table_->setColumnWidth(column, std::min(table_->columnWidth(column), kWidest));
-    }
-    table_->resizeRowsToContents();
-    // The header does not grow for wrapped texts by itself: room for three lines.
+    // Long headers wrap within a narrower column, and the reasons within what the other columns
+    // leave, so that a row's figures and verdicts fit without scrolling sideways.
+    const int widest = table_->fontMetrics().horizontalAdvance(QStringLiteral("withdrawal")) + 10;
     QHeaderView* header = table_->horizontalHeader();
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        const bool test =
+            column >= StudyTableModel::LackOfFit && column <= StudyTableModel::ShapiroWilk;
+        if (column != StudyTableModel::Reason && !test) {
+            table_->setColumnWidth(column, std::min(table_->columnWidth(column), widest));
+        }
+    }
+    header->setSectionResizeMode(StudyTableModel::Reason, QHeaderView::Stretch);
+    header->setMinimumSectionSize(36);
+    // The header does not grow for wrapped texts by itself: room for three lines.
     header->setMinimumHeight(3 * header->fontMetrics().lineSpacing() + 8);
+    table_->resizeRowsToContents();
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+int StudyWindow::table_width_needed() const {
+    int width = table_->verticalHeader()->width() + 2 * table_->frameWidth() + 4;
+    const int reason =
+        table_->fontMetrics().horizontalAdvance(QStringLiteral("no time up to tmax"));
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        width += column == StudyTableModel::Reason ? reason : table_->columnWidth(column);
+    }
+    return width + table_->verticalScrollBar()->sizeHint().width();
+}
+
+int StudyWindow::table_height_needed(int most_rows) const {
+    int height = std::max(table_->horizontalHeader()->height(),
+                          table_->horizontalHeader()->sizeHint().height()) +
+                 2 * table_->frameWidth() + 4 + table_->horizontalScrollBar()->sizeHint().height();
+    const int rows = std::min(model_->rowCount(), most_rows);
+    for (int row = 0; row < rows; ++row) {
+        height += table_->rowHeight(row);
+    }
+    return height;
+}
+
+void StudyWindow::fit_splitters() {
+    // The table gets the width of its columns, the total curve the rest; every tissue's row is
+    // in view (up to six; more scroll, the deciding tissue kept in view).
+    auto* middle = static_cast<QSplitter*>(splitter_->widget(1));
+    const int width = middle->width();
+    const int table = std::min(table_width_needed(), std::max(width - 180, width * 3 / 4));
+    middle->setSizes({table, std::max(0, width - table)});
+    const int total = splitter_->height() - 2 * splitter_->handleWidth();
+    // Room for the rows, and for the total curve beside them to be read.
+    const int rows = std::max(table_height_needed(6), std::min(220, total * 22 / 100));
+    const int rest = std::max(0, total - rows);
+    const int picture = std::max(140, std::min(rest * 45 / 100, rest - 230));
+    splitter_->setSizes({picture, rows, std::max(120, rest - picture)});
+    keep_deciding_in_view();
+}
+
+void StudyWindow::keep_deciding_in_view() {
+    if (const auto deciding = model_->analysis().deciding_tissue) {
+        table_->scrollTo(model_->index(static_cast<int>(*deciding), 0),
+                         QAbstractItemView::EnsureVisible);
+    }
+}
+
+void StudyWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fit_splitters();
 }
 
 void StudyWindow::refresh_sensitivity() {
+    ++sensitivity_generation_;
     const QModelIndex current = table_->currentIndex();
     if (!model_->has_study()) {
         sensitivity_->show_nothing(QString(sm::kNoStudy));
-    } else if (!current.isValid()) {
-        sensitivity_->show_nothing(QString(sm::kSelectATissue));
-    } else {
-        const study::Study& study = model_->study();
-        sensitivity_->show_sensitivity(study::analyse_sensitivity(study, current.row()),
-                                       text_of(study.tissues.at(current.row()).name),
-                                       study.time_unit);
+        return;
     }
+    if (!current.isValid()) {
+        sensitivity_->show_nothing(QString(sm::kSelectATissue));
+        return;
+    }
+    const int row = current.row();
+    const study::Study& study = model_->study();
+    const QString name = text_of(study.tissues.at(row).name);
+    if (model_->analysis().tissues.at(row).prepared.animals() <= kAnimalsAnalysedAtOnce) {
+        const study::Sensitivity s = study::analyse_sensitivity(study, row);
+        sensitivity_->show_sensitivity(s, name, study.time_unit);
+        show_influence(study::influence_figures(study, row, s));
+        return;
+    }
+    // A large tissue's hundreds of analyses run beside the window, which stays at the user's
+    // command; a later edit or another row makes the result stale, and it is dropped.
+    sensitivity_->show_nothing(QString(sm::kWorkingOut).arg(name));
+    sensitivity_->influence_picture()->set_message(QString(sm::kWorkingOut).arg(name));
+    auto slot = std::make_shared<SensitivitySlot>();
+    slot->generation = sensitivity_generation_;
+    latest_->store(sensitivity_generation_);
+    pending_ = slot;
+    QThreadPool::globalInstance()->start([slot, study, row, latest = latest_] {
+        // A job that a later edit made stale before it started does no work.
+        if (latest->load() != slot->generation) {
+            const std::lock_guard lock(slot->mutex);
+            slot->done = true;
+            return;
+        }
+        auto s = study::analyse_sensitivity(study, row);
+        auto f = study::influence_figures(study, row, s);
+        const std::lock_guard lock(slot->mutex);
+        slot->sensitivity = std::move(s);
+        slot->figures = std::move(f);
+        slot->done = true;
+    });
+    poll_->start();
+}
+
+void StudyWindow::collect_sensitivity() {
+    if (!pending_) {
+        poll_->stop();
+        return;
+    }
+    const std::lock_guard lock(pending_->mutex);
+    if (!pending_->done) {
+        return;
+    }
+    poll_->stop();
+    const QModelIndex current = table_->currentIndex();
+    if (pending_->generation == sensitivity_generation_ && pending_->sensitivity &&
+        current.isValid()) {
+        const study::Study& study = model_->study();
+        sensitivity_->show_sensitivity(
+            *pending_->sensitivity, text_of(study.tissues.at(current.row()).name), study.time_unit);
+        show_influence(*pending_->figures);
+    }
+    pending_.reset();
+}
+
+bool StudyWindow::sensitivity_pending() const {
+    return pending_ != nullptr;
+}
+
+void StudyWindow::show_influence(const study::InfluenceFigures& figures) {
+    const auto shared = std::make_shared<const study::InfluenceFigures>(figures);
+    sensitivity_->influence_picture()->set_drawing(
+        [shared](Canvas& canvas) { draw_influence(canvas, *shared); });
+}
+
+void StudyWindow::refresh_decision() {
+    if (!model_->has_study()) {
+        decision_->set_message(QString(sm::kNoStudy));
+        return;
+    }
+    const auto figures = std::make_shared<const study::DecisionFigures>(
+        study::decision_figures(model_->study(), model_->analysis()));
+    decision_->set_drawing([figures](Canvas& canvas) { draw_decision(canvas, *figures); });
+}
+
+void StudyWindow::refresh_curve() {
+    const QModelIndex current = table_->currentIndex();
+    curve_axis_->clear();
+    if (!model_->has_study() || !current.isValid()) {
+        curve_->set_message(QString(model_->has_study() ? sm::kSelectATissue : sm::kNoStudy));
+        return;
+    }
+    const study::Study& study = model_->study();
+    const study::TissueAnalysis& tissue = model_->analysis().tissues.at(current.row());
+    if (!tissue.computed()) {
+        curve_->set_message(text_of(tissue.refusal));
+        return;
+    }
+    curve_->set_picture(draw_tissue_plot(PlotPicture::TotalCurve, study, tissue));
+    curve_axis_->setText(QStringLiteral("%1: %2").arg(text_of(study.tissues.at(current.row()).name),
+                                                      plot_time_axis_label(study.time_unit)));
+}
+
+void StudyWindow::refresh_rules() {
+    QStringList rules;
+    for (const study::TissueAnalysis& tissue : model_->analysis().tissues) {
+        for (const std::string& rule : tissue.prepared.rules) {
+            rules << text_of(model_->study().tissues.at(tissue.index).name + ": " + rule);
+        }
+    }
+    rules_->setPlainText(rules.join('\n'));
+}
+
+void StudyWindow::refresh_pictures() {
+    refresh_decision();
+    refresh_curve();
+    refresh_sensitivity();
+    fit_splitters();
 }
 
 void StudyWindow::refresh_figures() {
@@ -299,7 +536,10 @@ void StudyWindow::refresh_figures() {
 void StudyWindow::mark_changed() {
     changed_ = true;
     refresh_figures();
-    refresh_sensitivity();
+    // The data rules follow every edit (an exclusion is one of them).
+    refresh_rules();
+    table_->resizeRowsToContents();
+    refresh_pictures();
 }
 
 void StudyWindow::changeEvent(QEvent* event) {
@@ -566,8 +806,12 @@ void StudyWindow::show_plot(PlotPicture kind) {
     const QString title =
         QStringLiteral("%1: %2 (%3)").arg(name, plot_picture_name(kind), model_->unit());
     const study::Study& study = model_->study();
-    auto* plot = new StudyPlotWindow(draw_tissue_plot(kind, study, tissue), kind, title,
-                                     plot_time_axis_label(study.time_unit), this);
+    // Only the total curve's time axis is named beside it: the deviation plot names it itself,
+    // and the probability plot has none.
+    const QString axis =
+        kind == PlotPicture::TotalCurve ? plot_time_axis_label(study.time_unit) : QString();
+    auto* plot = new StudyPlotWindow(context_, draw_tissue_plot(kind, study, tissue), kind, title,
+                                     axis, path_, this);
     plot->show();
 }
 

@@ -2,11 +2,16 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analysis/study/picturefigures.h"
+#include "analysis/study/sensitivity.h"
 #include "data/commands/recordchange.h"
 #include "data/filechange.h"
 #include "data/records.h"
@@ -16,16 +21,23 @@
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class QSplitter;
 class QTableView;
+class QTimer;
 
 // The window "Study": every tissue of a study in one table with its figures, the product's
 // withdrawal period and the tissue that decides it, the settings, and the data rules applied.
+// Above the table the decision picture of every tissue, beside it the chosen tissue's total
+// curve, below it the chosen tissue's sensitivity with the picture of what moves its period;
+// all follow every edit (a large tissue's sensitivity comes from another thread while the
+// window stays at the user's command).
 // The study is edited in the window (MRL and tmax per tissue, the percentile), saved as a
 // ".dalcor" file, and never left with unsaved changes unasked. A tissue that fits the Results
 // window can be opened there; its changes come back only by "take back from Results window".
 namespace dalcor {
 
 struct AppContext;
+class StudyPictureView;
 class StudySensitivityView;
 class StudyTableModel;
 
@@ -65,9 +77,17 @@ class StudyWindow : public QMainWindow {
     void undo_exclusion();
 
     StudySensitivityView* sensitivity() const { return sensitivity_; }
+    // The decision picture above the table and the chosen tissue's total curve beside it.
+    StudyPictureView* decision_picture() const { return decision_; }
+    StudyPictureView* tissue_curve() const { return curve_; }
+    // A large tissue's sensitivity is still being worked out beside the window.
+    bool sensitivity_pending() const;
+    // Tissues of more animals than this have their sensitivity worked out beside the window.
+    static constexpr int kAnimalsAnalysedAtOnce = 400;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Coming back to the window: a tissue the Results window no longer holds loses its mark.
     void changeEvent(QEvent* event) override;
@@ -79,6 +99,18 @@ class StudyWindow : public QMainWindow {
                     bool changed);
     void refresh_figures();
     void fit_table_columns();
+    int table_width_needed() const;
+    int table_height_needed(int most_rows) const;
+    void fit_splitters();
+    void keep_deciding_in_view();
+    // The pictures after an edit or a choice of row: the decision picture, the chosen tissue's
+    // total curve and its sensitivity.
+    void refresh_pictures();
+    void refresh_decision();
+    void refresh_curve();
+    void refresh_rules();
+    void show_influence(const study::InfluenceFigures& figures);
+    void collect_sensitivity();
     // The sensitivity of the chosen tissue, analysed afresh.
     void refresh_sensitivity();
     // The reason for leaving `what` out; empty when the user gave none.
@@ -106,6 +138,22 @@ class StudyWindow : public QMainWindow {
     QComboBox* percentile_ = nullptr;
     QPlainTextEdit* rules_ = nullptr;
     StudySensitivityView* sensitivity_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    StudyPictureView* decision_ = nullptr;
+    StudyPictureView* curve_ = nullptr;
+    QLabel* curve_axis_ = nullptr;
+    // The sensitivity of a large tissue, worked out on another thread.
+    struct SensitivitySlot {
+        std::mutex mutex;
+        int generation = 0;
+        bool done = false;
+        std::optional<study::Sensitivity> sensitivity;
+        std::optional<study::InfluenceFigures> figures;
+    };
+    std::shared_ptr<SensitivitySlot> pending_;
+    int sensitivity_generation_ = 0;
+    std::shared_ptr<std::atomic<int>> latest_ = std::make_shared<std::atomic<int>>(0);
+    QTimer* poll_ = nullptr;
     QString path_;
     // What the file `stamped_path_` held when this window last read or wrote it: a save over it
     // is refused when another program has changed it since.
