@@ -132,7 +132,7 @@ TEST_F(ProbabilityPlotTest, DrawnOnceAndClosedWhenItsRunNoLongerMatches) {
     ASSERT_NE(window->findChild<QMenu*>(names::kProbabilityPrintMenu), nullptr);
     EXPECT_EQ(shown_caption(window->findChild<QMenu*>(names::kProbabilityPrintMenu)->title()),
               "Print");
-    EXPECT_EQ(window->findChild<QAction*>(names::kProbabilityPrintPlot)->text(), "Print plot");
+    EXPECT_EQ(window->findChild<QAction*>(names::kProbabilityPrintPlot)->text(), "print plot");
 
     // A later activation leaves the picture as it was drawn.
     const std::vector<DrawOp> drawn = ops_of(*window->drawing_surface(), DrawOp::Kind::Circle);

@@ -95,6 +95,7 @@ inline constexpr const char* kPrintSetup = "print_setup";  // also in the total 
 inline constexpr const char* kPrintFile = "print_file";    // the data listing
 inline constexpr const char* kPrintReport = "report_print";
 inline constexpr const char* kPrintAssessment = "assessment_print";  // the PDF/A report
+inline constexpr const char* kPrintWait = "print_wait";  // the wait for the print service
 inline constexpr const char* kSetMenu = "sett";
 inline constexpr const char* kSetCmax = "Cmaks";
 inline constexpr const char* kSetTmax = "tmax_proc";
