@@ -58,7 +58,12 @@ WaitEnd wait_by_sleeping(const std::function<bool()>& answered, const QString&, 
 }
 
 QStringList system_printer_names() {
-    return QPrinterInfo::availablePrinterNames();
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    const QString preferred = QPrinterInfo::defaultPrinterName();
+    if (names.removeAll(preferred) > 0) {
+        names.prepend(preferred);
+    }
+    return names;
 }
 
 Expected<int, QString> submit_queue_job(const QueueJob& job) {

@@ -53,7 +53,8 @@ using Waiter = std::function<WaitEnd(const std::function<bool()>& answered, cons
 WaitEnd wait_by_sleeping(const std::function<bool()>& answered, const QString& what,
                          int give_up_ms);
 
-// The names of the system's print queues: a blocking question to the print service.
+// The names of the system's print queues, the default one first: a blocking question to the
+// print service.
 using PrinterLookup = std::function<QStringList()>;
 QStringList system_printer_names();
 

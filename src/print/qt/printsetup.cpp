@@ -68,12 +68,11 @@ void PrintSetup::pdf_written() {
 }
 
 bool PrintSetup::prints_to_pdf() const {
-    return !printers_found_ || pdf_chosen();
+    return !printers_found_ || pdf_chosen() || printer_->outputFormat() == QPrinter::PdfFormat;
 }
 
 bool PrintSetup::pdf_chosen() const {
-    return pdf_forced_ || printer_->outputFormat() == QPrinter::PdfFormat ||
-           !printer_->outputFileName().isEmpty();
+    return pdf_forced_ || !printer_->outputFileName().isEmpty();
 }
 
 WaitEnd PrintSetup::look_up_printers() {
@@ -87,8 +86,15 @@ WaitEnd PrintSetup::look_up_printers() {
     const WaitEnd end = waiter_([&pending] { return pending->done(); },
                                 QStringLiteral("the list of printers"), give_up_ms_);
     if (end == WaitEnd::Answered) {
-        printers_found_ = !pending->answer().isEmpty();
+        const QStringList& names = pending->answer();
+        printers_found_ = !names.isEmpty();
         lookup_running_.reset();
+        // A printer made while the system had none writes PDF files: it takes the default
+        // printer (the first name) once there is one, unless a file was chosen.
+        if (printers_found_ && printer_->printerName().isEmpty() &&
+            printer_->outputFileName().isEmpty()) {
+            printer_->setPrinterName(names.first());
+        }
     } else {
         printers_found_ = false;
     }

@@ -29,7 +29,8 @@ class PrintSetup {
     bool choose(QWidget* parent, const QString& accept_text = {});
 
     // True when the output goes to a PDF file: the last look-up found no printer or no answer
-    // (or none ran yet), the user chose "Print to File", or PDF output is forced.
+    // (or none ran yet), the user chose "Print to File", PDF output is forced, or the printer
+    // writes PDF files (as one made while the system had no printer does).
     bool prints_to_pdf() const;
     // Sends every document to a PDF file even when the system has printers, so that a test run
     // never reaches a real printer.
