@@ -195,7 +195,9 @@ TEST_F(PrintCommandsTest, TheStatusBarGrowsTheWindowAndLeavesTheClientArea) {
     show_in_status_bar(window, "sent to pdfq: 4 pages");
     show_in_status_bar(window, "sent to pdfq: 1 page");
     QApplication::processEvents();
-    EXPECT_EQ(window->statusBar()->currentMessage(), "sent to pdfq: 1 page");
+    const auto* status = window->statusBar()->findChild<QLabel*>(names::kPrintStatus);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), "sent to pdfq: 1 page");
     EXPECT_EQ(window->drawing_surface()->size(), client);
 }
 

@@ -82,13 +82,18 @@ QPageLayout job_layout(const QPrinter& printer, const PageRequest& request) {
     }
     layout.setMode(QPageLayout::StandardMode);
     layout.setUnits(QPageLayout::Millimeter);
+    // The margins chosen in print setup count where they are wider, and the printer's least
+    // margins always; a document's own blank margin counts towards both.
     const QMarginsF least = layout.minimumMargins();
-    const auto margin = [&request](double printer_least) {
-        return std::max(request.margin_mm, printer_least - request.drawn_margin_mm);
+    const QMarginsF chosen = layout.margins();
+    const auto margin = [&request](double printer_least, double setup) {
+        return std::max(request.margin_mm,
+                        std::max(printer_least, setup) - request.drawn_margin_mm);
     };
     layout.setMinimumMargins(QMarginsF(0, 0, 0, 0));
-    layout.setMargins(QMarginsF(margin(least.left()), margin(least.top()), margin(least.right()),
-                                margin(least.bottom())));
+    layout.setMargins(
+        QMarginsF(margin(least.left(), chosen.left()), margin(least.top(), chosen.top()),
+                  margin(least.right(), chosen.right()), margin(least.bottom(), chosen.bottom())));
     return layout;
 }
 

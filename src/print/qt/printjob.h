@@ -20,8 +20,9 @@ class PrintSetup;
 using DrawDocument = std::function<bool(QPainter&, QPagedPaintDevice&, QString& error)>;
 
 // What a document asks of its page. The page size, and the orientation unless the document fixes
-// one, are those chosen in print setup; the margins are at least the printer's least margins,
-// so that nothing falls outside the area it prints.
+// one, are those chosen in print setup; the margins are at least those asked for here, those
+// chosen in print setup and the printer's least margins, so that nothing falls outside the area
+// it prints.
 struct PageRequest {
     std::optional<QPageLayout::Orientation> orientation;
     double margin_mm = 15;  // the margins of the area the document is drawn in

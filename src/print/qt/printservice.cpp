@@ -82,6 +82,9 @@ Expected<int, QString> submit_queue_job(const QueueJob& job) {
         return id;
     }
     QString reason = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    if (reason.endsWith('.')) {
+        reason.chop(1);
+    }
     if (reason.isEmpty()) {
         reason = QString::fromUtf8(ippErrorString(cupsLastError()));
     }

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPrinter>
@@ -39,6 +40,7 @@ void show_in_status_bar(QWidget* window, const QString& text) {
         const bool fixed = main->minimumSize() == main->maximumSize();
         const QSize before = main->size();
         QStatusBar* bar = main->statusBar();
+        bar->setSizeGripEnabled(!fixed);
         const QSize grown = before + QSize(0, bar->sizeHint().height());
         if (fixed) {
             main->setFixedSize(grown);
@@ -46,7 +48,15 @@ void show_in_status_bar(QWidget* window, const QString& text) {
             main->resize(grown);
         }
     }
-    main->statusBar()->showMessage(text);
+    // A label of its own: a message of the bar itself would give way to the (empty) status tip
+    // of the first menu entry the mouse passes.
+    auto* label = main->statusBar()->findChild<QLabel*>(QString(names::kPrintStatus));
+    if (!label) {
+        label = new QLabel(main->statusBar());
+        label->setObjectName(QString(names::kPrintStatus));
+        main->statusBar()->addWidget(label, 1);
+    }
+    label->setText(text);
 }
 
 PrintCommands::PrintCommands(AppContext& context, QWidget* window)
@@ -124,9 +134,14 @@ WaitEnd PrintCommands::wait_for_service(const std::function<bool()>& answered, c
 }
 
 void PrintCommands::show_outcome(const PrintOutcome& outcome) {
+    // The line of an earlier job goes when this one went elsewhere.
     const QString status = print_status_text(outcome);
     if (!status.isEmpty()) {
         show_in_status_bar(window_, status);
+    } else if (window_) {
+        if (auto* earlier = window_->findChild<QLabel*>(QString(names::kPrintStatus))) {
+            earlier->clear();
+        }
     }
     if (const auto message = print_outcome_message(outcome)) {
         context_.prompts.show(*message);

@@ -68,8 +68,9 @@ class PrintCommands {
     std::unique_ptr<PrintSetup> own_setup_;  // used when the context shares none
 };
 
-// Shows `text` in the status bar of `window` (a main window), adding the bar below the client
-// area and growing the window by its height, so that the client area keeps its size.
+// Shows `text` in the status bar of `window` (a main window) until the next such text, adding
+// the bar below the client area and growing the window by its height, so that the client area
+// keeps its size.
 void show_in_status_bar(QWidget* window, const QString& text);
 
 }  // namespace dalcor
