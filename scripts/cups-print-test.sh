@@ -27,6 +27,7 @@ if missing; then
     if [ "$(id -u)" -ne 0 ]; then
         skip "CUPS and cups-pdf are not installed and this is no root shell to install them"
     fi
+    apt-get update -qq -o DPkg::Lock::Timeout=600 >/dev/null 2>&1 || true
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
         --no-install-recommends cups cups-client printer-driver-cups-pdf >/dev/null ||
         skip "CUPS and cups-pdf cannot be installed"

@@ -1,7 +1,6 @@
 #include "ui/framework/printcommands.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
@@ -62,7 +61,12 @@ void show_in_status_bar(QWidget* window, const QString& text) {
 PrintCommands::PrintCommands(AppContext& context, QWidget* window)
     : context_(context), window_(window ? window : QApplication::activeWindow()) {}
 
-PrintCommands::~PrintCommands() = default;
+PrintCommands::~PrintCommands() {
+    // The shared setup outlives this command: it must not keep a waiter that calls back here.
+    if (context_.printing) {
+        context_.printing->set_waiter(wait_by_sleeping);
+    }
+}
 
 PrintSetup& PrintCommands::setup() {
     PrintSetup* printing = context_.printing;
