@@ -1,7 +1,5 @@
 #include "print/qt/printsetup.h"
 
-#include "print/qt/printjob.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
+
+#include "print/qt/printjob.h"
 
 namespace dalcor {
 namespace {
