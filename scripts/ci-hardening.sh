@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The hardening stage of CI, run after `make test`:
-#   1. the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer (and
+#   1. printing to a real print queue (scripts/cups-print-test.sh: a CUPS server of its own with
+#      a PDF printer, the queue tests of the build `make test` made; skipped with its reason
+#      where CUPS cannot start);
+#   2. the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer (and
 #      LeakSanitizer where it works), failing on any report;
-#   2. every libFuzzer target for a bounded time, failing on any crash, hang or failed check.
+#   3. every libFuzzer target for a bounded time, failing on any crash, hang or failed check.
 # About 15 minutes on 2 cores (the sanitizer build about 10, the fuzz targets 4). Environment:
 #   JOBS            parallel build and test jobs (default: nproc)
 #   FUZZ_SECONDS    time a fuzz target runs (default 60)
 #   ASAN_BUILD_DIR  default build-asan;  FUZZ_BUILD_DIR  default build-fuzz
-#   SKIP_SANITIZE=1 / SKIP_FUZZ=1 run only the other stage
+#   SKIP_SANITIZE=1 / SKIP_FUZZ=1 / SKIP_CUPS=1 leave that stage out
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,6 +21,11 @@ asan_dir=${ASAN_BUILD_DIR:-build-asan}
 fuzz_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 
 bash scripts/install-deps.sh
+
+if [ "${SKIP_CUPS:-0}" != 1 ]; then
+    echo "== print queue (CUPS)"
+    BUILD_DIR=${BUILD_DIR:-build} bash scripts/cups-print-test.sh
+fi
 
 # LeakSanitizer needs ptrace-like access to the process, which some containers deny; it then
 # dies with a fatal error of its own rather than a leak report. Probe once and say so.

@@ -6,9 +6,9 @@ packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    fonts-liberation poppler-utils
+    fonts-liberation poppler-utils ghostscript
     clang libclang-rt-14-dev
-    libboost-math-dev libcsv-dev nlohmann-json3-dev libcli11-dev qt6-svg-dev libmd-dev
+    libboost-math-dev libcsv-dev nlohmann-json3-dev libcli11-dev qt6-svg-dev libmd-dev libcups2-dev
     xvfb openbox xdotool imagemagick fonts-dejavu-core desktop-file-utils shared-mime-info xdg-utils
     dpkg-dev fakeroot file hyperfine librsvg2-bin libxml2-utils libfile-mimeinfo-perl
 )

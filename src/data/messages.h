@@ -71,6 +71,15 @@ inline constexpr const char* kPrinterRefused = "the printer %1 did not accept th
 inline constexpr const char* kNoPictureToPrint = "there is no picture to print";
 inline constexpr const char* kNewPageFailed = "a new page could not be started";
 
+// Printing to a print queue: why a printout went to a PDF file instead (each followed by
+// kPrintoutSavedAs), and the status line of a job sent (%1 the queue, %2 its pages).
+inline constexpr const char* kNoPrinterFound = "no printer was found: ";
+inline constexpr const char* kPrintServiceNotReached = "the print service did not answer: ";
+// %1 is the queue, %2 its reason.
+inline constexpr const char* kQueueRefusedJob = "the printer %1 refused the job (%2): ";
+inline constexpr const char* kSentToQueue = "sent to %1: %2 pages";
+inline constexpr const char* kSentToQueueOnePage = "sent to %1: %2 page";
+
 // Reading a data file (".qv" or CSV): why it cannot be read, below the refusal or after the path.
 // %1 is a number of bytes.
 inline constexpr const char* kNoFileNameGiven = "no file name was given";

@@ -55,7 +55,6 @@ void draw_deviation_plot(Canvas& s, const PlotInput& input, const DeviationOptio
         for (int a = 1; a <= static_cast<int>(input.groups[g - 1].std_resid.size()); ++a) {
             double x = 0, y = 0;
             if (residual_point(input, g, a, x, y)) {
-                s.point(x, y, plot::kMarkCentre);
                 plot::data_mark(s, x, y, 30);
             }
         }

@@ -48,9 +48,6 @@ struct TimeLabelStyle {
 void time_labels(Canvas& canvas, double left, double bottom, double width, double xmax,
                  const TimeLabelStyle& style = {});
 
-// The colour of the centre point of the probability and deviation plots' data marks.
-inline const QColor kMarkCentre(3, 0, 0);
-
 // A frame of time (from 0) against a logarithmic concentration axis whose bottom edge is the
 // decade `bottom_decade`.
 struct LogTimeAxes {

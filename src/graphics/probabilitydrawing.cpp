@@ -92,7 +92,6 @@ void draw_probability_plot(Canvas& s, const PlotInput& input,
                 position = PROBABILITY_SCALE.back().position;
             }
             const double y = y_of(*position);
-            s.point(x, y, plot::kMarkCentre);
             plot::data_mark(s, x, y, 45);
         }
     }

@@ -1,6 +1,8 @@
 #include "graphics/replay.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QList>
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -58,6 +60,34 @@ QFont device_font(const Canvas& canvas, const QPaintDevice* device, double pixel
     return font;
 }
 
+// A set point as a filled square of the pen's width around it, which every renderer paints (a
+// stroke of no length, as QPainter::drawPoint writes into a PDF file, is dropped by some). A
+// one-pixel pen covers the pixel the point rounds to, as drawPoint does.
+QRectF point_square(QPointF at, double pen_width) {
+    if (pen_width <= 1) {
+        return QRectF(std::round(at.x()), std::round(at.y()), 1, 1);
+    }
+    return QRectF(at.x() - pen_width / 2, at.y() - pen_width / 2, pen_width, pen_width);
+}
+
+// Dotted lines as a dash pattern of their own, with flat ends, in place of Qt's dotted pen style
+// (whose square caps PDF renderers draw differently): the dots a window and a picture show
+// today. A one-pixel line has a dot on and two off; a wider one dashes of two pen widths and gaps
+// of one, starting and ending half a width beyond the line's ends, as the square caps drew them.
+void set_dotted(QPen& pen, double pen_width) {
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setDashPattern(pen_width <= 1 ? QList<qreal>{1, 2} : QList<qreal>{2, 1});
+}
+
+QLineF dotted_line(QPointF a, QPointF b, double pen_width) {
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    if (length == 0) {
+        return QLineF(a, b);
+    }
+    const QPointF half = (b - a) / length * (pen_width / 2);
+    return QLineF(a - half, b + half);
+}
+
 void paint(const Canvas& canvas, QPainter& painter, QPointF origin, double pixels_per_twip,
            const ReplayOptions& options = {}) {
     const DeviceMapping to_device(canvas, origin, pixels_per_twip);
@@ -77,16 +107,18 @@ void paint(const Canvas& canvas, QPainter& painter, QPointF origin, double pixel
         QPen pen(op.colour);
         pen.setCosmetic(true);
         pen.setWidthF(pen_width);
-        pen.setStyle(op.dotted ? Qt::DotLine : Qt::SolidLine);
+        if (op.dotted) {
+            set_dotted(pen, pen_width);
+        }
         painter.setPen(pen);
         switch (op.kind) {
             case DrawOp::Kind::Point:
-                painter.drawPoint(a);
+                painter.fillRect(point_square(a, pen_width), op.colour);
                 break;
             case DrawOp::Kind::Line: {
                 const QPointF b = to_device(op.to);
                 if (paintable(b)) {
-                    painter.drawLine(a, b);
+                    painter.drawLine(op.dotted ? dotted_line(a, b, pen_width) : QLineF(a, b));
                 }
                 break;
             }

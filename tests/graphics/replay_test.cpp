@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <vector>
 
 #include "graphics/canvas.h"
 #include "graphics/plotprimitives.h"
@@ -80,6 +82,44 @@ TEST(Replay, DottedLineLeavesGapsAndSolidLineNone) {
     EXPECT_GE(dotted_inked, 30);
     EXPECT_LE(dotted_inked, 36);
     EXPECT_EQ(adjacent, 0);
+}
+
+// A pen three pixels wide (288 dpi): a point is the 3 x 3 square around it, filled rather than a
+// stroke of no length (which PDF renderers may drop), and a dotted line dashes of six pixels and
+// gaps of three, as the square-capped dots of Qt's dotted pen looked, now with a dash pattern of
+// its own.
+TEST(Replay, WidePensDrawPointsAsSquaresAndDotsAsDashes) {
+    Canvas canvas = square_canvas();
+    canvas.point(750, 750, kInk);  // pixel 150, 150
+    canvas.set_dotted(true);
+    canvas.line(100, 300, 1400, 300, kInk);  // row 60
+    const QImage image = render_to_image(canvas, 288.0);
+    for (int y = 147; y <= 153; ++y) {
+        for (int x = 147; x <= 153; ++x) {
+            const bool square = std::abs(x - 150) <= 1 && std::abs(y - 150) <= 1;
+            EXPECT_EQ(inked(image, x, y), square) << x << "," << y;
+        }
+    }
+    std::vector<int> dashes, gaps;
+    int run = 0;
+    bool in_dash = false;
+    for (int x = 25; x < 275; ++x) {
+        const bool on = inked(image, x, 60);
+        if (on != in_dash && run > 0) {
+            (in_dash ? dashes : gaps).push_back(run);
+            run = 0;
+        }
+        in_dash = on;
+        ++run;
+    }
+    ASSERT_GT(dashes.size(), 20u);
+    // The first run may be cut by the start of the scan.
+    for (std::size_t i = 1; i < dashes.size(); ++i) {
+        EXPECT_EQ(dashes[i], 6) << i;
+    }
+    for (std::size_t i = 1; i < gaps.size(); ++i) {
+        EXPECT_EQ(gaps[i], 3) << i;
+    }
 }
 
 TEST(Replay, CircleIsUnfilledWithItsRadiusInTwips) {

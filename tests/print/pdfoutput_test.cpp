@@ -147,7 +147,9 @@ TEST(PdfOutputTest, AFileThatCannotBeWrittenGivesAReason) {
     EXPECT_EQ(outcome.error(), "the folder /nonexistent-folder does not exist");
     EXPECT_EQ(print_outcome_message(outcome)->text,
               "printing failed: the folder /nonexistent-folder does not exist !!!");
-    EXPECT_FALSE(print_outcome_message(Printed{}));
+    Printed sent;
+    sent.route = PrintRoute::Queue;
+    EXPECT_FALSE(print_outcome_message(sent));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "graphics/canvas.h"
 #include "print/qt/printsetup.h"
+#include "print/qt/textprinting.h"
 #include "support/toolrun.h"
 
 namespace dalcor {
@@ -61,7 +62,17 @@ TEST(PictureScaledTest, EachPictureIsOnePortraitPageOfItsOwnDocument) {
     const PrintOutcome second = print_picture(setup, picture, "plot");
     ASSERT_TRUE(first.has_value() && second.has_value()) << first.error().toStdString();
     EXPECT_NE(first->pdf_path, second->pdf_path);
-    EXPECT_EQ(setup.printer().pageLayout().orientation(), QPageLayout::Portrait);
+    // The plot prints on its own copy of the settings: the orientation chosen in print setup
+    // stays for the next listing, which goes out landscape.
+    EXPECT_EQ(setup.printer().pageLayout().orientation(), QPageLayout::Landscape);
+    const PrintOutcome listing = print_text_document(
+        setup, [](PrintLayout& out) { out.end_line(); }, "listing");
+    ASSERT_TRUE(listing.has_value()) << listing.error().toStdString();
+    const auto listing_size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)")
+                                  .match(test::pdf_info(listing->pdf_path));
+    ASSERT_TRUE(listing_size.hasMatch());
+    EXPECT_GT(listing_size.captured(1).toDouble(), listing_size.captured(2).toDouble())
+        << "landscape";
 
     const QString text = test::pdf_info(first->pdf_path);
     EXPECT_TRUE(text.contains(QRegularExpression("Pages:\\s+1\\n"))) << text.toStdString();

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "print/qt/printjob.h"
+
 namespace dalcor {
 namespace {
 
@@ -56,6 +58,38 @@ TEST(PrintSetupTest, PrintToFileUsesTheChosenNameAndOtherwiseANewOne) {
     setup.printer().setOutputFileName(dir.filePath("chosen.pdf"));
     EXPECT_TRUE(setup.prints_to_pdf());
     EXPECT_EQ(setup.pdf_path("report"), dir.filePath("chosen.pdf"));
+}
+
+// A document's page: at least its own margins, those chosen in print setup and the printer's
+// least, the document's own blank margin counting towards the last two; the orientation it fixes.
+TEST(JobLayoutTest, MarginsAreTheWidestThatApply) {
+    const struct {
+        double chosen_mm;  // in print setup (and the printer's least, which a PDF printer has not)
+        PageRequest request;
+        double expected_mm;
+    } cases[] = {
+        {3.5, {}, 15},                             // a listing on a printer of small margins
+        {25, {}, 25},                              // wider margins chosen
+        {3.5, {QPageLayout::Portrait, 0, 18}, 0},  // the assessment report draws its own 18 mm
+        {25, {QPageLayout::Portrait, 0, 18}, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen_mm);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                        QMarginsF(c.chosen_mm, c.chosen_mm, c.chosen_mm, c.chosen_mm),
+                        QPageLayout::Millimeter));
+        const QPageLayout layout = job_layout(printer, c.request);
+        EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
+        EXPECT_EQ(layout.orientation(), c.request.orientation.value_or(QPageLayout::Landscape));
+        const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+        EXPECT_NEAR(margins.left(), c.expected_mm, 0.01);
+        EXPECT_NEAR(margins.top(), c.expected_mm, 0.01);
+        EXPECT_NEAR(margins.right(), c.expected_mm, 0.01);
+        EXPECT_NEAR(margins.bottom(), c.expected_mm, 0.01);
+    }
 }
 
 }  // namespace

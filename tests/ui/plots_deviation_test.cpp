@@ -72,16 +72,16 @@ TEST_F(DeviationPlotTest, GridLabelsAndResidualPositions) {
                                                  " 35", " 40", " 45", " 50"}));
 
     // Residuals 0, 5, -5 and 1.5 of animals sampled at times 20 and 40: sx = 150, sy = 480.
+    // The marks are circles alone: no point is set at their centres before them.
+    expect_no_point_before_circles(surface);
+    const std::vector<DrawOp> circles = ops_of(surface, DrawOp::Kind::Circle);
+    ASSERT_EQ(circles.size(), 4u);
     std::vector<QPointF> centres;
-    for (const DrawOp& point : ops_of(surface, DrawOp::Kind::Point)) {
-        if (point.colour == QColor(3, 0, 0)) {
-            centres.push_back(point.from);
-        }
+    for (const DrawOp& circle : circles) {
+        centres.push_back(circle.from);
     }
     EXPECT_EQ(centres,
               (std::vector<QPointF>{{4000, 2700}, {4000, 300}, {7000, 5100}, {7000, 1980}}));
-    const std::vector<DrawOp> circles = ops_of(surface, DrawOp::Kind::Circle);
-    ASSERT_EQ(circles.size(), 4u);
     EXPECT_EQ(circles[0].radius, 30);
     EXPECT_EQ(circles[0].colour, palette_colour(4));
     EXPECT_NE(find_text(surface, "time"), nullptr);

@@ -57,19 +57,13 @@ TEST_F(ProbabilityPlotTest, PointsStandAtTheirResidualsAndScaleHeights) {
     const std::vector<QPointF> expected = {
         {1000, 3481.34}, {6250, 3102.14}, {6250 + 1.5 * 1050, 2797.06}, {11500, 2415.74}};
 
-    std::vector<DrawOp> centres;
-    for (const DrawOp& point : ops_of(surface, DrawOp::Kind::Point)) {
-        if (point.colour == QColor(3, 0, 0)) {
-            centres.push_back(point);
-        }
-    }
+    // The marks are circles alone: no point is set at their centres before them.
+    expect_no_point_before_circles(surface);
     const std::vector<DrawOp> circles = ops_of(surface, DrawOp::Kind::Circle);
-    ASSERT_EQ(centres.size(), 4u);
     ASSERT_EQ(circles.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_DOUBLE_EQ(centres[i].from.x(), expected[i].x());
-        EXPECT_NEAR(centres[i].from.y(), expected[i].y(), 0.005);
-        EXPECT_EQ(circles[i].from, centres[i].from);
+        EXPECT_DOUBLE_EQ(circles[i].from.x(), expected[i].x());
+        EXPECT_NEAR(circles[i].from.y(), expected[i].y(), 0.005);
         EXPECT_EQ(circles[i].radius, 45);
         EXPECT_EQ(circles[i].colour, palette_colour(4));
     }
@@ -138,7 +132,7 @@ TEST_F(ProbabilityPlotTest, DrawnOnceAndClosedWhenItsRunNoLongerMatches) {
     ASSERT_NE(window->findChild<QMenu*>(names::kProbabilityPrintMenu), nullptr);
     EXPECT_EQ(shown_caption(window->findChild<QMenu*>(names::kProbabilityPrintMenu)->title()),
               "Print");
-    EXPECT_EQ(window->findChild<QAction*>(names::kProbabilityPrintPlot)->text(), "Print plot");
+    EXPECT_EQ(window->findChild<QAction*>(names::kProbabilityPrintPlot)->text(), "print plot");
 
     // A later activation leaves the picture as it was drawn.
     const std::vector<DrawOp> drawn = ops_of(*window->drawing_surface(), DrawOp::Kind::Circle);

@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "plotsfixture.h"
+#include "ui/framework/mnemonics.h"
 #include "ui/framework/objectnames.h"
 #include "ui/plots/plotwindow.h"
 
@@ -40,8 +41,9 @@ TEST_F(PlotWindowsTest, MenuBarsHoldTheirMenusInOrder) {
         {"Plot1",
          {"plot_text(text_x,text_y,text_c)", "plot_print(print_setup,print_plot,save_picture)",
           "plot_scales(plot_xmax,plot_ymax)", "back_form2"}},
-        {"Plot2", {"PRINT_PROB(print_pl,save_picture)", "BACK_PROB"}},
-        {"Form2", {"print_dev(print_plot,save_picture)", "scale_dev(x_axis)", "back_form2"}},
+        {"Plot2", {"PRINT_PROB(print_setup,print_pl,save_picture)", "BACK_PROB"}},
+        {"Form2",
+         {"print_dev(print_setup,print_plot,save_picture)", "scale_dev(x_axis)", "back_form2"}},
     };
     for (const auto& c : cases) {
         make_run();
@@ -51,6 +53,16 @@ TEST_F(PlotWindowsTest, MenuBarsHoldTheirMenusInOrder) {
         for (const QAction* action : window->menuBar()->actions()) {
             if (const QMenu* menu = action->menu()) {
                 EXPECT_EQ(menu->font(), window->menuBar()->font()) << c.window;
+                // One Print menu in every plot window: the same entries do the same things.
+                if (shown_caption(menu->title()) == "Print") {
+                    QStringList entries;
+                    for (const QAction* entry : menu->actions()) {
+                        entries << shown_caption(entry->text());
+                    }
+                    EXPECT_EQ(entries,
+                              (QStringList{"print setup", "print plot", "save picture..."}))
+                        << c.window;
+                }
             }
         }
         windows.close(c.window);

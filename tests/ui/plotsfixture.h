@@ -101,6 +101,19 @@ class PlotsFixture : public UiFixture {
         return found;
     }
 
+    // A data mark is a circle alone: no point set at its centre just before it, which a picture
+    // shows as a dot in the middle of the mark.
+    static void expect_no_point_before_circles(const DrawingSurface& surface) {
+        const std::vector<DrawOp>& ops = surface.canvas().display_list();
+        for (std::size_t i = 1; i < ops.size(); ++i) {
+            if (ops[i].kind == DrawOp::Kind::Circle) {
+                EXPECT_FALSE(ops[i - 1].kind == DrawOp::Kind::Point &&
+                             ops[i - 1].from == ops[i].from)
+                    << "a point at the mark " << ops[i].from.x() << "," << ops[i].from.y();
+            }
+        }
+    }
+
     static std::vector<DrawOp> texts(const DrawingSurface& surface) {
         return ops_of(surface, DrawOp::Kind::Text);
     }

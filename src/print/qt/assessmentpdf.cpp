@@ -26,7 +26,7 @@ using assessment::Table;
 
 namespace {
 
-constexpr double kMarginMm = 18;
+constexpr double kMarginMm = kAssessmentMarginMm;
 constexpr double kHeaderMm = 10;  // the header band at the top of the text area
 constexpr double kGapMm = 3;
 
@@ -583,7 +583,7 @@ PrintOutcome write_assessment_pdf(const QString& path, const AssessmentDocument&
     if (!written) {
         return print_failure(written.error());
     }
-    return Printed{QFileInfo(path).absoluteFilePath()};
+    return printed_to_file(QFileInfo(path).absoluteFilePath());
 }
 
 }  // namespace dalcor

@@ -16,6 +16,10 @@ class QPagedPaintDevice;
 // with a header on every page, the plots replayed as vector graphics from the drawing library.
 namespace dalcor {
 
+// The blank margin the report keeps on every side of its pages, from the edge of the area it is
+// drawn in (the whole page in its PDF file).
+inline constexpr double kAssessmentMarginMm = 18;
+
 // The program's version, the present date and time, and the login name with the time in UTC
 // for the signature block.
 assessment::DocumentContext assessment_context();

@@ -41,12 +41,15 @@ PrintOutcome print_picture(PrintSetup& setup, const Canvas& picture, const QStri
     if (picture.size().isEmpty()) {
         return print_failure(QString(messages::kNoPictureToPrint));
     }
-    setup.printer().setPageOrientation(QPageLayout::Portrait);
-    return run_print_job(setup, document_name,
-                         [&picture](QPainter& painter, QPagedPaintDevice&, QString&) {
-                             print_picture_scaled(painter, picture);
-                             return true;
-                         });
+    PageRequest portrait;
+    portrait.orientation = QPageLayout::Portrait;
+    return run_print_job(
+        setup, document_name,
+        [&picture](QPainter& painter, QPagedPaintDevice&, QString&) {
+            print_picture_scaled(painter, picture);
+            return true;
+        },
+        portrait);
 }
 
 }  // namespace dalcor

@@ -24,7 +24,7 @@ QRectF picture_scaled_rect(QSizeF picture, QSizeF page);
 QRectF print_picture_scaled(QPainter& painter, const Canvas& picture);
 
 // One document of one portrait page holding the canvas, on the program's printer or as a PDF
-// file. The printer is left set to portrait, as the picture printing sets it.
+// file (see run_print_job). The printer's own orientation stays as print setup chose it.
 PrintOutcome print_picture(PrintSetup& setup, const Canvas& picture, const QString& document_name);
 
 }  // namespace dalcor

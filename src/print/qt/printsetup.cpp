@@ -1,10 +1,11 @@
 #include "print/qt/printsetup.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QPushButton>
 #include <QStandardPaths>
 
 namespace dalcor {
@@ -32,9 +33,16 @@ PrintSetup::PrintSetup() : printer_(std::make_unique<QPrinter>(QPrinter::HighRes
 
 PrintSetup::~PrintSetup() = default;
 
-bool PrintSetup::choose(QWidget* parent) {
+bool PrintSetup::choose(QWidget* parent, const QString& accept_text) {
     std::unique_ptr<QPrinter> candidate = copy_of(*printer_);
     QPrintDialog dialog(candidate.get(), parent);
+    if (!accept_text.isEmpty()) {
+        for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+            if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok)) {
+                accept->setText(accept_text);
+            }
+        }
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
@@ -60,8 +68,37 @@ void PrintSetup::pdf_written() {
 }
 
 bool PrintSetup::prints_to_pdf() const {
-    return pdf_forced_ || QPrinterInfo::availablePrinters().isEmpty() ||
-           printer_->outputFormat() == QPrinter::PdfFormat || !printer_->outputFileName().isEmpty();
+    return !printers_found_ || pdf_chosen() || printer_->outputFormat() == QPrinter::PdfFormat;
+}
+
+bool PrintSetup::pdf_chosen() const {
+    return pdf_forced_ || !printer_->outputFileName().isEmpty();
+}
+
+WaitEnd PrintSetup::look_up_printers() {
+    if (pdf_forced_) {
+        return WaitEnd::Answered;
+    }
+    if (!lookup_running_) {
+        lookup_running_ = PendingAnswer<QStringList>::start(lookup_);
+    }
+    const std::shared_ptr<PendingAnswer<QStringList>> pending = lookup_running_;
+    const WaitEnd end = waiter_([&pending] { return pending->done(); },
+                                QStringLiteral("the list of printers"), give_up_ms_);
+    if (end == WaitEnd::Answered) {
+        const QStringList& names = pending->answer();
+        printers_found_ = !names.isEmpty();
+        lookup_running_.reset();
+        // A printer made while the system had none writes PDF files: it takes the default
+        // printer (the first name) once there is one, unless a file was chosen.
+        if (printers_found_ && printer_->printerName().isEmpty() &&
+            printer_->outputFileName().isEmpty()) {
+            printer_->setPrinterName(names.first());
+        }
+    } else {
+        printers_found_ = false;
+    }
+    return end;
 }
 
 QString PrintSetup::pdf_folder() const {

@@ -1,9 +1,17 @@
 #include "ui/framework/printcommands.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QStatusBar>
+#include <QTimer>
 #include <QWidget>
+#include <limits>
 
 #include "data/messages.h"
 #include "print/assessment/assessmentdocument.h"
@@ -16,26 +24,129 @@
 #include "print/qt/printoutcome.h"
 #include "print/qt/printsetup.h"
 #include "print/qt/textprinting.h"
+#include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/windowmessages.h"
 
 namespace dalcor {
 
-PrintCommands::PrintCommands(AppContext& context) : context_(context) {}
+void show_in_status_bar(QWidget* window, const QString& text) {
+    auto* main = qobject_cast<QMainWindow*>(window);
+    if (!main) {
+        return;
+    }
+    if (!main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const bool fixed = main->minimumSize() == main->maximumSize();
+        const QSize before = main->size();
+        QStatusBar* bar = main->statusBar();
+        bar->setSizeGripEnabled(!fixed);
+        const QSize grown = before + QSize(0, bar->sizeHint().height());
+        if (fixed) {
+            main->setFixedSize(grown);
+        } else {
+            main->resize(grown);
+        }
+    }
+    // A label of its own: a message of the bar itself would give way to the (empty) status tip
+    // of the first menu entry the mouse passes.
+    auto* label = main->statusBar()->findChild<QLabel*>(QString(names::kPrintStatus));
+    if (!label) {
+        label = new QLabel(main->statusBar());
+        label->setObjectName(QString(names::kPrintStatus));
+        main->statusBar()->addWidget(label, 1);
+    }
+    label->setText(text);
+}
 
-PrintCommands::~PrintCommands() = default;
+PrintCommands::PrintCommands(AppContext& context, QWidget* window)
+    : context_(context), window_(window ? window : QApplication::activeWindow()) {}
+
+PrintCommands::~PrintCommands() {
+    // The shared setup outlives this command: it must not keep a waiter that calls back here.
+    if (context_.printing) {
+        context_.printing->set_waiter(wait_by_sleeping);
+    }
+}
 
 PrintSetup& PrintCommands::setup() {
-    if (context_.printing) {
-        return *context_.printing;
+    PrintSetup* printing = context_.printing;
+    if (!printing) {
+        if (!own_setup_) {
+            own_setup_ = std::make_unique<PrintSetup>();
+        }
+        printing = own_setup_.get();
     }
-    if (!own_setup_) {
-        own_setup_ = std::make_unique<PrintSetup>();
+    printing->set_waiter(
+        [this](const std::function<bool()>& answered, const QString& what, int give_up_ms) {
+            return wait_for_service(answered, what, give_up_ms);
+        });
+    return *printing;
+}
+
+WaitEnd PrintCommands::wait_for_service(const std::function<bool()>& answered, const QString& what,
+                                        int give_up_ms) {
+    if (answered()) {
+        return WaitEnd::Answered;
     }
-    return *own_setup_;
+    QEventLoop loop;
+    std::optional<WaitEnd> end;
+    const auto finish = [&](WaitEnd how) {
+        if (!end) {
+            end = how;
+        }
+        loop.quit();
+    };
+    QProgressDialog dialog(QString(messages::kWaitingForPrintService).arg(what),
+                           QStringLiteral("Cancel"), 0, 0, window_);
+    dialog.setObjectName(QString(names::kPrintWait));
+    dialog.setWindowTitle(program_title());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAutoReset(false);
+    dialog.setAutoClose(false);
+    // Shown by the program below, not by the dialog's own timer.
+    dialog.setMinimumDuration(std::numeric_limits<int>::max());
+    dialog.hide();
+    QObject::connect(&dialog, &QProgressDialog::canceled, &loop,
+                     [&] { finish(WaitEnd::Cancelled); });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (answered()) {
+            finish(WaitEnd::Answered);
+        }
+    });
+    poll.start(10);
+    QTimer give_up;
+    give_up.setSingleShot(true);
+    QObject::connect(&give_up, &QTimer::timeout, &loop, [&] { finish(WaitEnd::GaveUp); });
+    give_up.start(std::max(0, give_up_ms));
+
+    // A moment without the dialog, in which the windows repaint but take no input (it comes
+    // after the wait), so that a quick answer shows nothing; then the dialog, modal.
+    QTimer show_dialog;
+    show_dialog.setSingleShot(true);
+    QObject::connect(&show_dialog, &QTimer::timeout, &loop, [&loop] { loop.quit(); });
+    show_dialog.start(kWaitDialogAfterMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!end) {
+        dialog.show();
+        loop.exec();
+    }
+    if (answered()) {
+        return WaitEnd::Answered;
+    }
+    return end.value_or(WaitEnd::GaveUp);
 }
 
 void PrintCommands::show_outcome(const PrintOutcome& outcome) {
+    // The line of an earlier job goes when this one went elsewhere.
+    const QString status = print_status_text(outcome);
+    if (!status.isEmpty()) {
+        show_in_status_bar(window_, status);
+    } else if (window_) {
+        if (auto* earlier = window_->findChild<QLabel*>(QString(names::kPrintStatus))) {
+            earlier->clear();
+        }
+    }
     if (const auto message = print_outcome_message(outcome)) {
         context_.prompts.show(*message);
     }
@@ -59,7 +170,7 @@ bool PrintCommands::may_print_to_file() {
 }
 
 void PrintCommands::print_setup(QWidget* parent) {
-    setup().choose(parent);
+    setup().choose(parent, QString(messages::kPrintSetupAccept));
 }
 
 bool PrintCommands::may_print(const std::optional<UserMessage>& refusal) {
@@ -103,21 +214,19 @@ void PrintCommands::print_assessment() {
     const assessment::AssessmentDocument document =
         assessment::build_assessment(state, assessment_context());
     PrintSetup& printing = setup();
-    if (printing.prints_to_pdf()) {
-        const PrintOutcome outcome =
-            write_assessment_pdf(printing.pdf_path(QStringLiteral("assessment")), document, state,
-                                 assessment_page_size(printing.printer().pageLayout().pageSize()));
-        if (outcome.has_value()) {
-            printing.pdf_written();
-        }
-        show_outcome(outcome);
-        return;
-    }
+    const QPageSize page = assessment_page_size(printing.printer().pageLayout().pageSize());
+    // The report keeps its own margins; on paper only where the printer's are wider.
+    PageRequest request;
+    request.orientation = QPageLayout::Portrait;
+    request.margin_mm = 0;
+    request.drawn_margin_mm = kAssessmentMarginMm;
     show_outcome(run_print_job(
         printing, QStringLiteral("assessment"),
         [&document, &state](QPainter& painter, QPagedPaintDevice& device, QString& error) {
             return draw_assessment(painter, device, document, state, error);
-        }));
+        },
+        request,
+        [&](const QString& path) { return write_assessment_pdf(path, document, state, page); }));
 }
 
 void PrintCommands::save_picture(PlotPicture kind) {

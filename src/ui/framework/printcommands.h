@@ -7,12 +7,17 @@
 #include "analysis/run.h"
 #include "graphics/plotpictures.h"
 #include "print/qt/printoutcome.h"
+#include "print/qt/printservice.h"
 #include "ui/framework/appcontext.h"
 
 class QWidget;
 
 // The print commands of the Results window and the plot windows: refusals and outcomes are
 // shown through the prompts layer, the documents go to the program's printer or to a PDF file.
+// The print service is asked on a thread of its own while the window goes on answering: after a
+// moment a dialog says that the program waits, and its Cancel (or a wait of PrintSetup's
+// give_up_ms) sends the printout to a PDF file instead. A job sent to a queue is reported in the
+// window's status bar.
 namespace dalcor {
 
 class Canvas;
@@ -20,7 +25,9 @@ class PrintLayout;
 
 class PrintCommands {
   public:
-    explicit PrintCommands(AppContext& context);
+    // `window` is the window whose command this is: its status bar reports jobs sent, and the
+    // wait dialog stands over it (the active window when none is given).
+    explicit PrintCommands(AppContext& context, QWidget* window = nullptr);
     ~PrintCommands();
 
     // "print setup": the system's printer dialog; cancelling changes nothing.
@@ -42,6 +49,9 @@ class PrintCommands {
     // `kind_name` beside `data_path`.
     void save_drawing(const Canvas& drawing, const QString& kind_name, const QString& data_path);
 
+    // How long the print service may take before the wait dialog shows.
+    static constexpr int kWaitDialogAfterMs = 400;
+
   private:
     PrintSetup& setup();
     void show_outcome(const PrintOutcome& outcome);
@@ -52,9 +62,18 @@ class PrintCommands {
     bool may_print(const std::optional<UserMessage>& refusal);
     // The listing or the report, as `write` lays it out.
     void print_text(void (*write)(const AppState&, PrintLayout&), const QString& document_name);
+    // Runs the window thread's event loop until `answered` holds (see the namespace comment).
+    WaitEnd wait_for_service(const std::function<bool()>& answered, const QString& what,
+                             int give_up_ms);
 
     AppContext& context_;
+    QWidget* window_;
     std::unique_ptr<PrintSetup> own_setup_;  // used when the context shares none
 };
+
+// Shows `text` in the status bar of `window` (a main window) until the next such text, adding
+// the bar below the client area and growing the window by its height, so that the client area
+// keeps its size.
+void show_in_status_bar(QWidget* window, const QString& text);
 
 }  // namespace dalcor

@@ -64,4 +64,11 @@ inline constexpr const char* kEnterTextXAxis = "enter text x-axis";
 inline constexpr const char* kEnterTextYAxis = "enter text y-axis";
 inline constexpr const char* kEnterTextCentre = "enter text centre";
 
+// Printing: the wait for the print service (%1 is what is asked for) and the print setup
+// dialog's accept button.
+inline constexpr const char* kWaitingForPrintService =
+    "waiting for the print service to answer about %1...\n"
+    "Cancel saves the printout as a PDF file instead.";
+inline constexpr const char* kPrintSetupAccept = "OK";
+
 }  // namespace dalcor::messages

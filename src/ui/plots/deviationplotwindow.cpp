@@ -13,10 +13,8 @@ namespace dalcor {
 DeviationPlotWindow::DeviationPlotWindow(AppContext& context, QWidget* parent)
     : PlotWindow(context, QString(names::kDeviationPlot), QStringLiteral("Deviations plot "),
                  parent) {
-    QMenu* print = add_menu(names::kDeviationPrintMenu, QStringLiteral("Print"));
-    add_print_entry(print, names::kPrintPlot, QStringLiteral("print plot"),
-                    QStringLiteral("deviation-plot"));
-    add_save_picture_entry(print, PlotPicture::Deviation);
+    add_print_menu(names::kDeviationPrintMenu, names::kPrintPlot, QStringLiteral("deviation-plot"),
+                   PlotPicture::Deviation);
     QMenu* scales = add_menu(names::kDeviationScaleMenu, QStringLiteral("Scales"));
     connect(add_entry(scales, names::kDeviationXAxis, QStringLiteral("x-axis")),
             &QAction::triggered, this,

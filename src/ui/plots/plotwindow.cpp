@@ -80,19 +80,25 @@ QAction* PlotWindow::add_entry(QMenu* menu, const char* name, const QString& cap
     return action;
 }
 
-void PlotWindow::add_print_entry(QMenu* menu, const char* name, const QString& caption,
-                                 const QString& document_name) {
-    connect(add_entry(menu, name, caption), &QAction::triggered, this, [this, document_name] {
-        PrintCommands(context_).print_plot(surface_->canvas(), document_name);
-    });
-}
-
-void PlotWindow::add_save_picture_entry(QMenu* menu, PlotPicture kind) {
-    connect(add_entry(menu, names::kSavePicture, QStringLiteral("save picture...")),
+QMenu* PlotWindow::add_print_menu(const char* menu_name, const char* print_name,
+                                  const QString& document_name, PlotPicture kind) {
+    QMenu* print = add_menu(menu_name, QStringLiteral("Print"));
+    connect(add_entry(print, names::kPrintSetup, QStringLiteral("print setup")),
+            &QAction::triggered, this, [this] {
+                const auto scope = command_scope();
+                PrintCommands(context_, this).print_setup(this);
+            });
+    connect(add_entry(print, print_name, QStringLiteral("print plot")), &QAction::triggered, this,
+            [this, document_name] {
+                const auto scope = command_scope();
+                PrintCommands(context_, this).print_plot(surface_->canvas(), document_name);
+            });
+    connect(add_entry(print, names::kSavePicture, QStringLiteral("save picture...")),
             &QAction::triggered, this, [this, kind] {
                 const auto scope = command_scope();
-                PrintCommands(context_).save_picture(kind);
+                PrintCommands(context_, this).save_picture(kind);
             });
+    return print;
 }
 
 void PlotWindow::add_back(const char* name) {

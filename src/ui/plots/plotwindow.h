@@ -48,11 +48,11 @@ class PlotWindow : public QMainWindow {
     // A menu on the menu bar and an entry of a menu, each carrying its name as object name.
     QMenu* add_menu(const char* name, const QString& title);
     static QAction* add_entry(QMenu* menu, const char* name, const QString& caption);
-    // An entry that prints the drawing of the client area as the document `document_name`.
-    void add_print_entry(QMenu* menu, const char* name, const QString& caption,
-                         const QString& document_name);
-    // "save picture...": saves the plot, drawn afresh, as a PNG, SVG or PDF file.
-    void add_save_picture_entry(QMenu* menu, PlotPicture kind);
+    // The "Print" menu every plot window has: "print setup", "print plot" (the drawing of the
+    // client area as the document `document_name`; `print_name` is the entry's object name) and
+    // "save picture..." (the plot drawn afresh as a PNG, SVG or PDF file).
+    QMenu* add_print_menu(const char* menu_name, const char* print_name,
+                          const QString& document_name, PlotPicture kind);
     // "Back" on the menu bar: closes the window.
     void add_back(const char* name);
 

@@ -12,10 +12,8 @@ namespace dalcor {
 ProbabilityPlotWindow::ProbabilityPlotWindow(AppContext& context, QWidget* parent)
     : PlotWindow(context, QString(names::kProbabilityPlot), QStringLiteral("Probability Plot"),
                  parent) {
-    QMenu* print = add_menu(names::kProbabilityPrintMenu, QStringLiteral("Print"));
-    add_print_entry(print, names::kProbabilityPrintPlot, QStringLiteral("Print plot"),
-                    QStringLiteral("probability-plot"));
-    add_save_picture_entry(print, PlotPicture::Probability);
+    add_print_menu(names::kProbabilityPrintMenu, names::kProbabilityPrintPlot,
+                   QStringLiteral("probability-plot"), PlotPicture::Probability);
     add_back(names::kProbabilityBack);
 
     set_client_size(9405, 5820);

@@ -48,12 +48,8 @@ void TotalCurveWindow::build_menus() {
                           QString(messages::kEnterTextCentre));
             });
 
-    QMenu* print = add_menu(names::kTotalPrintMenu, QStringLiteral("Print"));
-    connect(add_entry(print, names::kPrintSetup, QStringLiteral("print setup")),
-            &QAction::triggered, this, [this] { PrintCommands(context()).print_setup(this); });
-    add_print_entry(print, names::kPrintPlot, QStringLiteral("print plot"),
-                    QStringLiteral("total-curve"));
-    add_save_picture_entry(print, PlotPicture::TotalCurve);
+    add_print_menu(names::kTotalPrintMenu, names::kPrintPlot, QStringLiteral("total-curve"),
+                   PlotPicture::TotalCurve);
 
     QMenu* scales = add_menu(names::kTotalScaleMenu, QStringLiteral("Scales"));
     connect(add_entry(scales, names::kTotalXMax, QStringLiteral("x-max")), &QAction::triggered,

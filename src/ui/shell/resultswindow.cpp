@@ -253,13 +253,14 @@ void ResultsWindow::build_menus() {
 
     QMenu* print = add_menu(names::kPrintMenu, "Print");
     connect(add_entry(print, names::kPrintSetup, "print setup"), &QAction::triggered, this,
-            [this] { PrintCommands(context_).print_setup(this); });
+            [this] { PrintCommands(context_, this).print_setup(this); });
     connect(add_entry(print, names::kPrintFile, "print file"), &QAction::triggered, this,
-            [this] { PrintCommands(context_).print_file(); });
+            [this] { PrintCommands(context_, this).print_file(); });
     connect(add_entry(print, names::kPrintReport, "print report"), &QAction::triggered, this,
-            [this] { PrintCommands(context_).print_report(); });
+            [this] { PrintCommands(context_, this).print_report(); });
     connect(add_entry(print, names::kPrintAssessment, "print assessment report"),
-            &QAction::triggered, this, [this] { PrintCommands(context_).print_assessment(); });
+            &QAction::triggered, this,
+            [this] { PrintCommands(context_, this).print_assessment(); });
 
     QMenu* set = add_menu(names::kSetMenu, "Set");
     connect(add_entry(set, names::kSetCmax, "Cmax"), &QAction::triggered, this,
