@@ -159,6 +159,8 @@ inline constexpr const char* kStudyTimePoints = "%1: %2; a tissue holds %3 to %4
 inline constexpr const char* kStudyAnimalsAtTime =
     "%1: %2 at time %3; a time point holds %4 to %5 animals";
 inline constexpr const char* kStudyNoDate = "%1: %2 is no date as YYYY-MM-DD";
+inline constexpr const char* kStudyNameHoldsControl =
+    "holds a line end, a control character or a text-direction mark, which no name may hold";
 inline constexpr const char* kStudyWouldNotReadBack =
     "the study is not written: it would not read back: %1";
 // The readers' one rule for times and numbers, ".qv" and CSV alike: after the item and its

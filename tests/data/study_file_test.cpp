@@ -275,6 +275,26 @@ TEST(StudyFileTest, DeepNestingIsRefusedWhereItOpens) {
     });
 }
 
+// A name holding a line end or a direction override would forge a row of the decision table or
+// turn the text around it, wherever the name is shown.
+TEST(StudyFileTest, RefusesNamesThatActOnTheTextAroundThem) {
+    const std::string good =
+        test::file_bytes(std::filesystem::path(DALCOR_EXAMPLES) / "three-tissues.dalcor");
+    const std::string refused =
+        "holds a line end, a control character or a text-direction mark, which no name may hold";
+    expect_refusals({
+        {with(good, "\"tissue\": \"liver\"", "\"tissue\": \"liver\\nmuscle  0.1  forged\""),
+         "tissues[1].tissue: " + refused},
+        {with(good, "\"tissue\": \"liver\"", "\"tissue\": \"liver\u202e\""),
+         "tissues[1].tissue: " + refused},
+        {with(good, "\"animal\": \"g1a1\"", "\"animal\": \"g1\\u001ba1\""),
+         "tissues[1].samples[1].animal: " + refused},
+    });
+    // Other letters of any script stay names.
+    EXPECT_TRUE(
+        parse_study_text(with(good, "\"tissue\": \"liver\"", "\"tissue\": \"Leber ü 肝\"")));
+}
+
 TEST(StudyFileTest, WritingRefusesAStudyThatWouldNotReadBack) {
     const test::TempFolder folder;
     const auto path = folder.path() / "s.dalcor";

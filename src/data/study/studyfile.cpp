@@ -16,6 +16,7 @@
 #include "data/messages.h"
 #include "data/messagetext.h"
 #include "data/study/exclusioncommands.h"
+#include "data/textcontrols.h"
 
 namespace dalcor::study {
 
@@ -585,6 +586,11 @@ class StudyReader : public Sax {
         }
         if (member.holds == Holds::NonEmptyText && v.text->empty()) {
             return fail(place, "must not be empty");
+        }
+        // Names reach tables and terminals, where such a character would forge a row or turn the
+        // text around it.
+        if (member.holds == Holds::NonEmptyText && has_text_control(*v.text)) {
+            return fail(place, messages::kStudyNameHoldsControl);
         }
         switch (top.kind) {
             case Kind::Root:

@@ -35,18 +35,8 @@ void show_in_status_bar(QWidget* window, const QString& text) {
     if (!main) {
         return;
     }
-    if (!main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const bool fixed = main->minimumSize() == main->maximumSize();
-        const QSize before = main->size();
-        QStatusBar* bar = main->statusBar();
-        bar->setSizeGripEnabled(!fixed);
-        const QSize grown = before + QSize(0, bar->sizeHint().height());
-        if (fixed) {
-            main->setFixedSize(grown);
-        } else {
-            main->resize(grown);
-        }
-    }
+    const bool first = !main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const QSize before = main->size();
     // A label of its own: a message of the bar itself would give way to the (empty) status tip
     // of the first menu entry the mouse passes.
     auto* label = main->statusBar()->findChild<QLabel*>(QString(names::kPrintStatus));
@@ -56,6 +46,19 @@ void show_in_status_bar(QWidget* window, const QString& text) {
         main->statusBar()->addWidget(label, 1);
     }
     label->setText(text);
+    if (first) {
+        // The bar grows the window by its own height, with its label in it, so that the drawing
+        // above keeps its size.
+        const bool fixed = main->minimumSize() == main->maximumSize();
+        QStatusBar* bar = main->statusBar();
+        bar->setSizeGripEnabled(!fixed);
+        const QSize grown = before + QSize(0, bar->sizeHint().height());
+        if (fixed) {
+            main->setFixedSize(grown);
+        } else {
+            main->resize(grown);
+        }
+    }
 }
 
 PrintCommands::PrintCommands(AppContext& context, QWidget* window)

@@ -62,7 +62,9 @@ void PlotWindow::on_focus() {
 }
 
 void PlotWindow::set_client_size(int width, int height) {
-    resize(twips_size(width, height) + QSize(0, menuBar()->sizeHint().height()));
+    // Of one size, as its drawing is: a window that could be resized would have the window
+    // manager draw a resize handle below the drawing.
+    setFixedSize(twips_size(width, height) + QSize(0, menuBar()->sizeHint().height()));
     centre_on_screen(this);
 }
 
