@@ -374,7 +374,7 @@ TEST(CliStudy, TableNamesTheStudysTimeUnit) {
     EXPECT_TRUE(run.err_text().startsWith(
         "dalcor-cli study: the product has no withdrawal period; liver: "))
         << run.err.toStdString();
-    EXPECT_TRUE(run.err_text().contains("; kidney left: no time up to tmax 50 hours: raise tmax\n"))
+    EXPECT_TRUE(run.err_text().contains("; Kidney left: no time up to tmax 50 hours: raise tmax\n"))
         << run.err.toStdString();
     const QString text = run.out_text();
     EXPECT_TRUE(text.contains("\nliver        0.2    8 x 2  ")) << text.toStdString();
