@@ -260,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"BeyondTheRangeOfDoubles",
                     kThreeGroups + "3,1e999\n",
                     {},
-                    "row 8, column 2: the concentration \"1e999\" lies beyond the range of "
-                    "numbers"},
+                    "row 8, column 2: the concentration \"1e999\", which lies beyond the range "
+                    "of the computer's numbers"},
         RefusalCase{"DecimalCommaInACommaFile",
                     kThreeGroups + "3,\"0,5\"\n",
                     {},

@@ -112,9 +112,11 @@ TEST(StudyCsvTest, RefusesWhatTheSingleTissueImportRefuses) {
         {"concentration no number", "A7,4,abc",
          "row 8, column 3: the concentration \"abc\" is no number"},
         {"beyond the range", "A7,4,1e999",
-         "row 8, column 3: the concentration \"1e999\" lies beyond the range of numbers"},
+         "row 8, column 3: the concentration \"1e999\", which lies beyond the range of the "
+         "computer's numbers"},
         {"below the range", "A7,4,1e-400",
-         "row 8, column 3: the concentration \"1e-400\" lies beyond the range of numbers"},
+         "row 8, column 3: the concentration \"1e-400\", which lies beyond the range of the "
+         "computer's numbers"},
         {"decimal comma", "A7,4,\"0,5\"",
          "row 8, column 3: the concentration \"0,5\" has a decimal comma; a comma-separated file "
          "writes decimals with a point"},

@@ -17,7 +17,8 @@ constexpr std::array kCommands = {
             import_command, PdfNeed::Never},
     Command{"export", "IN.qv OUT.csv", export_command, PdfNeed::Never},
     Command{"analyse",
-            "FILE.qv... --mrl X [--factor F] [--tmax T] [--percentile 95|99] [--json] [--jobs N]",
+            "FILE.qv... --mrl X [--factor F] [--tmax T] [--percentile 95|99] [--json | --jsonl] "
+            "[--jobs N]",
             analyse_command, PdfNeed::Never},
     Command{"listing", "FILE.qv [--factor F] (--pdf OUT.pdf | --text)", listing_command,
             PdfNeed::WithPdfOption},

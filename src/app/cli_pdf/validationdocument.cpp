@@ -2,6 +2,8 @@
 
 #include "cli/referencedigests.h"
 #include "cli/version.h"
+#include "data/signatory.h"
+#include "print/signatureblock.h"
 
 namespace dalcor::cli {
 
@@ -119,16 +121,6 @@ Section cases(const ValidationRecord& record) {
     return section;
 }
 
-Section signatures() {
-    Section section{"Signatures", {}};
-    Block block = table({"", "Name", "Signature", "Date"}, {2, 3, 3, 2});
-    for (const char* role : {"Performed by", "Reviewed by"}) {
-        block.table.rows.push_back({std::string(role) + "\n\n\n", "", "", ""});
-    }
-    section.blocks.push_back(std::move(block));
-    return section;
-}
-
 }  // namespace
 
 assessment::AssessmentDocument build_validation_document(const ValidationRecord& record,
@@ -138,7 +130,8 @@ assessment::AssessmentDocument build_validation_document(const ValidationRecord&
     document.header_left = std::string("dalcor ") + kVersion;
     document.header_centre = "validation record, " + context.made_at;
     document.sections = {title_page(record, context), installation(record), cases(record),
-                         Section{"Summary", {paragraph(validation_summary(record))}}, signatures()};
+                         Section{"Summary", {paragraph(validation_summary(record))}},
+                         assessment::signature_section(this_signatory())};
     return document;
 }
 

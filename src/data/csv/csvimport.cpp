@@ -671,7 +671,7 @@ std::optional<std::string> cell_number_refusal(std::string_view text, bool comma
             return cell +
                    " has a decimal comma; a comma-separated file writes decimals with a point";
         case CellNumberError::OutOfRange:
-            return cell + " lies beyond the range of numbers";
+            return cell + messages::kIsBeyondTheRange;
         case CellNumberError::NotANumber:
             break;
     }
