@@ -12,6 +12,19 @@
 
 namespace dalcor::chart {
 
+QString unit_text(study::TimeUnit unit) {
+    return QString::fromLatin1(study::unit_name(unit));
+}
+
+QString period_text(const std::optional<int>& period, study::TimeUnit unit) {
+    if (!period) {
+        return QStringLiteral("none");
+    }
+    const QString u = unit_text(unit);
+    return *period == 1 ? QStringLiteral("1 %1").arg(u.chopped(1))
+                        : QStringLiteral("%1 %2").arg(*period).arg(u);
+}
+
 namespace {
 
 const std::array<QColor, 6> kOkabeIto = {QColor(0, 114, 178), QColor(213, 94, 0),

@@ -5,7 +5,10 @@
 #include <QRectF>
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <vector>
+
+#include "data/study/study.h"
 
 // What the study's pictures share: the colours of a series from a palette that readers with a
 // colour vision deficiency tell apart (Okabe and Ito's), a mark for each series so that a
@@ -37,6 +40,11 @@ void draw_mark(Canvas& canvas, Mark mark, double x, double y, double size, const
 // break the line.
 void polyline(Canvas& canvas, const std::vector<QPointF>& points, const QColor& colour,
               double dash = 0, double gap = 0, const std::vector<double>& dash_starts = {});
+
+// The time unit's name ("days", "hours"), and a period in whole units ("1 day", "18 days",
+// "none").
+QString unit_text(study::TimeUnit unit);
+QString period_text(const std::optional<int>& period, study::TimeUnit unit);
 
 // The axes' and texts' colour, and the light grey of the grid.
 inline const QColor kInk(0, 0, 0);

@@ -18,6 +18,8 @@ namespace {
 using chart::kFrame;
 using chart::kGrid;
 using chart::kInk;
+using chart::period_text;
+using chart::unit_text;
 
 // Far below the MRL nothing is decided: the axis stops three decades below it.
 constexpr int kLowestDecade = -3;
@@ -25,19 +27,6 @@ constexpr int kHighestDecade = 12;
 constexpr double kMarkSize = 150;
 constexpr double kDash = 110;
 constexpr double kGap = 70;
-
-QString unit_text(study::TimeUnit unit) {
-    return QString::fromLatin1(study::unit_name(unit));
-}
-
-QString period_text(const std::optional<int>& period, study::TimeUnit unit) {
-    if (!period) {
-        return QStringLiteral("none");
-    }
-    const QString u = unit_text(unit);
-    return *period == 1 ? QStringLiteral("1 %1").arg(u.chopped(1))
-                        : QStringLiteral("%1 %2").arg(*period).arg(u);
-}
 
 QString decade_text(int k) {
     if (k >= -4 && k <= 5) {

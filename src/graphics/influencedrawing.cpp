@@ -14,21 +14,10 @@ namespace {
 using chart::kFrame;
 using chart::kGrid;
 using chart::kInk;
+using chart::period_text;
+using chart::unit_text;
 
 constexpr double kMarkSize = 150;
-
-QString unit_text(study::TimeUnit unit) {
-    return QString::fromLatin1(study::unit_name(unit));
-}
-
-QString period_text(const std::optional<int>& period, study::TimeUnit unit) {
-    if (!period) {
-        return QStringLiteral("none");
-    }
-    const QString u = unit_text(unit);
-    return *period == 1 ? QStringLiteral("1 %1").arg(u.chopped(1))
-                        : QStringLiteral("%1 %2").arg(*period).arg(u);
-}
 
 QString rule_text(const std::string& rule) {
     if (rule == "half") {
