@@ -1,8 +1,10 @@
 #include <QHeaderView>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <cmath>
 
 #include "graphics/chartparts.h"
