@@ -180,14 +180,18 @@ class TotalCurve {
         }
     }
 
+    // The free texts; a fitted frame leaves out the empty ones, whose anchor points would stand
+    // among the data.
     void draw_texts() {
         const PlotTexts& texts = in_.texts;
-        plot::put_text(c_, kXTextPosition.x(), kXTextPosition.y(),
-                       QString::fromStdString(texts.x_text));
-        plot::put_text(c_, kYTextPosition.x(), kYTextPosition.y(),
-                       QString::fromStdString(texts.y_text));
-        plot::put_text(c_, kCentreTextPosition.x(), kCentreTextPosition.y(),
-                       QString::fromStdString(texts.centre_text));
+        const auto text = [this](QPointF at, const std::string& written) {
+            if (!fitted() || !written.empty()) {
+                plot::put_text(c_, at.x(), at.y(), QString::fromStdString(written));
+            }
+        };
+        text(kXTextPosition, texts.x_text);
+        text(kYTextPosition, texts.y_text);
+        text(kCentreTextPosition, texts.centre_text);
     }
 
     Canvas& c_;

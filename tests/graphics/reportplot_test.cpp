@@ -208,6 +208,39 @@ TEST(ReportPlot, ValuesBelowTheLimitHaveTheirOwnMarkLegendAndTheLoqALine) {
         has_text(draw_tissue_plot(PlotPicture::TotalCurve, study, analysis.tissues[0]), "LOQ"));
 }
 
+// 10 times of 10 animals on one line, one animal 1000 times its group's others: its
+// standardised residual lies beyond the window's -5 to 5.
+TEST(ReportPlot, AResidualBeyondFiveStandardDeviationsStaysInsideTheFrame) {
+    study::Tissue tissue;
+    tissue.name = "kidney";
+    tissue.mrl = 1;
+    tissue.tmax = 1000;
+    for (int i = 1; i <= 10; ++i) {
+        for (int a = 0; a < 10; ++a) {
+            const double c =
+                100 * std::exp(-0.1 * i) * (1 + 0.01 * a) * (i == 5 && a == 0 ? 1000 : 1);
+            tissue.samples.push_back(
+                {std::to_string(100 * i + a), 5.0 * i, {{c, study::Below::None}}});
+        }
+    }
+    Study study;
+    study.tissues.push_back(tissue);
+    const TissueAnalysis analysis = study::analyse_tissue(study, 0);
+    ASSERT_TRUE(analysis.analysis) << analysis.refusal;
+    const PlotInput input = tissue_report_plot_input(study, analysis);
+    EXPECT_GT(input.scales.dev_range, 5);
+    for (const PlotPicture kind : {PlotPicture::Probability, PlotPicture::Deviation}) {
+        SCOPED_TRACE(plot_picture_name(kind).toStdString());
+        const Canvas canvas = draw_tissue_plot(kind, study, analysis);
+        EXPECT_EQ(circles_of_radius(canvas, kind == PlotPicture::Probability ? 45 : 30), 100u);
+        for (const DrawOp& op : canvas.display_list()) {
+            if (op.kind == DrawOp::Kind::Circle) {
+                EXPECT_TRUE(within(frame_of(kind), op.from)) << op.from.x() << ", " << op.from.y();
+            }
+        }
+    }
+}
+
 TEST(ReportPlot, AnAnalysedDataSetNamesNoUnit) {
     DataSet data;
     ASSERT_TRUE(read_data_file(std::string(DALCOR_EXAMPLES) + "/worked-example.qv", data));
