@@ -23,6 +23,9 @@ constexpr double kDataRadius = 30;
 constexpr double kBelowLimitSize = 90;
 // The fitted frame's band under the time labels, for the time axis's title and the legend.
 constexpr double kTitleRow = 5620;
+// The MRL and the LOQ are named at the left end of their lines, where the depleting data and
+// curves lie high above them.
+constexpr double kLineNameInset = 60;
 // The most decades whose ticks at 2 and 5 are labelled too.
 constexpr int kMostDecadesWithMinorLabels = 5;
 
@@ -104,7 +107,7 @@ class TotalCurve {
         return false;
     }
 
-    // The LOQ as a dashed line across the frame, named at its right end.
+    // The LOQ as a dashed line across the frame, named above it.
     void draw_loq() {
         if (!in_.loq || !(*in_.loq > 0)) {
             return;
@@ -113,7 +116,7 @@ class TotalCurve {
         chart::polyline(c_, {{kLeft, y}, {kLeft + kWidth, y}}, palette_colour(2), 150, 90);
         const QString name = QStringLiteral("LOQ");
         const QSizeF size = chart::text_size(c_, name);
-        plot::put_text(c_, kLeft + kWidth - size.width() - 40, y - size.height() - 30, name);
+        plot::put_text(c_, kLeft + kLineNameInset, y - size.height() - 30, name);
     }
 
     void draw_titles() {
@@ -123,8 +126,8 @@ class TotalCurve {
         if (in_.mrl > 0) {
             const QString name = QStringLiteral("MRL");
             const QSizeF mrl_size = chart::text_size(c_, name);
-            plot::put_text(c_, kLeft + kWidth - mrl_size.width() - 40,
-                           y_of(in_.mrl) - mrl_size.height() - 30, name);
+            plot::put_text(c_, kLeft + kLineNameInset, y_of(in_.mrl) - mrl_size.height() - 30,
+                           name);
         }
         if (any_below_limit()) {
             const double y = kTitleRow + chart::text_size(c_, in_.time_title).height() / 2;
