@@ -1,6 +1,9 @@
 #include "graphics/deviationdrawing.h"
 
+#include <cmath>
+
 #include "graphics/canvas.h"
+#include "graphics/chartparts.h"
 #include "graphics/colours.h"
 #include "graphics/plotprimitives.h"
 
@@ -13,7 +16,26 @@ constexpr double kHeight = 1.5 * 3200;
 constexpr double kLeft = 1000;
 constexpr double kTop = 300;
 constexpr double kBottom = kTop + kHeight;
-constexpr double kPerDeviation = kHeight / 10;
+// A fitted frame's band under the time labels, for the time axis's title and the legend.
+constexpr double kTitleRow = 5620;
+constexpr double kBelowLimitSize = 90;
+
+bool fitted(const PlotInput& input) {
+    return input.frame == PlotFrameChoice::FittedToData;
+}
+
+// Twips per unit of standardised residual: the frame spans -dev_range to dev_range.
+double per_deviation(const PlotInput& input) {
+    return kHeight / (2 * input.scales.dev_range);
+}
+
+bool below_limit(const PlotInput& input, int g, int a) {
+    if (!fitted(input) || g < 1 || g > static_cast<int>(input.groups.size())) {
+        return false;
+    }
+    const std::vector<bool>& below = input.groups[g - 1].below_limit;
+    return a >= 1 && a <= static_cast<int>(below.size()) && below[a - 1];
+}
 
 // Where the residual of animal a of group g (from 1) lies; false when the run has none.
 bool residual_point(const PlotInput& input, int g, int a, double& x, double& y) {
@@ -26,7 +48,7 @@ bool residual_point(const PlotInput& input, int g, int a, double& x, double& y) 
         return false;
     }
     x = kLeft + kWidth / input.scales.dev_xmax * group.time;
-    y = kTop + kHeight / 2 - kPerDeviation * group.std_resid[a - 1];
+    y = kTop + kHeight / 2 - per_deviation(input) * group.std_resid[a - 1];
     return true;
 }
 
@@ -40,11 +62,26 @@ void draw_deviation_plot(Canvas& s, const PlotInput& input, const DeviationOptio
     plot::axes(s, kLeft, kTop, kBottom, kWidth);
 
     s.set_dotted(true);
-    for (int k = 0; k <= 10; ++k) {
-        const double y = kTop + k * kHeight / 10;
-        s.point(kLeft - kWidth / 50, y);
-        s.line_to(kLeft + kWidth, y);
-        plot::put_number(s, kLeft - kWidth / 20, y, 5 - k);
+    if (!fitted(input)) {
+        for (int k = 0; k <= 10; ++k) {
+            const double y = kTop + k * kHeight / 10;
+            s.point(kLeft - kWidth / 50, y);
+            s.line_to(kLeft + kWidth, y);
+            plot::put_number(s, kLeft - kWidth / 20, y, 5 - k);
+        }
+    } else {
+        // A line at every unit, or every few units where the residuals reach further.
+        const int range = input.scales.dev_range;
+        const int step = range <= 5 ? 1 : static_cast<int>(std::ceil(range / 5.0));
+        for (int v = range; v >= -range; --v) {
+            if (v % step != 0) {
+                continue;
+            }
+            const double y = kTop + (range - v) * per_deviation(input);
+            s.point(kLeft - kWidth / 50, y);
+            s.line_to(kLeft + kWidth, y);
+            plot::put_number(s, kLeft - kWidth / 20, y, v);
+        }
     }
     s.set_dotted(false);
 
@@ -54,7 +91,13 @@ void draw_deviation_plot(Canvas& s, const PlotInput& input, const DeviationOptio
     for (int g = 1; g <= static_cast<int>(input.groups.size()); ++g) {
         for (int a = 1; a <= static_cast<int>(input.groups[g - 1].std_resid.size()); ++a) {
             double x = 0, y = 0;
-            if (residual_point(input, g, a, x, y)) {
+            if (!residual_point(input, g, a, x, y)) {
+                continue;
+            }
+            if (below_limit(input, g, a)) {
+                chart::draw_mark(s, chart::Mark::TriangleDown, x, y, kBelowLimitSize,
+                                 palette_colour(4));
+            } else {
                 plot::data_mark(s, x, y, 30);
             }
         }
@@ -71,8 +114,26 @@ void draw_deviation_plot(Canvas& s, const PlotInput& input, const DeviationOptio
         }
     }
 
-    plot::put_text(s, 7600, 4700, QStringLiteral("time"));
-    plot::put_text(s, 1100, 400, QStringLiteral("x standard-deviation"));
+    if (!fitted(input)) {
+        plot::put_text(s, 7600, 4700, QStringLiteral("time"));
+        plot::put_text(s, 1100, 400, QStringLiteral("x standard-deviation"));
+        return;
+    }
+    plot::put_text(s, 100, 0, QStringLiteral("standardised residual (x standard-deviation)"));
+    const QSizeF size = chart::text_size(s, input.time_title);
+    plot::put_text(s, kLeft + kWidth - size.width(), kTitleRow, input.time_title);
+    bool any_below = false;
+    for (int g = 1; g <= static_cast<int>(input.groups.size()); ++g) {
+        for (int a = 1; a <= static_cast<int>(input.groups[g - 1].std_resid.size()); ++a) {
+            any_below = any_below || below_limit(input, g, a);
+        }
+    }
+    if (any_below && input.analysed && input.residuals_defined) {
+        chart::draw_mark(s, chart::Mark::TriangleDown, kLeft, kTitleRow + size.height() / 2,
+                         kBelowLimitSize, palette_colour(4));
+        plot::put_text(s, kLeft + kBelowLimitSize, kTitleRow,
+                       QStringLiteral("below a limit (drawn at the value its rule gives)"));
+    }
 }
 
 void draw_deviation_plot(Canvas& canvas, const AppState& state, const DeviationOptions& options) {

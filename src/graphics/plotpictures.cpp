@@ -31,9 +31,13 @@ std::optional<PlotPicture> plot_picture_named(const QString& name) {
 
 Canvas draw_plot_picture(PlotPicture kind, const PlotInput& input,
                          const BeyondScaleReport& beyond_scale, const DeviationOptions& deviation) {
-    const QSizeF size = kind == PlotPicture::TotalCurve    ? kTotalCurveSize
-                        : kind == PlotPicture::Probability ? kProbabilityPlotSize
-                                                           : kDeviationPlotSize;
+    QSizeF size = kind == PlotPicture::TotalCurve    ? kTotalCurveSize
+                  : kind == PlotPicture::Probability ? kProbabilityPlotSize
+                                                     : kDeviationPlotSize;
+    // A frame fitted to the data has a band below for the time axis's title and the legend.
+    if (input.frame == PlotFrameChoice::FittedToData && kind != PlotPicture::Probability) {
+        size.rheight() += kFittedTitleBand;
+    }
     Canvas canvas(size, kReferenceDpi);
     canvas.set_background(Qt::white);
     canvas.set_foreground(Qt::black);

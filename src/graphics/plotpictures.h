@@ -20,6 +20,9 @@ enum class PlotPicture { TotalCurve, Probability, Deviation };
 QString plot_picture_name(PlotPicture kind);
 std::optional<PlotPicture> plot_picture_named(const QString& name);
 
+// How much taller a picture on axes fitted to the data is than its window, in twips.
+inline constexpr double kFittedTitleBand = 450;
+
 // `deviation` adds to the deviation plot what the window does not show.
 Canvas draw_plot_picture(PlotPicture kind, const PlotInput& input,
                          const BeyondScaleReport& beyond_scale = {},

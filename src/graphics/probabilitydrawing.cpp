@@ -1,6 +1,7 @@
 #include "graphics/probabilitydrawing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "graphics/canvas.h"
 #include "graphics/colours.h"
@@ -16,11 +17,16 @@ constexpr double kHeight = 1.5 * 3200;
 constexpr double kLeft = 1000;
 constexpr double kTop = 30;
 constexpr double kBottom = kTop + kHeight;
-constexpr double kResidualUnit = kWidth / 10;
 constexpr double kScaleUnit = kHeight / 20;
 
-double x_of(double residual) {
-    return kLeft + kWidth / 2 + kResidualUnit * residual;
+// The residual axis spans -range to range: 5 on the window's axes, further on axes fitted to
+// residuals that reach beyond.
+int residual_range(const PlotInput& input) {
+    return input.frame == PlotFrameChoice::FittedToData ? input.scales.dev_range : 5;
+}
+
+double x_of(double residual, int range) {
+    return kLeft + kWidth / 2 + kWidth / (2 * range) * residual;
 }
 
 double y_of(double position) {
@@ -70,20 +76,32 @@ void draw_probability_plot(Canvas& s, const PlotInput& input,
         s.line(kLeft - kWidth / 50, y, kLeft + kWidth, y);
         plot::put_number(s, kLeft - grid.label_offset, y, grid.percent);
     }
-    for (int k = 0; k <= 10; ++k) {
-        const double x = kLeft + k * kWidth / 10;
-        plot::put_number(s, kLeft - kWidth / 45 + k * kWidth / 10, kBottom + 180, k - 5);
-        s.line(x, kBottom, x, y_of(14.34), blue);
+    const int range = residual_range(input);
+    if (range == 5) {
+        for (int k = 0; k <= 10; ++k) {
+            const double x = kLeft + k * kWidth / 10;
+            plot::put_number(s, kLeft - kWidth / 45 + k * kWidth / 10, kBottom + 180, k - 5);
+            s.line(x, kBottom, x, y_of(14.34), blue);
+        }
+    } else {
+        const int step = static_cast<int>(std::ceil(range / 5.0));
+        for (int v = -range; v <= range; ++v) {
+            if (v % step == 0) {
+                const double x = x_of(v, range);
+                plot::put_number(s, x - kWidth / 45, kBottom + 180, v);
+                s.line(x, kBottom, x, y_of(14.34), blue);
+            }
+        }
     }
     s.set_dotted(false);
 
     // The line normally distributed residuals follow: through 0 at 50 percent.
-    s.line(x_of(-2.96), y_of(1.30), x_of(2.96), y_of(14.34), blue);
+    s.line(x_of(-2.96, range), y_of(1.30), x_of(2.96, range), y_of(14.34), blue);
 
     if (input.analysed && input.residuals_defined) {
         const std::size_t n = std::min(input.sorted_resid.size(), input.plot_pos.size());
         for (std::size_t i = 0; i < n; ++i) {
-            const double x = x_of(input.sorted_resid[i]);
+            const double x = x_of(input.sorted_resid[i], range);
             std::optional<double> position = probability_scale_position(input.plot_pos[i]);
             if (!position) {
                 if (beyond_scale) {

@@ -23,19 +23,6 @@ EngineSettings engine_settings(const study::Study& study, const study::Tissue& t
     return settings;
 }
 
-// The least of 1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 8 times a power of ten that is at least t, so
-// that the tenths under the time axis read plainly (12, 24, 36, ...).
-double round_time_above(double t) {
-    const int exponent = static_cast<int>(std::floor(std::log10(t))) - 1;
-    const double unit = exponent >= 0 ? std::pow(10.0, exponent) : 1 / std::pow(10.0, -exponent);
-    for (const int m : {10, 12, 15, 20, 25, 30, 40, 50, 60, 80, 100}) {
-        if (m * unit >= t) {
-            return m * unit;
-        }
-    }
-    return 100 * unit;
-}
-
 // The smallest whole top decade, at least 1, whose power of ten reaches c.
 int decade_above(double c) {
     int top = static_cast<int>(std::ceil(std::log10(c)));
@@ -95,49 +82,32 @@ PlotInput tissue_plot_input(const study::Study& study, const study::TissueAnalys
     return input;
 }
 
-Canvas draw_tissue_plot(PlotPicture kind, const study::Study& study,
-                        const study::TissueAnalysis& analysis) {
-    const Canvas drawn = draw_plot_picture(kind, tissue_plot_input(study, analysis));
-    if (kind != PlotPicture::Deviation) {
-        return drawn;
-    }
-    // The deviation plot's time axis is named with the study's unit in the drawing itself.
-    return with_text_replaced(drawn, QStringLiteral("time"), plot_time_axis_label(study.time_unit));
-}
-
-Canvas with_text_replaced(const Canvas& drawn, const QString& text, const QString& by) {
-    Canvas canvas(drawn.size(), drawn.dpi());
-    canvas.set_background(drawn.background());
-    canvas.set_text_font(drawn.text_font());
-    if (drawn.has_user_scale()) {
-        const QRectF units = drawn.units_rect();
-        canvas.set_user_scale(units.left(), units.top(), units.width(), units.height());
-    }
-    for (const DrawOp& op : drawn.display_list()) {
-        switch (op.kind) {
-            case DrawOp::Kind::Point:
-                if (op.text_anchor) {
-                    canvas.text_anchor(op.from.x(), op.from.y(), op.colour);
-                } else {
-                    canvas.point(op.from.x(), op.from.y(), op.colour);
-                }
-                break;
-            case DrawOp::Kind::Line:
-                canvas.set_dotted(op.dotted);
-                canvas.line(op.from.x(), op.from.y(), op.to.x(), op.to.y(), op.colour);
-                break;
-            case DrawOp::Kind::Circle:
-                canvas.circle(op.from.x(), op.from.y(), op.radius, op.colour);
-                break;
-            case DrawOp::Kind::Text:
-                canvas.set_foreground(op.colour);
-                canvas.print_text(op.text == text ? by : op.text);
-                break;
+PlotInput tissue_report_plot_input(const study::Study& study,
+                                   const study::TissueAnalysis& analysis) {
+    const study::Tissue& tissue = study.tissues.at(analysis.index);
+    PlotInput input = tissue_plot_input(study, analysis);
+    // The groups of the input are the prepared tissue's, animal for animal.
+    const std::vector<study::PreparedGroup>& prepared = analysis.prepared.groups;
+    for (std::size_t g = 0; g < input.groups.size() && g < prepared.size(); ++g) {
+        PlotGroup& group = input.groups[g];
+        const std::vector<study::PreparedAnimal>& animals = prepared[g].animals;
+        if (animals.size() != group.corr_conc.size()) {
+            continue;
+        }
+        for (const study::PreparedAnimal& animal : animals) {
+            group.animal_ids.push_back(QString::fromStdString(animal.animal));
+            group.below_limit.push_back(animal.censored);
         }
     }
-    canvas.set_dotted(drawn.dotted());
-    canvas.set_foreground(drawn.foreground());
-    return canvas;
+    if (tissue.loq && *tissue.loq > 0) {
+        input.loq = *tissue.loq * tissue.factor;
+    }
+    return fitted_to_data(std::move(input), QString::fromStdString(tissue.unit));
+}
+
+Canvas draw_tissue_plot(PlotPicture kind, const study::Study& study,
+                        const study::TissueAnalysis& analysis, const DeviationOptions& deviation) {
+    return draw_plot_picture(kind, tissue_report_plot_input(study, analysis), {}, deviation);
 }
 
 }  // namespace dalcor

@@ -26,12 +26,15 @@ PlotScales tissue_plot_scales(const study::Study& study, const study::TissueAnal
 // engine refused.
 PlotInput tissue_plot_input(const study::Study& study, const study::TissueAnalysis& analysis);
 
-// The deviation plot's axis text "time" names the study's unit ("time (days)"), as the other
-// axes of a study do.
-Canvas draw_tissue_plot(PlotPicture kind, const study::Study& study,
-                        const study::TissueAnalysis& analysis);
+// The same on axes fitted to the data (fitted_to_data), as the study window, the study report
+// and the exported pictures draw them: the axes titled with the tissue's unit and the study's,
+// every animal named by its identifier, values below a limit marked, the LOQ drawn.
+PlotInput tissue_report_plot_input(const study::Study& study,
+                                   const study::TissueAnalysis& analysis);
 
-// The drawing with every text `text` written as `by`, everything else as it was drawn.
-Canvas with_text_replaced(const Canvas& drawn, const QString& text, const QString& by);
+// The plot on axes fitted to the data; `deviation` points out animals on the deviation plot.
+Canvas draw_tissue_plot(PlotPicture kind, const study::Study& study,
+                        const study::TissueAnalysis& analysis,
+                        const DeviationOptions& deviation = {});
 
 }  // namespace dalcor

@@ -5,6 +5,7 @@
 #include "analysis/tolerancecurve.h"
 #include "data/numbertext.h"
 #include "graphics/canvas.h"
+#include "graphics/chartparts.h"
 #include "graphics/colours.h"
 #include "graphics/plotprimitives.h"
 
@@ -17,8 +18,16 @@ constexpr double kWidth = 1.5 * 5000;
 constexpr double kHeight = 1.5 * 3200;
 constexpr double kLeft = 1000;
 constexpr double kTop = 300;
-constexpr int kDecades = 5;
 constexpr double kDataRadius = 30;
+// A value below a limit, in a frame fitted to the data: a triangle pointing down.
+constexpr double kBelowLimitSize = 90;
+// The fitted frame's band under the time labels, for the time axis's title and the legend.
+constexpr double kTitleRow = 5620;
+// The MRL and the LOQ are named at the left end of their lines, where the depleting data and
+// curves lie high above them.
+constexpr double kLineNameInset = 60;
+// The most decades whose ticks at 2 and 5 are labelled too.
+constexpr int kMostDecadesWithMinorLabels = 5;
 
 // Guards the curve loops against a step that cannot advance t; a normal curve has 401 points.
 constexpr int kMaxCurvePoints = 1000;
@@ -42,22 +51,23 @@ class TotalCurve {
 
     void draw() {
         const PlotScales& scales = in_.scales;
+        const int decades = scales.decades;
         frame_.width = kWidth;
         frame_.height = kHeight;
         frame_.left = kLeft;
         frame_.top = kTop;
         frame_.x_min = 0;
         frame_.x_per_unit = kWidth / scales.tmax;
-        frame_.y_per_decade = kHeight / kDecades;
-        // The axis always spans five decades ending at 10^log_cmax, so labels, data, curves and
-        // the MRL line share one placement whatever log_cmax is.
+        frame_.y_per_decade = kHeight / decades;
+        // The axis spans its decades ending at 10^log_cmax (five in the window's frame), so
+        // labels, data, curves and the MRL line share one placement whatever log_cmax is.
         axes_ = {kLeft,
                  kTop,
                  kWidth,
                  kHeight,
                  frame_.x_per_unit,
                  frame_.y_per_decade,
-                 static_cast<double>(scales.log_cmax) - kDecades};
+                 static_cast<double>(scales.log_cmax) - decades};
 
         plot::axes(c_, kLeft, kTop, axes_.bottom(), kWidth, palette_colour(1));
         if (in_.mrl > 0) {
@@ -65,27 +75,84 @@ class TotalCurve {
         }
         draw_decades();
         plot::time_labels(c_, kLeft, axes_.bottom(), kWidth, scales.tmax);
+        if (fitted()) {
+            draw_loq();
+        }
         if (in_.analysed) {
             draw_curves();
             draw_data();
         }
         draw_texts();
+        if (fitted()) {
+            draw_titles();
+        }
     }
 
   private:
     double y_of(double c) const { return axes_.y_of_log(log10_of(c)); }
+    bool fitted() const { return in_.frame == PlotFrameChoice::FittedToData; }
+
+    bool below_limit(const PlotGroup& group, std::size_t a) const {
+        return fitted() && a < group.below_limit.size() && group.below_limit[a];
+    }
+
+    bool any_below_limit() const {
+        for (const PlotGroup& group : in_.groups) {
+            for (std::size_t a = 0; a < group.corr_conc.size(); ++a) {
+                if (below_limit(group, a) && group.corr_conc[a] > 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The LOQ as a dashed line across the frame, named above it.
+    void draw_loq() {
+        if (!in_.loq || !(*in_.loq > 0)) {
+            return;
+        }
+        const double y = y_of(*in_.loq);
+        chart::polyline(c_, {{kLeft, y}, {kLeft + kWidth, y}}, palette_colour(2), 150, 90);
+        const QString name = QStringLiteral("LOQ");
+        const QSizeF size = chart::text_size(c_, name);
+        plot::put_text(c_, kLeft + kLineNameInset, y - size.height() - 30, name);
+    }
+
+    void draw_titles() {
+        plot::put_text(c_, 100, 0, in_.concentration_title);
+        const QSizeF size = chart::text_size(c_, in_.time_title);
+        plot::put_text(c_, kLeft + kWidth - size.width(), kTitleRow, in_.time_title);
+        if (in_.mrl > 0) {
+            const QString name = QStringLiteral("MRL");
+            const QSizeF mrl_size = chart::text_size(c_, name);
+            plot::put_text(c_, kLeft + kLineNameInset, y_of(in_.mrl) - mrl_size.height() - 30,
+                           name);
+        }
+        if (any_below_limit()) {
+            const double y = kTitleRow + chart::text_size(c_, in_.time_title).height() / 2;
+            chart::draw_mark(c_, chart::Mark::TriangleDown, kLeft, y, kBelowLimitSize,
+                             palette_colour(4));
+            plot::put_text(c_, kLeft + kBelowLimitSize, kTitleRow,
+                           QStringLiteral("below a limit (drawn at the value its rule gives)"));
+        }
+    }
 
     void draw_decades() {
         const double bottom = axes_.bottom_decade;
+        const int decades = in_.scales.decades;
         plot::DecadeStyle style;
-        style.first = 1;
+        // A fitted frame labels its bottom decade too: the labels span the data.
+        style.first = fitted() ? 0 : 1;
         style.label_offset = 900;
         style.label = [bottom](int k) { return number_label(std::pow(10.0, k + bottom)); };
-        style.minor_label = [bottom](int k, double f) {
-            return number_label(f * std::pow(10.0, k + bottom));
-        };
+        if (!fitted() || decades <= kMostDecadesWithMinorLabels) {
+            style.minor_label = [bottom](int k, double f) {
+                return number_label(f * std::pow(10.0, k + bottom));
+            };
+        }
         style.minor_height = [](int k, double f) { return k + log10_of(f); };
-        plot::decades(c_, axes_, kDecades, style);
+        plot::decades(c_, axes_, decades, style);
     }
 
     void draw_curves() {
@@ -101,22 +168,33 @@ class TotalCurve {
 
     void draw_data() {
         for (const PlotGroup& group : in_.groups) {
-            for (const double c : group.corr_conc) {
-                if (c > 0) {
+            for (std::size_t a = 0; a < group.corr_conc.size(); ++a) {
+                const double c = group.corr_conc[a];
+                if (!(c > 0)) {
+                    continue;
+                }
+                if (below_limit(group, a)) {
+                    chart::draw_mark(c_, chart::Mark::TriangleDown, axes_.x_of(group.time), y_of(c),
+                                     kBelowLimitSize, palette_colour(4));
+                } else {
                     plot::data_mark(c_, axes_.x_of(group.time), y_of(c), kDataRadius);
                 }
             }
         }
     }
 
+    // The free texts; a fitted frame leaves out the empty ones, whose anchor points would stand
+    // among the data.
     void draw_texts() {
         const PlotTexts& texts = in_.texts;
-        plot::put_text(c_, kXTextPosition.x(), kXTextPosition.y(),
-                       QString::fromStdString(texts.x_text));
-        plot::put_text(c_, kYTextPosition.x(), kYTextPosition.y(),
-                       QString::fromStdString(texts.y_text));
-        plot::put_text(c_, kCentreTextPosition.x(), kCentreTextPosition.y(),
-                       QString::fromStdString(texts.centre_text));
+        const auto text = [this](QPointF at, const std::string& written) {
+            if (!fitted() || !written.empty()) {
+                plot::put_text(c_, at.x(), at.y(), QString::fromStdString(written));
+            }
+        };
+        text(kXTextPosition, texts.x_text);
+        text(kYTextPosition, texts.y_text);
+        text(kCentreTextPosition, texts.centre_text);
     }
 
     Canvas& c_;

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -286,6 +287,56 @@ TEST(CliPlotStudy, TheStudyReportShowsTheDecisionAndInfluencePictures) {
     ASSERT_EQ(made.size(), 1);
     const Ink ink = ink_of(QImage(dir.filePath(made[0])));
     EXPECT_GT(ink.coloured, 0.001);
+}
+
+// An injection site from about 10^5 ug/kg whose animal "118" stands out, and a muscle in mg/kg
+// with three animals below the LOQ, in hours to 336: the report's plot pages show all of it.
+TEST(CliPlotStudy, TheStudyReportsPlotsShowEveryPointUnitsMarksAndIdentifiers) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    const ToolRun run =
+        run_cli({"study-report", QStringLiteral(DALCOR_FIXTURES "/study/report-plots.dalcor"),
+                 "--pdf", pdf});
+    ASSERT_EQ(run.status, 0) << run.err_text().toStdString();
+    const QStringList pages = dalcor::test::pdf_text(pdf).split('\f');
+    const auto plot_pages = [&pages](const QString& tissue) {
+        QString text;
+        for (int p = 0; p < pages.size(); ++p) {
+            if (pages[p].contains(tissue + ": Plots")) {
+                text = pages[p] + (p + 1 < pages.size() ? pages[p + 1] : QString());
+            }
+        }
+        return text;
+    };
+    const QString site = plot_pages("injection site");
+    const QString muscle = plot_pages("muscle");
+    ASSERT_FALSE(site.isEmpty());
+    ASSERT_FALSE(muscle.isEmpty());
+    // The decades reach the highest value and the lowest; the time axis passes 336 hours.
+    for (const char* label : {"1000000", "100000", "10", "350", "time (hours)"}) {
+        EXPECT_TRUE(site.contains(label)) << label << "\n" << site.toStdString();
+    }
+    EXPECT_TRUE(site.contains(QString::fromUtf8("concentration (µg/kg)")));
+    EXPECT_TRUE(site.contains(QRegularExpression("\\b118\\b")));
+    EXPECT_FALSE(site.contains("g6a3"));
+    for (const char* text : {"concentration (mg/kg)", ".001", "LOQ", "MRL", "below a limit"}) {
+        EXPECT_TRUE(muscle.contains(text)) << text << "\n" << muscle.toStdString();
+    }
+}
+
+// A ".qv" data set names no unit: its exported plot's axes are "concentration" and "time".
+TEST(CliPlotStudy, ADataSetsPlotTitlesItsAxesWithoutUnits) {
+    QTemporaryDir dir;
+    const QString svg_path = dir.filePath("total.svg");
+    const ToolRun run = run_cli({"plot", QStringLiteral(DALCOR_EXAMPLES "/worked-example.qv"),
+                                 "--mrl", "0.5", "--kind", "total", "--out", svg_path});
+    ASSERT_EQ(run.status, 0) << run.err_text().toStdString();
+    QStringList texts;
+    for (const SvgText& t : read_svg(svg_path).texts) {
+        texts << t.text;
+    }
+    EXPECT_TRUE(texts.contains("concentration")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("time")) << texts.join('|').toStdString();
 }
 
 }  // namespace

@@ -102,18 +102,20 @@ TEST(TissuePlot, EveryAnimalOfTwentyTimesAHundredLiesInsideTheFrame) {
             ++per_column[mark.x()];
         }
         if (kind != PlotPicture::Probability) {
-            // The time axis ends at 120 hours: 62.5 twips an hour.
+            // 100 animals at each of 20 times, evenly apart from the time axis's origin.
             ASSERT_EQ(per_column.size(), 20u);
-            for (int i = 1; i <= 20; ++i) {
-                EXPECT_EQ(per_column[1000 + 62.5 * 6 * i], 100) << "at " << 6 * i << " hours";
+            const double per_step = per_column.begin()->first - 1000;
+            int i = 1;
+            for (const auto& [x, count] : per_column) {
+                EXPECT_NEAR(x, 1000 + per_step * i, 1e-6) << "at " << 6 * i << " hours";
+                EXPECT_EQ(count, 100) << "at " << 6 * i << " hours";
+                ++i;
             }
         }
     }
 }
 
-// The same, but for the deviation plot's time axis, which a study names with its unit.
-void expect_same_display_list(const Canvas& obtained, const Canvas& expected,
-                              bool unit_named = false) {
+void expect_same_display_list(const Canvas& obtained, const Canvas& expected) {
     EXPECT_EQ(obtained.units_rect(), expected.units_rect());
     const auto& a = obtained.display_list();
     const auto& b = expected.display_list();
@@ -126,7 +128,7 @@ void expect_same_display_list(const Canvas& obtained, const Canvas& expected,
         EXPECT_EQ(a[i].radius, b[i].radius);
         EXPECT_EQ(a[i].colour, b[i].colour);
         EXPECT_EQ(a[i].dotted, b[i].dotted);
-        EXPECT_EQ(a[i].text, unit_named && b[i].text == "time" ? "time (days)" : b[i].text);
+        EXPECT_EQ(a[i].text, b[i].text);
         EXPECT_EQ(a[i].text_anchor, b[i].text_anchor);
     }
 }
@@ -152,8 +154,9 @@ Tissue rising_tissue() {
     return tissue;
 }
 
-// The engine's per-animal vectors drawn as the records' cells are: unequal groups (five-groups
-// has 5, 4, 5, 6 and 5 animals) and values above the axis show any shift between the two.
+// The engine's per-animal vectors drawn as the records' cells are, on the window's axes:
+// unequal groups (five-groups has 5, 4, 5, 6 and 5 animals) and values above the axis show any
+// shift between the two.
 TEST(TissuePlot, ATissueThatFitsTheWindowDrawsWhatItsRecordsDraw) {
     const struct {
         const char* name;
@@ -169,9 +172,8 @@ TEST(TissuePlot, ATissueThatFitsTheWindowDrawsWhatItsRecordsDraw) {
         EXPECT_EQ(tissue.analysis.has_value(), std::string(c.name) != "rising");
         for (const PlotPicture kind : kPlots) {
             SCOPED_TRACE(plot_picture_name(kind).toStdString());
-            expect_same_display_list(draw_tissue_plot(kind, study, tissue),
-                                     draw_plot_picture(kind, tissue.state),
-                                     kind == PlotPicture::Deviation);
+            expect_same_display_list(draw_plot_picture(kind, tissue_plot_input(study, tissue)),
+                                     draw_plot_picture(kind, tissue.state));
         }
     }
 }

@@ -141,7 +141,7 @@ TEST_F(StudyPicturesTest, PlotWindowsPrintSaveCloseOnEscapeAndNameTheirTimeAxisO
     const struct {
         const char* entry;
         bool axis_below;
-    } plots[] = {{sn::kTotalCurve, true}, {sn::kProbability, false}, {sn::kDeviation, false}};
+    } plots[] = {{sn::kTotalCurve, false}, {sn::kProbability, false}, {sn::kDeviation, false}};
     for (const auto& p : plots) {
         SCOPED_TRACE(p.entry);
         trigger(window, p.entry);
@@ -154,7 +154,8 @@ TEST_F(StudyPicturesTest, PlotWindowsPrintSaveCloseOnEscapeAndNameTheirTimeAxisO
         EXPECT_EQ(plot->findChild<QLabel*>(sn::kStudyPlotAxis) != nullptr, p.axis_below);
         const QStringList texts = texts_of(plot->surface()->canvas());
         EXPECT_FALSE(texts.contains("time"));
-        EXPECT_EQ(texts.count("time (days)"), p.entry == sn::kDeviation ? 1 : 0);
+        // The total curve and the deviation plot title their time axes in the drawing.
+        EXPECT_EQ(texts.count("time (days)"), p.entry == sn::kProbability ? 0 : 1);
         // Saved as the window shows it.
         const QString file = folder.filePath(QStringLiteral("%1.svg").arg(p.entry));
         prompts.choose(file);

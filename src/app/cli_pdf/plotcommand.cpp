@@ -163,7 +163,9 @@ int plot_command(const CommandLine& line) {
         return kExitRunStopped;
     }
     bool beyond_scale = false;
-    const Canvas canvas = draw_plot_picture(*kind, state, [&beyond_scale] { beyond_scale = true; });
+    // On axes fitted to the data: a ".qv" file names no concentration unit.
+    const Canvas canvas = draw_plot_picture(*kind, fitted_to_data(plot_input(state), QString()),
+                                            [&beyond_scale] { beyond_scale = true; });
     if (beyond_scale) {
         complain(kPrefix, "a plotting position lies above the probability scale; drawn at its top");
     }

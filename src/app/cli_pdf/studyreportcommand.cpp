@@ -19,6 +19,7 @@
 #include "data/study/studyfile.h"
 #include "graphics/decisiondrawing.h"
 #include "graphics/influencedrawing.h"
+#include "graphics/tissueplot.h"
 #include "pdfcommands.h"
 #include "print/assessment/assessmentdocument.h"
 #include "print/qt/assessmentpdf.h"
@@ -41,6 +42,26 @@ constexpr std::string_view kError = "dalcor-cli study-report: ";
 
 // A little lower than the exported picture, so that it shares the first page with the table.
 constexpr QSizeF kReportDecisionSize{10800, 4000};
+
+PlotPicture report_picture(assessment::PlotKind kind) {
+    switch (kind) {
+        case assessment::PlotKind::TotalCurve:
+            return PlotPicture::TotalCurve;
+        case assessment::PlotKind::Probability:
+            return PlotPicture::Probability;
+        case assessment::PlotKind::Deviation:
+            return PlotPicture::Deviation;
+    }
+    return PlotPicture::TotalCurve;
+}
+
+DeviationOptions deviation_marks(const assessment::Block& block) {
+    DeviationOptions options;
+    for (const assessment::PlotMark& mark : block.marks) {
+        options.marked.push_back({mark.group, mark.animal, QString::fromStdString(mark.name)});
+    }
+    return options;
+}
 
 }  // namespace
 
@@ -91,6 +112,20 @@ int study_report_command(const CommandLine& line) {
         } else if (analysis.tissues.at(*place.tissue).computed()) {
             block.picture = std::make_shared<Canvas>(influence_picture(
                 study::influence_figures(s, *place.tissue, sensitivities.at(*place.tissue))));
+        }
+    }
+    // Each tissue's plots on axes fitted to its data, its animals named by their identifiers.
+    for (std::size_t i = 0; i < report.document.sections.size(); ++i) {
+        for (const study::TissueAnalysis& tissue : analysis.tissues) {
+            if (report.section_states.at(i) != &tissue.state) {
+                continue;
+            }
+            for (assessment::Block& block : report.document.sections[i].blocks) {
+                if (block.kind == assessment::Block::Kind::Plot) {
+                    block.picture = std::make_shared<Canvas>(draw_tissue_plot(
+                        report_picture(block.plot), s, tissue, deviation_marks(block)));
+                }
+            }
         }
     }
     const PrintOutcome outcome = write_assessment_pdf(

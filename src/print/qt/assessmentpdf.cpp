@@ -316,10 +316,17 @@ DeviationOptions deviation_options(const Block& block) {
 void lay_canvas(PageFlow& flow, const Fonts& fonts, const Block& block,
                 std::shared_ptr<const Canvas> canvas);
 
+// A plot the caller drew itself (a study's tissue) is laid as it is; else the run's plot on
+// axes fitted to its data.
 void lay_plot(PageFlow& flow, const Fonts& fonts, const Block& block, const AppState& state) {
+    if (block.picture) {
+        lay_canvas(flow, fonts, block, block.picture);
+        return;
+    }
     lay_canvas(flow, fonts, block,
-               std::make_shared<Canvas>(
-                   draw_plot_picture(picture_of(block.plot), state, {}, deviation_options(block))));
+               std::make_shared<Canvas>(draw_plot_picture(
+                   picture_of(block.plot), fitted_to_data(plot_input(state), QString()), {},
+                   deviation_options(block))));
 }
 
 void lay_canvas(PageFlow& flow, const Fonts& fonts, const Block& block,

@@ -34,6 +34,15 @@ bool replaced_by_study(const Section& section) {
 // in the laboratory's digits, a mean of several assays with one decimal more.
 void name_animals(Section& data, const PreparedTissue& prepared) {
     for (Block& block : data.blocks) {
+        // The animals a plot points out, named as the tables name them.
+        for (assessment::PlotMark& mark : block.marks) {
+            if (mark.group >= 1 && static_cast<std::size_t>(mark.group) <= prepared.groups.size() &&
+                mark.animal >= 1 &&
+                static_cast<std::size_t>(mark.animal) <=
+                    prepared.groups[mark.group - 1].animals.size()) {
+                mark.name = prepared.groups[mark.group - 1].animals[mark.animal - 1].animal;
+            }
+        }
         Table& t = block.table;
         if (block.kind != Block::Kind::Table || t.header.size() < 3 || t.header[0] != "group" ||
             t.header[2] != "animal") {

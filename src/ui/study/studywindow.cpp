@@ -496,8 +496,8 @@ void StudyWindow::refresh_curve() {
         return;
     }
     curve_->set_picture(draw_tissue_plot(PlotPicture::TotalCurve, study, tissue));
-    curve_axis_->setText(QStringLiteral("%1: %2").arg(text_of(study.tissues.at(current.row()).name),
-                                                      plot_time_axis_label(study.time_unit)));
+    // The drawing titles its axes itself.
+    curve_axis_->setText(text_of(study.tissues.at(current.row()).name));
 }
 
 void StudyWindow::refresh_rules() {
@@ -806,12 +806,9 @@ void StudyWindow::show_plot(PlotPicture kind) {
     const QString title =
         QStringLiteral("%1: %2 (%3)").arg(name, plot_picture_name(kind), model_->unit());
     const study::Study& study = model_->study();
-    // Only the total curve's time axis is named beside it: the deviation plot names it itself,
-    // and the probability plot has none.
-    const QString axis =
-        kind == PlotPicture::TotalCurve ? plot_time_axis_label(study.time_unit) : QString();
+    // The drawings title their time axes themselves: nothing is named beside them.
     auto* plot = new StudyPlotWindow(context_, draw_tissue_plot(kind, study, tissue), kind, title,
-                                     axis, path_, this);
+                                     QString(), path_, this);
     plot->show();
 }
 
