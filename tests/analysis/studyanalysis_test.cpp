@@ -37,7 +37,7 @@ TEST(StudyAnalysisTest, EachTissueAsItsDataSetAnalysedAlone) {
         reset_for_new_file(alone);
         alone.data = example(files[i]);
         alone.settings.mrl = mrls[i];
-        alone.settings.z_value = kZ95;
+        alone.settings.percentile = Percentile::P95;
         run_analysis(alone);
         const auto expected = regulatory::compute_regulatory_figures(alone);
         const TissueAnalysis& tissue = analysis.tissues[i];

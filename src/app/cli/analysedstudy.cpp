@@ -44,7 +44,8 @@ int analyse_study(const StudyOptions& options, AppState& state) {
     if (!load_or_complain(options.files.front(), state)) {
         return kExitFile;
     }
-    apply_run_settings(state, {factor, mrl, tmax, options.percentile == "99" ? kZ99 : kZ95});
+    apply_run_settings(
+        state, {factor, mrl, tmax, options.percentile == "99" ? Percentile::P99 : Percentile::P95});
 
     const RunOutcome run = run_analysis(state);
     if (run.message) {

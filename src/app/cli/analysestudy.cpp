@@ -92,7 +92,7 @@ int analyse_loaded(const std::string& file, const AnalyseRequest& request, Study
     if (!loaded) {
         return file_failure(file, loaded.error(), request, result);
     }
-    apply_run_settings(state, {request.factor, request.mrl, request.tmax, request.z_value});
+    apply_run_settings(state, {request.factor, request.mrl, request.tmax, request.percentile});
 
     const RunOutcome outcome = run_analysis(state);
     const int status = outcome.message ? kExitRunStopped : kExitOk;

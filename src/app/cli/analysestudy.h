@@ -12,7 +12,7 @@ struct AnalyseRequest {
     double mrl = 0;
     double factor = 1.0;
     double tmax = 50;
-    double z_value = kZ95;
+    Percentile percentile = Percentile::P95;
     bool json = false;
     bool batch = false;  // more than one file: JSON Lines, or a header line before each text
 };

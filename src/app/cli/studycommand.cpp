@@ -93,7 +93,7 @@ int study_command(const CommandLine& line) {
         for (const std::string& product : study::product_lines(s, analysis)) {
             out += visible(product) + "\n";
         }
-        out += "percentile: " + std::to_string(s.percentile) + "\n\n";
+        out += "percentile: " + std::to_string(percent_of(s.percentile)) + "\n\n";
         study::StudyTable table = study::study_table(s, analysis);
         for (std::vector<std::string>& row : table.rows) {
             for (std::string& cell : row) {

@@ -88,7 +88,7 @@ CaseCheck check_case(const ReferenceCase& reference) {
     request.mrl = reference.settings.mrl;
     request.factor = reference.settings.factor;
     request.tmax = reference.settings.tmax;
-    request.z_value = reference.settings.percentile == 99 ? kZ99 : kZ95;
+    request.percentile = reference.settings.percentile == 99 ? Percentile::P99 : Percentile::P95;
     request.json = true;
     const bool study_file = reference.file.extension() == ".dalcor";
     const StudyOutput output =

@@ -621,7 +621,7 @@ class StudyReader : public Sax {
             if (v.number != 95 && v.number != 99) {
                 return fail(place, "needs 95 or 99");
             }
-            study.percentile = v.number == 99 ? 99 : 95;
+            study.percentile = v.number == 99 ? Percentile::P99 : Percentile::P95;
             return true;
         }
         std::string* text = key == "experiment" ? &study.experiment
@@ -834,7 +834,7 @@ std::string study_file_text(const Study& study) {
     root["product"] = study.product;
     root["notes"] = study.notes;
     root["time_unit"] = unit_name(study.time_unit);
-    root["percentile"] = study.percentile;
+    root["percentile"] = percent_of(study.percentile);
     root["tissues"] = Json::array();
     for (const Tissue& tissue : study.tissues) {
         root["tissues"].push_back(tissue_json(tissue));

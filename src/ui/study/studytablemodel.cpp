@@ -70,7 +70,7 @@ std::optional<UserMessage> StudyTableModel::set_tmax(int row, double tmax) {
     return applied(study::set_tissue_tmax(study_, row, tmax));
 }
 
-std::optional<UserMessage> StudyTableModel::set_percentile(int percentile) {
+std::optional<UserMessage> StudyTableModel::set_percentile(Percentile percentile) {
     return applied(study::set_study_percentile(study_, percentile));
 }
 

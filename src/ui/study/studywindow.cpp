@@ -176,8 +176,9 @@ QWidget* StudyWindow::build_controls() {
     settings->addWidget(percentile_);
     settings->addStretch();
     layout->addLayout(settings);
-    connect(percentile_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { model_->set_percentile(index == 1 ? 99 : 95); });
+    connect(percentile_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        model_->set_percentile(index == 1 ? Percentile::P99 : Percentile::P95);
+    });
 
     table_ = new QTableView(client);
     table_->setObjectName(sn::kTable);
@@ -307,7 +308,7 @@ void StudyWindow::show_study(study::Study study, const QString& path, const QStr
     rules_->setPlainText(rules.join('\n'));
     {
         const QSignalBlocker blocker(percentile_);
-        percentile_->setCurrentIndex(model_->study().percentile == 99 ? 1 : 0);
+        percentile_->setCurrentIndex(model_->study().percentile == Percentile::P99 ? 1 : 0);
     }
     // The row's entries act on the current row; the table's context menu offers them.
     for (const char* name : {sn::kTissueMrl, sn::kTissueTmax, sn::kTotalCurve, sn::kProbability,
