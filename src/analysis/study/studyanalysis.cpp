@@ -67,7 +67,7 @@ TissueAnalysis analyse_tissue(const Study& study, std::size_t index, const Prepa
     return analysis;
 }
 
-StudyAnalysis analyse_study(const Study& study) {
+StudyAnalysis analyse_tissues(const Study& study) {
     StudyAnalysis analysis;
     for (std::size_t i = 0; i < study.tissues.size(); ++i) {
         analysis.tissues.push_back(analyse_tissue(study, i));

@@ -52,6 +52,7 @@ struct StudyAnalysis {
 // (`state` stays empty): enough for its figures and periods.
 TissueAnalysis analyse_tissue(const Study& study, std::size_t index,
                               const PrepareOptions& options = {}, bool with_records = true);
-StudyAnalysis analyse_study(const Study& study);
+// Every tissue of the study, and the product's period of them.
+StudyAnalysis analyse_tissues(const Study& study);
 
 }  // namespace dalcor::study

@@ -6,7 +6,7 @@
 
 #include "analysis/withdrawaltime.h"
 #include "cli/analysebatch.h"
-#include "cli/analysestudy.h"
+#include "cli/analyseoutput.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/console.h"

@@ -71,7 +71,7 @@ int study_command(const CommandLine& line) {
         return kExitFile;
     }
     const study::Study& s = *read;
-    const study::StudyAnalysis analysis = study::analyse_study(s);
+    const study::StudyAnalysis analysis = study::analyse_tissues(s);
     int status = kExitOk;
     for (const study::TissueAnalysis& tissue : analysis.tissues) {
         if (!tissue.computed()) {

@@ -582,7 +582,7 @@ bool StudyWindow::load_study_file(const QString& path) {
         return false;
     }
     // The rules the analysis applies to each tissue, as the reports state them.
-    const study::StudyAnalysis analysis = study::analyse_study(*read);
+    const study::StudyAnalysis analysis = study::analyse_tissues(*read);
     QStringList rules;
     for (const study::TissueAnalysis& tissue : analysis.tissues) {
         for (const std::string& rule : tissue.prepared.rules) {

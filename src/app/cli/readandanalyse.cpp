@@ -1,4 +1,4 @@
-#include "cli/analysedstudy.h"
+#include "cli/readandanalyse.h"
 
 #include "analysis/run.h"
 #include "cli/cli.h"
@@ -19,7 +19,7 @@ std::vector<Option> study_options(StudyOptions& options) {
             {"--percentile", &options.percentile}};
 }
 
-int analyse_study(const StudyOptions& options, AppState& state) {
+int read_and_analyse(const StudyOptions& options, AppState& state) {
     if (options.files.size() != 1) {
         complain(kPrefix, "give exactly one data file");
         return kExitUsage;
