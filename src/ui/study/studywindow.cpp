@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -613,14 +612,14 @@ void StudyWindow::import_study_csv_file(const QString& path) {
                                  QString(messages::kProgramMessageBlankTitle),
                                  MessageIcon::Question);
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        cannot_import(file.errorString().toStdString());
+    // The same reader and limit as the command line's import: no FIFO waited on, no file of
+    // any size read whole.
+    const auto bytes = read_file_bytes(path.toStdString(), study::kMaxStudyFileBytes);
+    if (!bytes) {
+        cannot_import(bytes.error().reason);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    Expected<study::StudyCsvImport> read =
-        study::read_study_csv(std::string_view(bytes.constData(), bytes.size()), {});
+    Expected<study::StudyCsvImport> read = study::read_study_csv(*bytes, {});
     if (!read) {
         cannot_import(read.error());
         return;
