@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 // The percentile of the population that the one-sided tolerance limit covers: the program offers
 // the 95th and the 99th. The records, the settings and the study hold which one; its normal
 // quantile z is taken only where a formula needs it.
@@ -21,17 +19,6 @@ constexpr double z_of(Percentile p) {
 // 95 or 99: the number the ".dalcor" file, the JSON output and the texts write.
 constexpr int percent_of(Percentile p) {
     return p == Percentile::P99 ? 99 : 95;
-}
-
-// The percentile written as 95 or 99, or none for any other number.
-constexpr std::optional<Percentile> percentile_of_percent(int percent) {
-    if (percent == 95) {
-        return Percentile::P95;
-    }
-    if (percent == 99) {
-        return Percentile::P99;
-    }
-    return std::nullopt;
 }
 
 }  // namespace dalcor
