@@ -23,7 +23,7 @@ dalcor::AppState prepared() {
     dalcor::AppState state;
     dalcor::apply_start_values(state);
     dalcor::reset_for_open_file(state);
-    state.settings.z_value = dalcor::kZ95;
+    state.settings.percentile = dalcor::Percentile::P95;
     return state;
 }
 

@@ -21,7 +21,7 @@ dalcor::AppState seven_groups_of_fifteen(double mrl) {
     if (!dalcor::read_data_file(file, state.data).has_value()) {
         throw std::runtime_error("cannot read " + file.string());
     }
-    state.settings.z_value = dalcor::kZ95;
+    state.settings.percentile = dalcor::Percentile::P95;
     state.settings.mrl = mrl;
     return state;
 }
@@ -93,7 +93,7 @@ void BM_ExactSearchLongestGrid(benchmark::State& bench) {
     }
     run.data.gtot = 3;
     run.data.ntot = 6;
-    run.settings.z_value = dalcor::kZ95;
+    run.settings.percentile = dalcor::Percentile::P95;
     run.settings.mrl = 0.01;
     dalcor::run_analysis(run);
     const auto model = dalcor::regulatory::tolerance_model(run.results, 6, 0.95, 0.01);

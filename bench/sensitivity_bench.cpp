@@ -30,7 +30,7 @@ void BM_DataSetSensitivitySevenGroupsOfFifteen(benchmark::State& bench) {
     settings.mrl = 0.5;
     settings.tmax = 50;
     settings.dev_xmax = 50;
-    settings.z_value = dalcor::kZ95;
+    settings.percentile = dalcor::Percentile::P95;
     for (auto _ : bench) {
         auto sensitivity = dalcor::study::data_set_sensitivity(data, settings);
         benchmark::DoNotOptimize(sensitivity);

@@ -41,7 +41,7 @@ void BM_ReadAndAnalyseFiveTissueStudy(benchmark::State& state) {
     const std::string text = five_tissue_study_text();
     for (auto _ : state) {
         const auto study = dalcor::study::parse_study_text(text);
-        benchmark::DoNotOptimize(dalcor::study::analyse_study(*study));
+        benchmark::DoNotOptimize(dalcor::study::analyse_tissues(*study));
     }
 }
 BENCHMARK(BM_ReadAndAnalyseFiveTissueStudy)->Unit(benchmark::kMillisecond);

@@ -30,7 +30,7 @@ void decision(benchmark::State& bench, const dalcor::study::Study& study) {
         return;
     }
     for (auto _ : bench) {
-        const auto analysis = dalcor::study::analyse_study(study);
+        const auto analysis = dalcor::study::analyse_tissues(study);
         benchmark::DoNotOptimize(dalcor::study::decision_figures(study, analysis));
     }
 }

@@ -318,7 +318,7 @@ regulatory::RegulatoryFigures regulatory_figures_of(const DepletionData& data,
         run.equal_group_sizes =
             run.equal_group_sizes && group.conc.size() == data.groups.front().conc.size();
     }
-    run.z_value = settings.z_value;
+    run.percentile = settings.percentile;
     run.mrl = settings.mrl;
     run.fit = fitted_line(a);
     run.times = a.regression.times;
@@ -356,8 +356,8 @@ AnalysisOutcome analyse(const DepletionData& data, const EngineSettings& setting
         return unexpected_value(AnalysisRefusal{messages::kPositiveSlope, std::move(a.regression)});
     }
     analyse_variance(data, mean_y, a);
-    a.withdrawal_time =
-        withdrawal_time_on_grid(fitted_line(a), settings.z_value, settings.mrl, settings.tmax);
+    a.withdrawal_time = withdrawal_time_on_grid(fitted_line(a), z_of(settings.percentile),
+                                                settings.mrl, settings.tmax);
     classify(data, a);
     if (auto text = variance_trouble(a)) {
         return unexpected_value(AnalysisRefusal{*text, std::nullopt});

@@ -18,11 +18,10 @@
 namespace dalcor {
 
 struct EngineSettings {
-    double factor = 1;       // multiplies every concentration before the logarithm
-    double mrl = 0;          // no withdrawal time for an MRL not above 0
-    double z_value = kZ95;   // the percentile of the program's formula; the exact figures use
-                             // 95 % or 99 % for kZ95 or kZ99 and no other
-    double tmax = 0;         // the end of the withdrawal-time scans
+    double factor = 1;                        // multiplies every concentration before the logarithm
+    double mrl = 0;                           // no withdrawal time for an MRL not above 0
+    Percentile percentile = Percentile::P95;  // that the tolerance limit covers
+    double tmax = 0;                          // the end of the withdrawal-time scans
     bool regulatory = true;  // also the exact tolerance limit, exact p-values and Royston's W
 };
 

@@ -41,7 +41,7 @@ EngineSettings engine_settings_of(const AnalysisSettings& settings) {
     EngineSettings engine;
     engine.factor = settings.factor;
     engine.mrl = settings.mrl;
-    engine.z_value = settings.z_value;
+    engine.percentile = settings.percentile;
     engine.tmax = settings.tmax;
     return engine;
 }

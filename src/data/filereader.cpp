@@ -20,6 +20,10 @@ Unexpected<ReadError> refused(std::string reason, bool missing = false) {
     return unexpected_value(ReadError{std::move(reason), missing});
 }
 
+Unexpected<ReadError> refused_as_too_long(std::string reason) {
+    return unexpected_value(ReadError{std::move(reason), false, true});
+}
+
 Unexpected<ReadError> refused_for(const std::error_code& error) {
     const bool missing =
         error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
@@ -66,7 +70,7 @@ Expected<std::string, ReadError> read_file_bytes(const fs::path& path, std::uint
     }
     const std::uintmax_t size = fs::file_size(path, error);
     if (!error && size > max_bytes) {
-        return refused(filled(messages::kFileTooLong, {std::to_string(size)}));
+        return refused_as_too_long(filled(messages::kFileTooLong, {std::to_string(size)}));
     }
     errno = 0;
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
@@ -90,7 +94,7 @@ Expected<std::string, ReadError> read_file_bytes(const fs::path& path, std::uint
         room = static_cast<std::size_t>(std::min<std::uintmax_t>(2 * room, max_bytes + 1));
     }
     if (count > max_bytes) {
-        return refused(filled(messages::kFileLongerThan, {std::to_string(max_bytes)}));
+        return refused_as_too_long(filled(messages::kFileLongerThan, {std::to_string(max_bytes)}));
     }
     bytes.resize(count);
     return bytes;

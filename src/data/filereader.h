@@ -11,11 +11,13 @@
 // The bytes of a data file, ".qv" or CSV, read with the checks both need.
 namespace dalcor {
 
-// Why a file was not read: a reason from the message catalogue, and whether there was no file to
-// read there at all (no name, no such file, or a folder), which some callers tell apart.
+// Why a file was not read: a reason from the message catalogue, whether there was no file to
+// read there at all (no name, no such file, or a folder) and whether it was longer than the
+// limit, which some callers tell apart.
 struct ReadError {
     std::string reason;
     bool missing = false;
+    bool too_long = false;
 };
 
 // The whole file at `path`, at most `max_bytes` (a ".qv" or CSV file of one data set:

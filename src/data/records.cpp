@@ -55,7 +55,7 @@ void record_analysed_input(AppState& state) {
     }
     input.factor = state.settings.factor;
     input.mrl = state.settings.mrl;
-    input.z_value = state.settings.z_value;
+    input.percentile = state.settings.percentile;
     input.tmax = state.settings.tmax;
 }
 
@@ -74,7 +74,7 @@ bool results_match(const AppState& state, ResultBasis basis) {
         return false;
     }
     if (basis == ResultBasis::Everything &&
-        (input.mrl != state.settings.mrl || input.z_value != state.settings.z_value)) {
+        (input.mrl != state.settings.mrl || input.percentile != state.settings.percentile)) {
         return false;
     }
     if (data.gtot < 0 || data.gtot > kMaxGroups) {

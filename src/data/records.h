@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/limits.h"
+#include "data/percentile.h"
 
 // The program-wide records. They live in one AppState that main creates and hands to every
 // window by reference; each test builds a fresh one. Field names are those used throughout the
@@ -62,11 +63,8 @@ struct AnalysisSettings {
     double tmax = 0;
     int log_cmax = 0;
     double dev_xmax = 0;
-    double z_value = 0;
+    Percentile percentile = Percentile::P95;
 };
-
-inline constexpr double kZ95 = 1.6449;
-inline constexpr double kZ99 = 2.32635;
 
 // The three-state flags keep the values they are stored and described with, so that -1, 0 and 1
 // still mean what they always meant; the names say it in the code.
@@ -105,7 +103,7 @@ struct AnalysedInput {
     CellArray<double> conc{};  // only the valid cells are copied; the others stay 0
     double factor = 0;
     double mrl = 0;
-    double z_value = 0;
+    Percentile percentile = Percentile::P95;
     double tmax = 0;  // the end of the withdrawal-time search
 };
 

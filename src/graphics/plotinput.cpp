@@ -131,7 +131,7 @@ PlotInput plot_input(const AppState& state) {
     PlotInput in;
     in.factor = settings.factor;
     in.mrl = settings.mrl;
-    in.z_value = settings.z_value;
+    in.percentile = settings.percentile;
     in.scales = {settings.tmax, settings.log_cmax, settings.dev_xmax};
     in.texts = state.texts;
 
@@ -166,7 +166,7 @@ PlotInput plot_input_without_run(const EngineSettings& settings, const PlotScale
     PlotInput in;
     in.factor = settings.factor;
     in.mrl = settings.mrl;
-    in.z_value = settings.z_value;
+    in.percentile = settings.percentile;
     in.scales = scales;
     in.time_unit = time_unit;
     return in;

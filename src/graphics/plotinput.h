@@ -58,7 +58,7 @@ struct PlotInput {
     std::vector<PlotGroup> groups;
     double factor = 1;
     double mrl = 0;
-    double z_value = kZ95;
+    Percentile percentile = Percentile::P95;
     PlotScales scales;
     LineFit line;
     std::vector<double> sorted_resid;  // ascending

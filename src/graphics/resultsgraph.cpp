@@ -106,7 +106,7 @@ void ResultsGraph::draw_regression_curve() {
 void ResultsGraph::draw_tolerance_curve() {
     const AnalysisResults& r = state_.results;
     const double n = state_.data.ntot;
-    const double z = state_.settings.z_value;
+    const double z = z_of(state_.settings.percentile);
     // Already at or below the MRL at t = 0, the curve's marker stands at its own first point
     // rather than at the end of the regression curve.
     plot::draw_curve(canvas_, frame_, axes_of(frame_, state_.settings), state_.settings.tmax,

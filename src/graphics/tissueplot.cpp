@@ -19,7 +19,7 @@ EngineSettings engine_settings(const study::Study& study, const study::Tissue& t
     settings.factor = tissue.factor;
     settings.mrl = tissue.mrl;
     settings.tmax = tissue.tmax;
-    settings.z_value = study::z_value_of(study.percentile);
+    settings.percentile = study.percentile;
     return settings;
 }
 

@@ -161,7 +161,7 @@ class TotalCurve {
         const double mrl = in_.mrl;
         plot::draw_curve(c_, frame_, axes_, tmax, mrl, curve_rules(false),
                          [&line](double t) { return plot::regression_concentration(line, t); });
-        const double z = in_.z_value;
+        const double z = z_of(in_.percentile);
         plot::draw_curve(c_, frame_, axes_, tmax, mrl, curve_rules(true),
                          [&](double t) { return drawn_tolerance_limit(line, z, t); });
     }

@@ -37,7 +37,7 @@ inline AppState state_with(std::initializer_list<GroupData> groups, double mrl =
     }
     state.data.gtot = g;
     state.settings.mrl = mrl;
-    state.settings.z_value = kZ95;
+    state.settings.percentile = Percentile::P95;
     return state;
 }
 
@@ -65,7 +65,7 @@ inline std::optional<std::string> analyse_into(AppState& state) {
 inline double withdrawal_time_of(const AppState& state) {
     const AnalysisResults& r = state.results;
     const LineFit fit{state.data.ntot, r.sum_t, r.sum_tt, r.mean_t, r.slope, r.icpt, r.sxx, r.sxy};
-    return withdrawal_time_on_grid(fit, state.settings.z_value, state.settings.mrl,
+    return withdrawal_time_on_grid(fit, z_of(state.settings.percentile), state.settings.mrl,
                                    state.settings.tmax)
         .value_or(-1);
 }

@@ -16,7 +16,7 @@ AnalysisSettings run_settings() {
     AppState state = test::worked_example_state(0.58);
     state.settings.factor = 1.7;
     state.settings.tmax = 30;
-    state.settings.z_value = kZ99;
+    state.settings.percentile = Percentile::P99;
     return state.settings;
 }
 
@@ -50,7 +50,7 @@ TEST(DataSetSensitivityTest, IsTheSensitivityOfTheTissueWithTheRunsSettings) {
     ASSERT_TRUE(s) << s.error();
 
     Study study;
-    study.percentile = 99;
+    study.percentile = Percentile::P99;
     Tissue tissue = *data_set_tissue(data, settings.mrl);
     tissue.factor = 1.7;
     tissue.tmax = 30;
@@ -96,12 +96,6 @@ TEST(DataSetSensitivityTest, RefusesWhatMakesNoTissueWithAReason) {
     ASSERT_FALSE(shared);
     EXPECT_EQ(shared.error(),
               "groups 1 and 2 share one time; a study tissue holds one group per time");
-
-    AnalysisSettings no_percentile = run_settings();
-    no_percentile.z_value = 0;
-    const auto none = data_set_sensitivity(test::worked_example_data(), no_percentile);
-    ASSERT_FALSE(none);
-    EXPECT_EQ(none.error(), "no percentile chosen (95% or 99%)");
 }
 
 }  // namespace

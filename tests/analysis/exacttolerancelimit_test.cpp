@@ -59,12 +59,12 @@ TEST(ExactWithdrawalTime, WorkedExample) {
     // Reference times from two independent statistics packages (royston-shapiro-wilk.md).
     const struct {
         double coverage;
-        double z;
+        Percentile percentile;
         double time;
-    } cases[] = {{0.95, kZ95, 6.24}, {0.99, kZ99, 6.48}};
+    } cases[] = {{0.95, Percentile::P95, 6.24}, {0.99, Percentile::P99, 6.48}};
     for (const auto& c : cases) {
         AppState state = testing::worked_example(0.5);
-        state.settings.z_value = c.z;
+        state.settings.percentile = c.percentile;
         const ToleranceModel model = model_of(state, c.coverage);
         const auto time = find_exact_withdrawal_time(model, 50);
         ASSERT_TRUE(time);
@@ -174,7 +174,7 @@ TEST(ExactWithdrawalTime, FastSearchEqualsEveryPointScan) {
     for (int i = 0; i < kStudies; ++i) {
         AppState state = random_study(rng);
         const double coverage = i % 2 == 0 ? 0.95 : 0.99;
-        state.settings.z_value = coverage == 0.95 ? kZ95 : kZ99;
+        state.settings.percentile = coverage == 0.95 ? Percentile::P95 : Percentile::P99;
         Trial& trial = trials[i];
         trial.tmax = state.settings.tmax;
         trial.model = regulatory::tolerance_model(state.results, state.data.ntot, coverage, 1);

@@ -72,13 +72,13 @@ void expect_no_nan(const RegulatoryFigures& f) {
 // Reference figures from two independent statistics packages (royston-shapiro-wilk.md).
 TEST(RegulatoryFigures, WorkedExampleAtBothPercentiles) {
     const struct {
-        double z;
+        Percentile percentile;
         double time;
         double exact;
-    } cases[] = {{kZ95, 6.27, 6.24}, {kZ99, 6.52, 6.48}};
+    } cases[] = {{Percentile::P95, 6.27, 6.24}, {Percentile::P99, 6.52, 6.48}};
     for (const auto& c : cases) {
         AppState state = testing::worked_example(0.5);
-        state.settings.z_value = c.z;
+        state.settings.percentile = c.percentile;
         const RegulatoryFigures f = compute_regulatory_figures(analysed(state));
         ASSERT_TRUE(f.available);
         EXPECT_NEAR(*f.withdrawal_time, c.time, 1e-9);
@@ -181,16 +181,12 @@ TEST(RegulatoryFigures, DegenerateRunsGiveUndefinedNeverNaN) {
     EXPECT_EQ(f.cochran.note, regulatory::kNoGroupVariance);
     EXPECT_EQ(f.lack_of_fit.note, regulatory::kNoGroupVariance);
 
-    // An MRL no limit reaches and a percentile the program does not offer.
+    // An MRL no limit reaches, and a search that ends at 0.
     f = compute_regulatory_figures(analysed(testing::worked_example(1e-30)));
     EXPECT_FALSE(f.withdrawal_time || f.withdrawal_period_days || f.exact_withdrawal_time);
     EXPECT_EQ(f.exact_note, regulatory::kNoTimeUpToTmax);
-    AppState odd = analysed(testing::worked_example());
-    odd.results.input.z_value = 2;
-    f = compute_regulatory_figures(odd);
-    EXPECT_FALSE(f.exact_withdrawal_time);
-    EXPECT_EQ(f.exact_note, regulatory::kPercentileUnknown);
-    EXPECT_FALSE(compute_regulatory_figures(odd.results, 0).exact_withdrawal_time);
+    EXPECT_FALSE(compute_regulatory_figures(analysed(testing::worked_example()).results, 0)
+                     .exact_withdrawal_time);
 }
 
 }  // namespace

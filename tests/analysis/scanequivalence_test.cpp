@@ -26,7 +26,7 @@ double scan_as_written(const AppState& state) {
     }
     const int n = state.data.ntot;
     const double tmax = settings.tmax;
-    const double z = settings.z_value;
+    const double z = z_of(settings.percentile);
     const double h = tmax / (tmax / 0.01);
     const double q = (2 * n - 5) - 1.6449 * 1.6449;
     const double percentile_term = z * std::sqrt(2 * n - 5);
@@ -51,7 +51,7 @@ double scan_as_written(const AppState& state) {
 double limit_at_grid_index(const AppState& state, long long k) {
     const int n = state.data.ntot;
     const AnalysisResults& r = state.results;
-    const double z = state.settings.z_value;
+    const double z = z_of(state.settings.percentile);
     const double h = state.settings.tmax / (state.settings.tmax / 0.01);
     double t = 0;
     for (long long i = 0; i < k; ++i) {
@@ -90,7 +90,7 @@ AppState random_study(std::mt19937_64& random) {
         }
         state.data.gtot = groups;
         state.data.ntot = ntot;
-        state.settings.z_value = unit(random) < 0.5 ? kZ95 : kZ99;
+        state.settings.percentile = unit(random) < 0.5 ? Percentile::P95 : Percentile::P99;
         const double tmaxes[] = {50, 1, 6.3, 0.5 + 300 * unit(random), 20 * unit(random) + 1e-3};
         state.settings.tmax = tmaxes[std::uniform_int_distribution<int>(0, 4)(random)];
         if (!testing::analyse_into(state)) {

@@ -29,7 +29,7 @@ TEST(StudyAnalysisTest, EachTissueAsItsDataSetAnalysedAlone) {
         ASSERT_TRUE(tissue) << tissue.error();
         study.tissues.push_back(*tissue);
     }
-    const StudyAnalysis analysis = analyse_study(study);
+    const StudyAnalysis analysis = analyse_tissues(study);
     ASSERT_EQ(analysis.tissues.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         AppState alone;
@@ -37,7 +37,7 @@ TEST(StudyAnalysisTest, EachTissueAsItsDataSetAnalysedAlone) {
         reset_for_new_file(alone);
         alone.data = example(files[i]);
         alone.settings.mrl = mrls[i];
-        alone.settings.z_value = kZ95;
+        alone.settings.percentile = Percentile::P95;
         run_analysis(alone);
         const auto expected = regulatory::compute_regulatory_figures(alone);
         const TissueAnalysis& tissue = analysis.tissues[i];
@@ -78,7 +78,7 @@ TEST(StudyAnalysisTest, TheProductsPeriodsAreEachTheLongestOfTheirOwnMethod) {
         tissue->name = "mrl " + std::to_string(mrl);
         study.tissues.push_back(*tissue);
     }
-    const StudyAnalysis analysis = analyse_study(study);
+    const StudyAnalysis analysis = analyse_tissues(study);
     EXPECT_EQ(analysis.tissues[1].figures.withdrawal_period_days, 8);
     EXPECT_EQ(analysis.tissues[1].figures.exact_withdrawal_period_days, 7);
     EXPECT_EQ(analysis.withdrawal_period, 8);
@@ -97,7 +97,7 @@ TEST(StudyAnalysisTest, ATissueWithoutAPeriodLeavesTheProductWithoutOneAndSaysWh
         tissue->tmax = tmax;
         study.tissues.push_back(*tissue);
     }
-    const StudyAnalysis analysis = analyse_study(study);
+    const StudyAnalysis analysis = analyse_tissues(study);
     EXPECT_FALSE(analysis.withdrawal_period);
     EXPECT_EQ(analysis.deciding_tissue, 1u);
     EXPECT_EQ(analysis.tissues[1].reason, "no time up to tmax 2 hours: raise tmax");

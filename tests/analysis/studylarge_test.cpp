@@ -49,7 +49,7 @@ TEST(StudyLargeTissueTest, FiguresAgreeWithR) {
                                   std::stod(row[1]),
                                   {{std::stod(row[2]), Below::None}}});
     }
-    const StudyAnalysis analysis = analyse_study(study);
+    const StudyAnalysis analysis = analyse_tissues(study);
     for (const auto& e : fixture_rows("large-figures.csv")) {
         const TissueAnalysis& t = analysis.tissues.at(index.at(e[0]));
         ASSERT_TRUE(t.analysis) << e[0] << ": " << t.refusal;

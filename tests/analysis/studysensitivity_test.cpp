@@ -23,7 +23,7 @@ Periods direct_periods(const DataSet& data, double mrl) {
     reset_for_new_file(state);
     state.data = data;
     state.settings.mrl = mrl;
-    state.settings.z_value = kZ95;
+    state.settings.percentile = Percentile::P95;
     run_analysis(state);
     const auto f = regulatory::compute_regulatory_figures(state);
     return Periods{f.withdrawal_period_days, f.exact_withdrawal_period_days, {}};

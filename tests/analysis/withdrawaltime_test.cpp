@@ -14,9 +14,9 @@ namespace {
 
 using testing::worked_example;
 
-double withdrawal_time(double mrl, double z, double tmax = 50) {
+double withdrawal_time(double mrl, Percentile percentile, double tmax = 50) {
     AppState state = worked_example(mrl);
-    state.settings.z_value = z;
+    state.settings.percentile = percentile;
     state.settings.tmax = tmax;
     EXPECT_FALSE(testing::analyse_into(state));
     return testing::withdrawal_time_of(state);
@@ -25,25 +25,26 @@ double withdrawal_time(double mrl, double z, double tmax = 50) {
 TEST(WithdrawalTime, WorkedExampleToTheLastBit) {
     const struct {
         double mrl;
-        double z;
+        Percentile percentile;
         double expected;
     } cases[] = {
-        {0.5, kZ95, 6.269999999999911},
-        {0.5, kZ99, 6.519999999999905},
-        {2.0, kZ95, 3.9999999999999587},
-        {0.001, kZ95, 16.69999999999981},
-        {1000, kZ95, 0},    // already below the MRL at time 0
-        {1e-30, kZ95, -1},  // never below it up to tmax
+        {0.5, Percentile::P95, 6.269999999999911},
+        {0.5, Percentile::P99, 6.519999999999905},
+        {2.0, Percentile::P95, 3.9999999999999587},
+        {0.001, Percentile::P95, 16.69999999999981},
+        {1000, Percentile::P95, 0},    // already below the MRL at time 0
+        {1e-30, Percentile::P95, -1},  // never below it up to tmax
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(withdrawal_time(c.mrl, c.z), c.expected) << "MRL " << c.mrl << " z " << c.z;
+        EXPECT_EQ(withdrawal_time(c.mrl, c.percentile), c.expected)
+            << "MRL " << c.mrl << " percentile " << percent_of(c.percentile);
     }
 }
 
 TEST(WithdrawalTime, NinetyNinePercentNeverShorter) {
     for (double mrl : {20.0, 5.0, 1.0, 0.5, 0.1, 0.01, 0.001}) {
-        const double t95 = withdrawal_time(mrl, kZ95);
-        const double t99 = withdrawal_time(mrl, kZ99);
+        const double t95 = withdrawal_time(mrl, Percentile::P95);
+        const double t99 = withdrawal_time(mrl, Percentile::P99);
         ASSERT_GE(t95, 0) << mrl;
         EXPECT_GE(t99, t95) << mrl;
     }
@@ -51,8 +52,8 @@ TEST(WithdrawalTime, NinetyNinePercentNeverShorter) {
 
 TEST(WithdrawalTime, SearchEndsAtTmax) {
     // 6.27 lies beyond a tmax of 6.2 but on the grid of a tmax of 6.3.
-    EXPECT_EQ(withdrawal_time(0.5, kZ95, 6.2), -1);
-    EXPECT_NEAR(withdrawal_time(0.5, kZ95, 6.3), 6.27, 1e-9);
+    EXPECT_EQ(withdrawal_time(0.5, Percentile::P95, 6.2), -1);
+    EXPECT_NEAR(withdrawal_time(0.5, Percentile::P95, 6.3), 6.27, 1e-9);
 }
 
 // The last grid time the scan tests: bisect the MRL down to the threshold at which a time is
@@ -63,9 +64,9 @@ double last_grid_time(double tmax) {
     while (std::nextafter(never, always) < always) {
         const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
         const double middle = std::bit_cast<double>(bits(never) + (bits(always) - bits(never)) / 2);
-        (withdrawal_time(middle, kZ95, tmax) < 0 ? never : always) = middle;
+        (withdrawal_time(middle, Percentile::P95, tmax) < 0 ? never : always) = middle;
     }
-    return withdrawal_time(always, kZ95, tmax);
+    return withdrawal_time(always, Percentile::P95, tmax);
 }
 
 TEST(WithdrawalTime, GridTimesAreAccumulated) {
@@ -107,7 +108,7 @@ TEST(WithdrawalTime, TmaxBound) {
             ASSERT_TRUE(message) << c.tmax;
             EXPECT_EQ(message->text, c.refusal);
             // The scan itself refuses too, at once.
-            EXPECT_EQ(withdrawal_time(1e-30, kZ95, c.tmax), -1) << c.tmax;
+            EXPECT_EQ(withdrawal_time(1e-30, Percentile::P95, c.tmax), -1) << c.tmax;
         } else {
             EXPECT_FALSE(message) << c.tmax;
         }
@@ -116,7 +117,7 @@ TEST(WithdrawalTime, TmaxBound) {
 
 TEST(WithdrawalTime, LargestTmaxScanEnds) {
     // No concentration is ever below a negative MRL: the scan walks all 10^7 grid points.
-    EXPECT_EQ(withdrawal_time(-1, kZ95, kMaxTmax), -1);
+    EXPECT_EQ(withdrawal_time(-1, Percentile::P95, kMaxTmax), -1);
 }
 
 }  // namespace

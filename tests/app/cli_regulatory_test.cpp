@@ -24,18 +24,20 @@ QByteArray run_cli(const QStringList& arguments) {
     return process.readAllStandardOutput();
 }
 
-regulatory::RegulatoryFigures engine_figures(const std::string& file, double mrl, double z) {
+regulatory::RegulatoryFigures engine_figures(const std::string& file, double mrl,
+                                             Percentile percentile) {
     AppState state;
     const Expected<void> loaded = load_as_opened(file, state);
     EXPECT_TRUE(loaded) << loaded.error();
-    state.settings = {.factor = 1, .mrl = mrl, .tmax = 50, .z_value = z};
+    state.settings = {.factor = 1, .mrl = mrl, .tmax = 50, .percentile = percentile};
     EXPECT_EQ(run_analysis(state).kind, RunOutcome::Kind::Computed);
     return regulatory::compute_regulatory_figures(state);
 }
 
 TEST(CliRegulatory, JsonHoldsTheEngineFiguresOfTheWorkedExample) {
     const std::string file = DALCOR_EXAMPLES "/worked-example.qv";
-    for (const auto& [percentile, z] : {std::pair{"95", kZ95}, std::pair{"99", kZ99}}) {
+    for (const auto& [percentile, chosen] :
+         {std::pair{"95", Percentile::P95}, std::pair{"99", Percentile::P99}}) {
         SCOPED_TRACE(percentile);
         const QJsonObject whole =
             QJsonDocument::fromJson(run_cli({QString::fromStdString(file), "--mrl", "0.5",
@@ -45,7 +47,7 @@ TEST(CliRegulatory, JsonHoldsTheEngineFiguresOfTheWorkedExample) {
         EXPECT_EQ(whole["settings"]["percentile"].toInt(), QString(percentile).toInt());
         EXPECT_TRUE(whole["regulatory"]["note"].isNull());
         const QJsonObject json = whole["regulatory"].toObject();
-        const auto f = engine_figures(file, 0.5, z);
+        const auto f = engine_figures(file, 0.5, chosen);
         EXPECT_EQ(json["withdrawal_period_days"].toInt(), 7);
         EXPECT_EQ(json["exact"]["withdrawal_period_days"].toInt(), 7);
         EXPECT_EQ(json["exact"]["withdrawal_time"].toDouble(), *f.exact_withdrawal_time);

@@ -50,7 +50,7 @@ TEST_F(CliStudyImport, WritesTheStudyAndSaysWhichRulesApplied) {
     ASSERT_TRUE(study) << study.error();
     EXPECT_EQ(study->experiment, "RD 7");
     EXPECT_EQ(study->time_unit, dalcor::study::TimeUnit::Hours);
-    EXPECT_EQ(study->percentile, 99);
+    EXPECT_EQ(study->percentile, dalcor::Percentile::P99);
     ASSERT_EQ(study->tissues.size(), 2u);
     EXPECT_EQ(study->tissues[0].mrl, 0.5);
     EXPECT_EQ(study->tissues[1].mrl, 1);

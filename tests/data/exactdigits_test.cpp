@@ -48,9 +48,9 @@ TEST(TruncatedFixedDigits, CarriesEndsAndExtremes) {
                              std::nextafter(1e-20, 0.0),
                              9.999999999999999e22,
                              std::ldexp(1.0, 53) + 2,
-                             std::ldexp(1.0, 63),  // the first value past the integer path
+                             std::ldexp(1.0, 63),
                              std::nextafter(std::ldexp(1.0, 63), 0.0),
-                             std::ldexp(1.0, -123) * 3,  // shifts near the width of the product
+                             std::ldexp(1.0, -123) * 3,
                              std::ldexp(1.0, -127),
                              std::ldexp(1.0, -128),
                              -0.0,
@@ -62,7 +62,7 @@ TEST(TruncatedFixedDigits, CarriesEndsAndExtremes) {
         for (int places = 0; places <= 21; ++places) {
             expect_exact(value, places);
         }
-        // Beyond the integer path: the expansions cut, or printed where they end.
+        // Many places: the expansions cut, or printed where they end.
         expect_exact(value, 30);
         expect_exact(value, 500);
         expect_exact(value, 1080);

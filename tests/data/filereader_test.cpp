@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "data/csv/csvimport.h"
 #include "data/datafile.h"
+#include "data/study/studyfile.h"
 #include "support/tempfolder.h"
 
 // The one reader of ".qv" and CSV files: what it says when there is no file to read, in the
@@ -56,6 +58,22 @@ TEST_F(FileReaderTest, RefusesAFifoWithoutWaitingForIt) {
     const fs::path fifo = folder_ / "fifo.qv";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(reason(fifo), "this is no ordinary file");
+}
+
+// A file longer than the limit is told apart from a missing one, so that the study file can say
+// it in its own words; the size is looked at before anything is read.
+TEST_F(FileReaderTest, TellsAFileLongerThanTheLimitApart) {
+    const fs::path big = folder_ / "big.dalcor";
+    { std::ofstream(big) << "0123456789"; }
+    const auto read = read_file_bytes(big, 4);
+    ASSERT_FALSE(read);
+    EXPECT_TRUE(read.error().too_long);
+    EXPECT_FALSE(read.error().missing);
+    EXPECT_TRUE(read_file_bytes(big, 10));
+    EXPECT_FALSE(read_file_bytes(folder_ / "missing.qv", 4).error().too_long);
+
+    fs::resize_file(big, study::kMaxStudyFileBytes + 1);
+    EXPECT_EQ(study::read_study_file(big).error(), "the file is too large for a study file");
 }
 
 // Running as root reads every file, so the causes the system gives are checked as it gives them.

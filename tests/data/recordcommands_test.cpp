@@ -23,7 +23,7 @@ namespace {
 AppState analysed_state() {
     AppState state;
     apply_start_values(state);
-    state.settings.z_value = kZ95;
+    state.settings.percentile = Percentile::P95;
     state.settings.mrl = 0.5;
     state.settings.log_cmax = 3;
     state.settings.dev_xmax = 50;
@@ -96,14 +96,14 @@ const Case kCases[] = {
     // ---- settings
     {"command-line options", analysed_state,
      [](AppState& s) {
-         return apply_run_settings(s, {2.0, std::nullopt, 30.0, kZ99});
+         return apply_run_settings(s, {2.0, std::nullopt, 30.0, Percentile::P99});
      },
      "", 0, kStale | kClose, false,
      [](const AppState& s) {
          EXPECT_EQ(s.settings.factor, 2);
          EXPECT_EQ(s.settings.mrl, 0.5);  // not given: kept
          EXPECT_EQ(s.settings.tmax, 30);
-         EXPECT_EQ(s.settings.z_value, kZ99);
+         EXPECT_EQ(s.settings.percentile, Percentile::P99);
      }},
     {"factor", analysed_state, [](AppState& s) { return set_factor(s, 2); }, "", 0,
      kStale | kClose | kRedraw, false,
@@ -148,8 +148,8 @@ const Case kCases[] = {
      "log Cmax must be >0!!!", 1, 0, true},
     {"deviation x-axis", analysed_state, [](AppState& s) { return set_dev_xmax(s, 20); }, "", 1,
      kRedraw, true, [](const AppState& s) { EXPECT_EQ(s.settings.dev_xmax, 20); }},
-    {"99%", analysed_state, [](AppState& s) { return set_percentile(s, kZ99); }, "", 0, kStale,
-     true, [](const AppState& s) { EXPECT_EQ(s.settings.z_value, kZ99); }},
+    {"99%", analysed_state, [](AppState& s) { return set_percentile(s, Percentile::P99); }, "", 0,
+     kStale, true, [](const AppState& s) { EXPECT_EQ(s.settings.percentile, Percentile::P99); }},
 
     // ---- data sets
     {"new file", analysed_state, [](AppState& s) { return new_file(s); }, "", 0,
@@ -398,7 +398,7 @@ TEST(RecordCommands, EveryChangeOfTheDataSetEndsItsLinkToTheFile) {
     } cases[] = {
         {"factor", [](AppState& s) { (void)set_factor(s, 2); }, true},
         {"MRL", [](AppState& s) { (void)set_mrl(s, 0.25); }, true},
-        {"percentile", [](AppState& s) { (void)set_percentile(s, kZ99); }, true},
+        {"percentile", [](AppState& s) { (void)set_percentile(s, Percentile::P99); }, true},
         {"a name refused for its extension",
          [](AppState& s) { (void)name_data_file(s, "/x/a.Qv"); }, true},
         {"a file that cannot be read",
@@ -518,7 +518,7 @@ TEST(RecordCommands, ReadingAFileMarksItLoaded) {
 // earlier run left in the records.
 TEST(RecordCommands, TheCommandLineOpensItsFileAfreshAndRefusesWithTheReadersReason) {
     AppState state = analysed_state();
-    state.settings.z_value = kZ99;
+    state.settings.percentile = Percentile::P99;
     const std::string example = std::string(DALCOR_EXAMPLES) + "/worked-example.qv";
     const CommandOutcome opened = open_for_command_line(state, example, "/abs/worked-example.qv");
     ASSERT_TRUE(opened) << opened.error().text;
@@ -527,7 +527,7 @@ TEST(RecordCommands, TheCommandLineOpensItsFileAfreshAndRefusesWithTheReadersRea
     EXPECT_EQ(state.data.source->path, "/abs/worked-example.qv");
     EXPECT_EQ(state.data.source->sha256,
               "38a9ec00677b32e6ad0bf80b21797d596867c1a26344a0a127544f096ebb02d4");
-    EXPECT_EQ(state.settings.z_value, kZ95);
+    EXPECT_EQ(state.settings.percentile, Percentile::P95);
     EXPECT_EQ(state.settings.mrl, 0.5);  // the start values leave the MRL
     EXPECT_FALSE(state.flags.analysed);
     EXPECT_FALSE(state.flags.start_state);
@@ -580,7 +580,7 @@ TEST(RecordCommands, ShowingAPlotOrTheSummaryTakesACurrentComputedRun) {
          ShownWindow::TotalCurvePlot, ""},
         {"other MRL", [](AppState& s) { EXPECT_TRUE(set_mrl(s, 0.25)); }, ShownWindow::Summary,
          analyse},
-        {"other percentile", [](AppState& s) { EXPECT_TRUE(set_percentile(s, kZ99)); },
+        {"other percentile", [](AppState& s) { EXPECT_TRUE(set_percentile(s, Percentile::P99)); },
          ShownWindow::Summary, analyse},
     };
     for (const auto& c : cases) {

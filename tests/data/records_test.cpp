@@ -16,7 +16,7 @@ AppState used_state() {
     state.data.group_size = {0, 2, 2, 3, 4, 5, 6, 7};
     state.data.group_time[1] = 3;
     state.data.conc[1][1] = 120.5;
-    state.settings = {2.5, 0.5, 80, 5, 20, kZ99};
+    state.settings = {2.5, 0.5, 80, 5, 20, Percentile::P99};
     state.flags.analysed = true;
     state.flags.draw_fit = DrawFit::Curves;
     state.flags.file_loaded = FileLoaded::Once;
@@ -52,7 +52,7 @@ TEST(Records, NewFileAndOpenFileResets) {
         EXPECT_EQ(state.settings.log_cmax, 3) << c.name;
         EXPECT_EQ(state.settings.dev_xmax, 50) << c.name;
         EXPECT_EQ(state.settings.mrl, 0.5) << c.name;
-        EXPECT_EQ(state.settings.z_value, kZ99) << c.name;
+        EXPECT_EQ(state.settings.percentile, Percentile::P99) << c.name;
         EXPECT_EQ(state.data.exp_no, "EXP 7") << c.name;
         EXPECT_EQ(state.data.path, "/data/exp7.qv") << c.name;
         EXPECT_EQ(state.data.group_time[1], 3) << c.name;

@@ -19,7 +19,7 @@ Study two_tissue_study() {
     study.product = "Oxy LA";
     study.notes = "two assays of liver";
     study.time_unit = TimeUnit::Hours;
-    study.percentile = 99;
+    study.percentile = Percentile::P99;
     Tissue liver;
     liver.name = "liver";
     liver.mrl = 0.5;

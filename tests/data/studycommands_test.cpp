@@ -42,9 +42,8 @@ TEST(StudyCommandsTest, EditsApplyOrRefuseWithoutChange) {
         {"tmax 0", [](Study& s) { return set_tissue_tmax(s, 0, 0); }, "Tmax must be >0!!!"},
         {"tmax 100000.5", [](Study& s) { return set_tissue_tmax(s, 0, 100000.5); },
          "Tmax must be >0 and at most 100000!!!"},
-        {"percentile 99", [](Study& s) { return set_study_percentile(s, 99); }, nullptr},
-        {"percentile 90", [](Study& s) { return set_study_percentile(s, 90); },
-         "percentile must be 95 or 99!!!"},
+        {"percentile 99", [](Study& s) { return set_study_percentile(s, Percentile::P99); },
+         nullptr},
     };
     for (const Case& c : cases) {
         Study study = worked_example_study();
@@ -63,7 +62,7 @@ TEST(StudyCommandsTest, EditsApplyOrRefuseWithoutChange) {
 
 TEST(StudyCommandsTest, TissueOpensInTheRecordsWithItsSettings) {
     Study study = worked_example_study();
-    study.percentile = 99;
+    study.percentile = Percentile::P99;
     study.tissues[0].tmax = 80;
     study.tissues[0].factor = 1.25;
     AppState state;
@@ -83,7 +82,7 @@ TEST(StudyCommandsTest, TissueOpensInTheRecordsWithItsSettings) {
     EXPECT_EQ(state.settings.mrl, 0.5);
     EXPECT_EQ(state.settings.tmax, 80);
     EXPECT_EQ(state.settings.factor, 1.25);
-    EXPECT_EQ(state.settings.z_value, kZ99);
+    EXPECT_EQ(state.settings.percentile, Percentile::P99);
     // No file holds it: "save file" asks for a name.
     EXPECT_EQ(state.flags.path_holds_data, 0);
 }

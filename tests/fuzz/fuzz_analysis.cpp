@@ -29,7 +29,7 @@ constexpr double kFuzzTmax = 200;
 
 void apply_settings(std::string_view tail, dalcor::AnalysisSettings& settings) {
     settings.mrl = 0.5;
-    settings.z_value = dalcor::kZ95;
+    settings.percentile = dalcor::Percentile::P95;
     std::vector<double> fields;
     while (!tail.empty() && fields.size() < 4) {
         const auto comma = tail.find(',');
@@ -47,7 +47,7 @@ void apply_settings(std::string_view tail, dalcor::AnalysisSettings& settings) {
         }
     }
     if (fields.size() > 3)
-        settings.z_value = fields[3] == 99 ? dalcor::kZ99 : dalcor::kZ95;
+        settings.percentile = fields[3] == 99 ? dalcor::Percentile::P99 : dalcor::Percentile::P95;
 }
 
 void require_finite(double value, const char* what) {

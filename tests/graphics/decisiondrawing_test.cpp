@@ -78,7 +78,7 @@ double mrl_line_y(const Canvas& canvas) {
 
 TEST(DecisionDrawing, EachTissuesCurvesCrossTheMrlLineAtItsWithdrawalTimes) {
     const Study s = three_tissues();
-    const study::StudyAnalysis analysis = study::analyse_study(s);
+    const study::StudyAnalysis analysis = study::analyse_tissues(s);
     Canvas canvas(kDecisionPictureSize);
     const DecisionFrame frame = draw_decision(canvas, study::decision_figures(s, analysis));
     const double y_one = mrl_line_y(canvas);
@@ -138,7 +138,7 @@ Study crowded_study(int count) {
 TEST(DecisionDrawing, NoTextOverlapsAnotherOrACurve) {
     // Five tissues' labels compete for one place, sixteen tissues' legend for the picture's height.
     for (const Study& s : {three_tissues(), crowded_study(5), crowded_study(16)}) {
-        const study::StudyAnalysis analysis = study::analyse_study(s);
+        const study::StudyAnalysis analysis = study::analyse_tissues(s);
         for (const QSizeF size : {kDecisionPictureSize, QSizeF(14000, 4000)}) {
             Canvas canvas(size);
             draw_decision(canvas, study::decision_figures(s, analysis));
@@ -188,7 +188,7 @@ TEST(DecisionDrawing, TissuesDifferInColourAndMarkAndARefusedTissueSaysSo) {
     for (auto& sample : s.tissues[1].samples) {
         sample.assays[0].value = sample.time * 10;
     }
-    const study::StudyAnalysis analysis = study::analyse_study(s);
+    const study::StudyAnalysis analysis = study::analyse_tissues(s);
     ASSERT_FALSE(analysis.tissues[1].computed());
     Canvas canvas(kDecisionPictureSize);
     draw_decision(canvas, study::decision_figures(s, analysis));
@@ -295,7 +295,7 @@ TEST(DecisionDrawing, EdgesOfTheSettingsDrawNothingThatIsNotANumber) {
             t.tmax = c.tmax;
             t.factor = c.factor;
         }
-        const study::StudyAnalysis analysis = study::analyse_study(s);
+        const study::StudyAnalysis analysis = study::analyse_tissues(s);
         const study::DecisionFigures figures = study::decision_figures(s, analysis);
         EXPECT_TRUE(std::isfinite(figures.time_end) && figures.time_end > 0);
         for (const Canvas& canvas :

@@ -66,7 +66,7 @@ AppState state_with_regression() {
     state.settings.tmax = 50;
     state.settings.log_cmax = 3;
     state.settings.mrl = 0.01;
-    state.settings.z_value = kZ95;
+    state.settings.percentile = Percentile::P95;
     state.results = regression();
     return state;
 }

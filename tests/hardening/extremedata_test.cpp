@@ -46,7 +46,7 @@ AppState state_of(const DataCase& c) {
         }
     }
     state.settings.mrl = 0.5;
-    state.settings.z_value = kZ95;
+    state.settings.percentile = Percentile::P95;
     return state;
 }
 

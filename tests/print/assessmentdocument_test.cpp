@@ -168,8 +168,10 @@ TEST(AssessmentDocumentTest, StaleOrMissingResultsAreRefused) {
 
     // Each setting the report names, changed after the run.
     const std::function<void(AppState&)> changes[] = {
-        [](AppState& s) { s.settings.mrl = 2; },        [](AppState& s) { s.settings.factor = 3; },
-        [](AppState& s) { s.settings.z_value = kZ99; }, [](AppState& s) { s.settings.tmax = 40; },
+        [](AppState& s) { s.settings.mrl = 2; },
+        [](AppState& s) { s.settings.factor = 3; },
+        [](AppState& s) { s.settings.percentile = Percentile::P99; },
+        [](AppState& s) { s.settings.tmax = 40; },
         [](AppState& s) { s.data.conc[1][1] = 11; },
     };
     for (const auto& change : changes) {
@@ -182,7 +184,7 @@ TEST(AssessmentDocumentTest, StaleOrMissingResultsAreRefused) {
     // A run that stopped because the regression rose leaves nothing to report.
     AppState rising;
     apply_start_values(rising);
-    rising.settings.z_value = kZ95;
+    rising.settings.percentile = Percentile::P95;
     rising.settings.mrl = 0.5;
     reset_for_open_file(rising);
     ASSERT_TRUE(read_data_file(DALCOR_FIXTURES "/print/rising.qv", rising.data).has_value());

@@ -14,7 +14,7 @@ namespace dalcor::testing {
 AppState example_state(const std::string& file_name) {
     AppState state;
     apply_start_values(state);
-    state.settings.z_value = kZ95;
+    state.settings.percentile = Percentile::P95;
     reset_for_open_file(state);
     const std::string path = std::string(DALCOR_EXAMPLES) + "/" + file_name;
     const auto read = read_data_file(path, state.data);
@@ -27,7 +27,7 @@ AppState example_state(const std::string& file_name) {
 AppState three_groups_of_ten() {
     AppState state;
     apply_start_values(state);
-    state.settings.z_value = kZ95;
+    state.settings.percentile = Percentile::P95;
     state.settings.mrl = 2;
     DataSet& data = state.data;
     data.exp_no = "R-7";

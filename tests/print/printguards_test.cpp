@@ -41,7 +41,7 @@ TEST(PrintGuardsTest, ReportOnlyPrintsResultsThatBelongToWhatIsBesideThem) {
         {"cancelled new data set", [](AppState& s) { s.data.ntot = 0; }, "no report available!!!"},
         {"MRL changed", [](AppState& s) { s.settings.mrl = 0.5; }, "analyse the data file!!!"},
         {"factor changed", [](AppState& s) { s.settings.factor = 2; }, "analyse the data file!!!"},
-        {"percentile changed", [](AppState& s) { s.settings.z_value = kZ99; },
+        {"percentile changed", [](AppState& s) { s.settings.percentile = Percentile::P99; },
          "analyse the data file!!!"},
         {"a concentration changed", [](AppState& s) { s.data.conc[3][2] = 7; },
          "analyse the data file!!!"},

@@ -21,7 +21,7 @@ namespace {
 AppState analysed_fixture() {
     AppState state;
     apply_start_values(state);
-    state.settings.z_value = kZ95;
+    state.settings.percentile = Percentile::P95;
     reset_for_open_file(state);
     const std::string path = std::string(DALCOR_FIXTURES) + "/print/one-outlier.qv";
     EXPECT_TRUE(read_data_file(path, state.data).has_value());

@@ -28,7 +28,7 @@ AppState worked_example_state(double mrl) {
     reset_for_open_file(state);
     state.data = worked_example_data();  // a fresh data set holds nothing a read would keep
     state.settings.mrl = mrl;
-    state.settings.z_value = kZ95;
+    state.settings.percentile = Percentile::P95;
     return state;
 }
 

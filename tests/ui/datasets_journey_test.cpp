@@ -77,7 +77,7 @@ TEST_F(DataSetJourney, TypedDataSetIsSavedOpenedAgainAndAnalysedAsTyped) {
     trigger(results, names::kAnalyse);
     AppState direct;
     apply_start_values(direct);
-    direct.settings.z_value = kZ95;
+    direct.settings.percentile = Percentile::P95;
     direct.settings.mrl = 0.2;
     direct.data = data;
     run_analysis(direct);

@@ -131,7 +131,7 @@ TEST_F(KeyboardTest, AFileIsOpenedFromTheListWithEnter) {
     trigger(names::kResultsWindow, names::kOpenFile);
     // "open file" selects "95%" again; "99%" is chosen while the lists show.
     results->findChild<QRadioButton*>(names::kOption2)->click();
-    ASSERT_EQ(state.settings.z_value, kZ99);
+    ASSERT_EQ(state.settings.percentile, Percentile::P99);
     auto* files = results->findChild<QListWidget*>(names::kFile1);
     ASSERT_TRUE(files->isVisible());
     FileBrowser::attach(results)->set_folder(DALCOR_EXAMPLES);
@@ -142,7 +142,7 @@ TEST_F(KeyboardTest, AFileIsOpenedFromTheListWithEnter) {
     QTest::keyClick(files, Qt::Key_Return);
     EXPECT_EQ(state.data.exp_no, "EXAMPLE 1");
     EXPECT_FALSE(files->isVisible());
-    EXPECT_EQ(state.settings.z_value, kZ99);
+    EXPECT_EQ(state.settings.percentile, Percentile::P99);
 }
 
 // Escape leaves the raw data window as its "Cancel" does (the typed value is dropped) and the

@@ -292,12 +292,12 @@ TEST_F(ResultsCommandsTest, PercentileOptions) {
     open_results();
     state.flags.analysed = true;
     results->findChild<QRadioButton*>(names::kOption2)->click();
-    EXPECT_EQ(state.settings.z_value, kZ99);
+    EXPECT_EQ(state.settings.percentile, Percentile::P99);
     EXPECT_FALSE(state.flags.analysed);
 
     state.flags.analysed = true;
     results->findChild<QRadioButton*>(names::kOption1)->click();
-    EXPECT_EQ(state.settings.z_value, kZ95);
+    EXPECT_EQ(state.settings.percentile, Percentile::P95);
     EXPECT_FALSE(state.flags.analysed);
     EXPECT_TRUE(prompts.records().empty());
 
@@ -443,7 +443,7 @@ TEST_F(ResultsCommandsTest, DataFieldsAndRebuild) {
     EXPECT_EQ(results->field(names::kText1), "");
     EXPECT_EQ(results->field(names::kText9), " 1");
     EXPECT_TRUE(results->findChild<QRadioButton*>(names::kOption1)->isChecked());
-    EXPECT_EQ(state.settings.z_value, kZ95);
+    EXPECT_EQ(state.settings.percentile, Percentile::P95);
     EXPECT_TRUE(results->findChild<QWidget*>(names::kFile1)->isHidden());
     EXPECT_EQ(results->findChild<QListWidget*>(names::kFile1)->count(), 0);
     // A data set was read: the new window draws it.

@@ -19,7 +19,7 @@ class ResultsGraphTest : public ::testing::Test {
     ResultsGraphTest() {
         apply_start_values(state);
         state.settings.log_cmax = 3;
-        state.settings.z_value = kZ95;
+        state.settings.percentile = Percentile::P95;
     }
 
     // The frame the drawing used (its own: the records hold none).

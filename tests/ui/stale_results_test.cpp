@@ -77,7 +77,7 @@ TEST_F(StaleResultsTest, ResultsGreyAfterEachChangeAndComeBackAfterTheNextRun) {
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         apply_start_values(state);
-        state.settings.z_value = kZ95;
+        state.settings.percentile = Percentile::P95;
         results->rebuild();
         analyse_example();
         ASSERT_NEAR(shown_withdrawal_time(state.results), 6.27, 1e-9);
@@ -186,7 +186,7 @@ TEST_F(StaleResultsTest, NewFileOpenFileAndAShapeEditCloseOpenPlots) {
         windows.close_all();
         flush_deletes();
         apply_start_values(state);
-        state.settings.z_value = kZ95;
+        state.settings.percentile = Percentile::P95;
         state.flags.analysed = false;
         results = open_as<ResultsWindow>(names::kResultsWindow);
         analyse_example();

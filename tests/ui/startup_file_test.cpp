@@ -129,7 +129,7 @@ TEST_F(StartFileTest, ContinueLoadsTheFileAsOpenFileWould) {
     EXPECT_TRUE(state.flags.path_holds_data);
     EXPECT_EQ(state.settings.factor, 1.0);
     EXPECT_EQ(state.settings.log_cmax, 3);
-    EXPECT_EQ(state.settings.z_value, kZ95);
+    EXPECT_EQ(state.settings.percentile, Percentile::P95);
     EXPECT_EQ(field(results, names::kText18), "worked-example.qv");
     EXPECT_EQ(field(results, names::kText14), QString::number(state.data.ntot));
     EXPECT_EQ(field(results, names::kText15), QString::number(state.data.gtot));

@@ -72,13 +72,13 @@ TEST_F(StartupTest, DisclaimerTogglesShownHiddenShown) {
 }
 
 TEST_F(StartupTest, ContinueOpensResultsAndLeavesTheDisclaimerShowing) {
-    state.settings.z_value = 0;
+    state.settings.percentile = Percentile::P99;
     QWidget* form1 = windows.open(names::kStartWindow);
     trigger(form1, names::kDisclaimer);
     trigger(form1, names::kContinue);
     flush_deletes();
 
-    EXPECT_EQ(state.settings.z_value, kZ95);
+    EXPECT_EQ(state.settings.percentile, Percentile::P95);
     EXPECT_FALSE(windows.is_open(names::kStartWindow));
     EXPECT_TRUE(windows.is_open(names::kResultsWindow));
     EXPECT_TRUE(windows.is_open(names::kDisclaimerWindow));

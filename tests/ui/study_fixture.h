@@ -51,13 +51,14 @@ inline study::Study examples_study() {
 }
 
 // The example's run as the Results window makes it, and its figures.
-inline regulatory::RegulatoryFigures figures_alone(const ExampleTissue& t, double z = kZ95) {
+inline regulatory::RegulatoryFigures figures_alone(const ExampleTissue& t,
+                                                   Percentile percentile = Percentile::P95) {
     AppState alone;
     apply_start_values(alone);
     reset_for_new_file(alone);
     alone.data = example_data(t.file);
     alone.settings.mrl = t.mrl;
-    alone.settings.z_value = z;
+    alone.settings.percentile = percentile;
     run_analysis(alone);
     return regulatory::compute_regulatory_figures(alone);
 }

@@ -1,8 +1,10 @@
+#include <sys/stat.h>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "data/messages.h"
 #include "study_fixture.h"
 #include "ui/framework/numberentry.h"
 #include "ui/study/studymrldialog.h"
@@ -124,6 +126,28 @@ TEST_F(StudyImportTest, RefusedFileSaysWhy) {
         prompts.messages(),
         QStringList{"file cannot be imported!!!\nrow 2, column 2: the time \"x\" is no number"});
     EXPECT_FALSE(window->model()->has_study());
+}
+
+// A path that holds no ordinary file is refused with the file reader's reason before anything
+// is read: a FIFO is never waited on.
+TEST_F(StudyImportTest, NoOrdinaryFileIsRefusedUnread) {
+    const QString fifo = folder.filePath("pipe.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {{fifo, messages::kFileIsNoOrdinaryFile},
+                 {folder.path(), messages::kFileIsAFolder},
+                 {folder.filePath("none.csv"), messages::kTheFileDoesNotExist}};
+    StudyWindow* window = open_window();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        prompts.clear_records();
+        window->import_study_csv_file(c.path);
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{QStringLiteral("file cannot be imported!!!\n") + c.reason});
+        EXPECT_FALSE(window->model()->has_study());
+    }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(StudyResultsTest, TissueOpensInTheResultsWindowWithItsSettings) {
     EXPECT_TRUE(study::same_measurements(state.data, example_data("worked-example.qv")));
     EXPECT_EQ(state.data.tissue, "liver");
     EXPECT_EQ(state.settings.mrl, 0.5);
-    EXPECT_EQ(state.settings.z_value, kZ95);
+    EXPECT_EQ(state.settings.percentile, Percentile::P95);
     EXPECT_EQ(cell(window, 0, StudyTableModel::ResultsWindow), "opened in the Results window");
     EXPECT_EQ(cell(window, 1, StudyTableModel::ResultsWindow), "");
     EXPECT_EQ(windows.results()->field(names::kText13), "liver");
@@ -72,14 +72,15 @@ TEST_F(StudyResultsTest, TissueOpensInTheResultsWindowWithItsSettings) {
 // before: the MRL box, the factor and the percentile's option.
 TEST_F(StudyResultsTest, ResultsWindowShowsTheSettingsItComputesWith) {
     struct Case {
-        int percentile;
-        double before;  // the percentile the Results window was left at
+        Percentile percentile;
+        Percentile before;  // the percentile the Results window was left at
         const char* checked;
     };
-    for (const Case& c : {Case{99, kZ95, names::kOption2}, Case{95, kZ99, names::kOption1}}) {
-        SCOPED_TRACE(c.percentile);
+    for (const Case& c : {Case{Percentile::P99, Percentile::P95, names::kOption2},
+                          Case{Percentile::P95, Percentile::P99, names::kOption1}}) {
+        SCOPED_TRACE(percent_of(c.percentile));
         auto* results = open_as<QWidget>(names::kResultsWindow);
-        if (c.before == kZ99) {
+        if (c.before == Percentile::P99) {
             results->findChild<QRadioButton*>(names::kOption2)->click();
         }
         study::Study study = examples_study();
@@ -93,7 +94,7 @@ TEST_F(StudyResultsTest, ResultsWindowShowsTheSettingsItComputesWith) {
         trigger(window, study_names::kOpenInResults);
         trigger(names::kResultsWindow, names::kAnalyse);
 
-        EXPECT_EQ(state.settings.z_value, c.percentile == 99 ? kZ99 : kZ95);
+        EXPECT_EQ(state.settings.percentile, c.percentile);
         EXPECT_TRUE(results->findChild<QRadioButton*>(c.checked)->isChecked());
         EXPECT_EQ(windows.results()->field(names::kText16),
                   QString::fromStdString(number_text(0.5)));

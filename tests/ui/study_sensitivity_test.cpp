@@ -47,7 +47,7 @@ Periods results_periods_without(std::vector<std::pair<int, int>> left_out) {
     reset_for_new_file(alone);
     alone.data = reduced;
     alone.settings.mrl = kMrl;
-    alone.settings.z_value = kZ95;
+    alone.settings.percentile = Percentile::P95;
     run_analysis(alone);
     const auto figures = regulatory::compute_regulatory_figures(alone);
     return {whole(figures.withdrawal_period_days), whole(figures.exact_withdrawal_period_days)};

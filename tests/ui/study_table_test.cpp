@@ -133,9 +133,9 @@ TEST_F(StudyTableTest, PercentileAndTmaxFromTheMenusRecompute) {
     StudyWindow* window = window_with_examples();
     window->table()->setCurrentIndex(window->model()->index(0, 0));
     window->findChild<QComboBox*>(study_names::kPercentile)->setCurrentIndex(1);
-    EXPECT_EQ(window->model()->study().percentile, 99);
+    EXPECT_EQ(window->model()->study().percentile, Percentile::P99);
     EXPECT_EQ(cell(window, 0, Column::WithdrawalTime),
-              two_decimals(figures_alone(kExampleTissues[0], kZ99).withdrawal_time));
+              two_decimals(figures_alone(kExampleTissues[0], Percentile::P99).withdrawal_time));
 
     prompts.answers({"0", "3"});  // refused, then taken
     trigger(window, study_names::kTissueTmax);

@@ -29,7 +29,7 @@ class UiFixture : public ::testing::Test {
   public:
     UiFixture() {
         apply_start_values(state);
-        state.settings.z_value = kZ95;  // as "Continue" leaves it
+        state.settings.percentile = Percentile::P95;  // as "Continue" leaves it
         register_windows(context);
         // Print commands write PDF files, never to a printer the machine may have, and keep them
         // out of the home folder.

@@ -15,23 +15,12 @@ namespace dalcor::regulatory {
 
 namespace {
 
-std::optional<double> coverage_of(double z_value) {
-    if (z_value == kZ95) {
-        return 0.95;
-    }
-    if (z_value == kZ99) {
-        return 0.99;
-    }
-    return std::nullopt;
+double coverage_of(Percentile percentile) {
+    return percentile == Percentile::P99 ? 0.99 : 0.95;
 }
 
 void exact_withdrawal(RegulatoryFigures& f, const CompletedRun& run, double tmax, bool negligible) {
-    const auto coverage = coverage_of(run.z_value);
-    if (!coverage) {
-        f.exact_note = kPercentileUnknown;
-        return;
-    }
-    f.coverage = *coverage;
+    f.coverage = coverage_of(run.percentile);
     if (negligible) {
         f.exact_note = kResidualsNegligible;
         return;
@@ -40,7 +29,7 @@ void exact_withdrawal(RegulatoryFigures& f, const CompletedRun& run, double tmax
         f.exact_note = kTmaxOutOfRange;
         return;
     }
-    const ToleranceModel model = tolerance_model(run.fit, *coverage, run.mrl);
+    const ToleranceModel model = tolerance_model(run.fit, f.coverage, run.mrl);
     // The program's own time, from the approximate limit on the same grid, is where the exact
     // one is most likely to be.
     f.exact_withdrawal_time = find_exact_withdrawal_time(model, tmax, run.withdrawal_time);
@@ -147,7 +136,7 @@ RegulatoryFigures compute_regulatory_figures(const AnalysisResults& r, double tm
     for (int g = 2; g <= input.gtot; ++g) {
         run.equal_group_sizes = run.equal_group_sizes && input.group_size[g] == input.group_size[1];
     }
-    run.z_value = input.z_value;
+    run.percentile = input.percentile;
     run.mrl = input.mrl;
     run.fit = LineFit{n, r.sum_t, r.sum_tt, r.mean_t, r.slope, r.icpt, r.sxx, r.sxy};
     run.times = {r.obs[1].data() + 1, std::size_t(n)};

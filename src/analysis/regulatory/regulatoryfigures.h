@@ -19,7 +19,6 @@ namespace dalcor::regulatory {
 inline constexpr const char* kNoCompletedRun = "no completed analysis run";
 inline constexpr const char* kNoTimeUpToTmax = "no time up to tmax has its limit below the MRL";
 inline constexpr const char* kTmaxOutOfRange = "tmax outside the range of the time grid";
-inline constexpr const char* kPercentileUnknown = "percentile neither 95% nor 99%";
 inline constexpr const char* kResidualsNegligible =
     "residual standard deviation negligible: the residuals hold no information";
 inline constexpr const char* kStatisticUndefined = "statistic undefined";
@@ -81,7 +80,7 @@ struct RegulatoryFigures {
 struct CompletedRun {
     int groups = 0;
     bool equal_group_sizes = true;
-    double z_value = 0;
+    Percentile percentile = Percentile::P95;
     double mrl = 0;
     LineFit fit;
     std::span<const double> times;    // per animal, as fitted

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
-#include <mutex>
 #include <numbers>
 #include <span>
 #include <vector>
@@ -59,15 +58,6 @@ std::vector<double> coefficients(int n) {
         a[i] = -m[i] / root_phi;
     }
     return a;
-}
-
-// The coefficients depend on n alone and cost n / 2 normal quantiles: each n's are computed once,
-// the first time a sample of that size comes, and shared by all threads from then on.
-const std::vector<double>& cached_coefficients(int n) {
-    static std::array<std::once_flag, kRoystonMaxN + 1> computed;
-    static std::array<std::vector<double>, kRoystonMaxN + 1> table;
-    std::call_once(computed[n], [n] { table[n] = coefficients(n); });
-    return table[n];
 }
 
 // The upper-tail p-value of W, from 1 - W (kept apart because W lies close to 1).
@@ -128,7 +118,7 @@ ShapiroWilkAnyN royston_shapiro_wilk(std::span<const double> sample) {
     for (double v : x) {
         sx += (v - mean) * (v - mean);
     }
-    const std::vector<double>& a = cached_coefficients(n);
+    const std::vector<double> a = coefficients(n);
     double sa = 0;
     double sax = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {

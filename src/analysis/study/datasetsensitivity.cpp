@@ -10,13 +10,7 @@ Expected<Sensitivity> data_set_sensitivity(const DataSet& data, const AnalysisSe
         return unexpected(tissue.error());
     }
     Study study;
-    if (settings.z_value == kZ95) {
-        study.percentile = 95;
-    } else if (settings.z_value == kZ99) {
-        study.percentile = 99;
-    } else {
-        return unexpected("no percentile chosen (95% or 99%)");
-    }
+    study.percentile = settings.percentile;
     tissue->factor = settings.factor;
     tissue->tmax = settings.tmax;
     study.experiment = data.exp_no;

@@ -108,7 +108,7 @@ DecisionFigures decision_figures(const Study& study, const StudyAnalysis& analys
         figures.sampling_times.end());
     figures.time_end = round_time_above(end * 1.1);
 
-    const double z = z_value_of(study.percentile);
+    const double z = z_of(study.percentile);
     for (DecisionCurve& curve : figures.curves) {
         if (!curve.computed) {
             continue;

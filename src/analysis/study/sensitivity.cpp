@@ -140,7 +140,7 @@ std::optional<CensoredComparison> censored_comparison(const Study& study, std::s
     if (!fit) {
         return std::nullopt;
     }
-    const double z = z_value_of(study.percentile);
+    const double z = z_of(study.percentile);
     std::vector<CensoredPoint> substituted;
     for (const auto& group : prepare_tissue(tissue, study.time_unit).groups) {
         for (const auto& a : group.animals) {

@@ -27,10 +27,6 @@ std::string missing_reason(const Study& study, const Tissue& tissue, const Tissu
 
 }  // namespace
 
-double z_value_of(int percentile) {
-    return percentile == 99 ? kZ99 : kZ95;
-}
-
 TissueAnalysis analyse_tissue(const Study& study, std::size_t index, const PrepareOptions& options,
                               bool with_records) {
     const Tissue& tissue = study.tissues.at(index);
@@ -41,7 +37,7 @@ TissueAnalysis analyse_tissue(const Study& study, std::size_t index, const Prepa
     settings.factor = tissue.factor;
     settings.mrl = tissue.mrl;
     settings.tmax = tissue.tmax;
-    settings.z_value = z_value_of(study.percentile);
+    settings.percentile = study.percentile;
     AnalysisOutcome outcome = analyse(analysis.prepared.data(), settings);
     if (outcome) {
         analysis.analysis = outcome.value();
@@ -62,7 +58,7 @@ TissueAnalysis analyse_tissue(const Study& study, std::size_t index, const Prepa
         state.settings.factor = settings.factor;
         state.settings.mrl = settings.mrl;
         state.settings.tmax = settings.tmax;
-        state.settings.z_value = settings.z_value;
+        state.settings.percentile = settings.percentile;
         run_analysis(state);
     } else {
         analysis.window_misfit = data.error();
@@ -71,7 +67,7 @@ TissueAnalysis analyse_tissue(const Study& study, std::size_t index, const Prepa
     return analysis;
 }
 
-StudyAnalysis analyse_study(const Study& study) {
+StudyAnalysis analyse_tissues(const Study& study) {
     StudyAnalysis analysis;
     for (std::size_t i = 0; i < study.tissues.size(); ++i) {
         analysis.tissues.push_back(analyse_tissue(study, i));

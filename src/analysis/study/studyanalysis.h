@@ -48,13 +48,11 @@ struct StudyAnalysis {
     std::optional<std::size_t> deciding_tissue;
 };
 
-// The percentile's z value as the Results window's "95%" and "99%" set it.
-double z_value_of(int percentile);
-
 // Without `with_records` the Results window's records of a tissue that fits it are not made
 // (`state` stays empty): enough for its figures and periods.
 TissueAnalysis analyse_tissue(const Study& study, std::size_t index,
                               const PrepareOptions& options = {}, bool with_records = true);
-StudyAnalysis analyse_study(const Study& study);
+// Every tissue of the study, and the product's period of them.
+StudyAnalysis analyse_tissues(const Study& study);
 
 }  // namespace dalcor::study

@@ -62,7 +62,7 @@ int analyse_in_this_thread(const std::vector<std::string>& files, const AnalyseR
         if (stop.caught()) {
             break;
         }
-        status.add(analyse_study_into(file, request, output));
+        status.add(append_analyse_output(file, request, output));
         if (!output.err.empty() || output.out.size() >= block) {
             written = write_out(output.out) && written;
             output.out.clear();
@@ -157,7 +157,7 @@ ChunkOutput analyse_chunk(const std::vector<std::string>& files, size_t begin, s
     ChunkOutput chunk;
     StudyOutput output;
     for (size_t i = begin; i < end && !stop.caught(); ++i) {
-        chunk.status = std::max(chunk.status, analyse_study_into(files[i], request, output));
+        chunk.status = std::max(chunk.status, append_analyse_output(files[i], request, output));
         if (!output.err.empty()) {
             chunk.messages.emplace_back(output.out.size(), std::move(output.err));
             output.err.clear();

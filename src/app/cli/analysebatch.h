@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/analysestudy.h"
+#include "cli/analyseoutput.h"
 
 namespace dalcor::cli {
 

@@ -6,7 +6,7 @@
 
 #include "analysis/withdrawaltime.h"
 #include "cli/analysebatch.h"
-#include "cli/analysestudy.h"
+#include "cli/analyseoutput.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/console.h"
@@ -109,7 +109,7 @@ std::optional<std::string> read_request(const Texts& texts, AnalyseRequest& requ
         percentile.remove_prefix(std::min(blank, percentile.size()));
         percentile = percentile.substr(0, percentile.find_last_not_of(" \t") + 1);
         if (percentile == "99") {
-            request.z_value = kZ99;
+            request.percentile = Percentile::P99;
         } else if (percentile != "95") {
             return "--percentile must be 95 or 99";
         }

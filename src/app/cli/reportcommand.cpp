@@ -1,12 +1,12 @@
 #include <string>
 
-#include "cli/analysedstudy.h"
 #include "cli/cli.h"
 #include "cli/commandinput.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/options.h"
 #include "cli/printoutput.h"
+#include "cli/readandanalyse.h"
 #include "print/printdocuments.h"
 #include "print/printguards.h"
 
@@ -44,7 +44,7 @@ int report_command(const CommandLine& line) {
     }
     AppState state;
     const StudyOptions study{options.files, mrl_text, options.factor, tmax_text, percentile};
-    if (const int status = analyse_study(study, state); status != kExitOk) {
+    if (const int status = read_and_analyse(study, state); status != kExitOk) {
         return status;
     }
     if (const auto refusal = report_refusal(state)) {

@@ -32,15 +32,11 @@ void write_settings_json(JsonWriter& out, const AnalysisSettings& settings) {
     out.key("mrl");
     out.number(settings.mrl);
     out.key("percentile");
-    if (settings.z_value == kZ95 || settings.z_value == kZ99) {
-        out.integer(settings.z_value == kZ99 ? 99 : 95);
-    } else {
-        out.null();
-    }
+    out.integer(percent_of(settings.percentile));
     out.key("tmax");
     out.number(settings.tmax);
     out.key("z_value");
-    out.number(settings.z_value);
+    out.number(z_of(settings.percentile));
     out.end_object();
 }
 

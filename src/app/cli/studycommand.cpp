@@ -71,7 +71,7 @@ int study_command(const CommandLine& line) {
         return kExitFile;
     }
     const study::Study& s = *read;
-    const study::StudyAnalysis analysis = study::analyse_study(s);
+    const study::StudyAnalysis analysis = study::analyse_tissues(s);
     int status = kExitOk;
     for (const study::TissueAnalysis& tissue : analysis.tissues) {
         if (!tissue.computed()) {
@@ -93,7 +93,7 @@ int study_command(const CommandLine& line) {
         for (const std::string& product : study::product_lines(s, analysis)) {
             out += visible(product) + "\n";
         }
-        out += "percentile: " + std::to_string(s.percentile) + "\n\n";
+        out += "percentile: " + std::to_string(percent_of(s.percentile)) + "\n\n";
         study::StudyTable table = study::study_table(s, analysis);
         for (std::vector<std::string>& row : table.rows) {
             for (std::string& cell : row) {

@@ -139,7 +139,7 @@ std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvO
     if (t.percentile && *t.percentile != "95" && *t.percentile != "99") {
         return "--percentile is 95 or 99, not \"" + visible(*t.percentile) + "\"";
     }
-    o.percentile = t.percentile == "99" ? 99 : 95;
+    o.percentile = t.percentile == "99" ? Percentile::P99 : Percentile::P95;
     if (auto error = read_limit("loq", t.loq, o.loq)) {
         return error;
     }

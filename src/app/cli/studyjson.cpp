@@ -206,7 +206,7 @@ void write_data_set_sensitivity_json(JsonWriter& out, const AppState& state) {
     tissue->factor = state.settings.factor;
     tissue->tmax = state.settings.tmax;
     study::Study one;
-    one.percentile = state.settings.z_value == kZ99 ? 99 : 95;
+    one.percentile = state.settings.percentile;
     one.tissues.push_back(std::move(*tissue));
     write_sensitivity_json(out, study::analyse_sensitivity(one, 0));
 }

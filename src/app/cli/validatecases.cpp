@@ -1,9 +1,9 @@
 #include "cli/validatecases.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "cli/options.h"
+#include "data/filereader.h"
 
 namespace dalcor::cli {
 
@@ -59,19 +59,22 @@ ReferenceCase read_case(const json& item, const std::filesystem::path& folder) {
     return c;
 }
 
+// The table of the reference cases is some tens of KB.
+constexpr std::uintmax_t kMaxCasesBytes = 64u << 20;
+
 }  // namespace
 
 ReferenceCases read_reference_cases(const std::filesystem::path& folder) {
     ReferenceCases result;
     const std::filesystem::path table = folder / "cases.json";
-    std::ifstream in(table, std::ios::binary);
-    if (!in) {
+    const auto bytes = read_file_bytes(table, kMaxCasesBytes);
+    if (!bytes) {
         result.error = "the reference cases " + table.string() + " cannot be read";
         return result;
     }
     std::size_t index = 0;
     try {
-        const json document = json::parse(in);
+        const json document = json::parse(*bytes);
         for (const json& item : member(document, "cases")) {
             ++index;
             result.cases.push_back(read_case(item, folder));

@@ -3,7 +3,7 @@
 #include <CLI/Version.hpp>
 #include <boost/version.hpp>
 #include <cstdio>
-#include <fstream>
+
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -13,6 +13,7 @@
 
 #include "cli/referencedigests.h"
 #include "cli/version.h"
+#include "data/filereader.h"
 #include "data/sha256.h"
 
 namespace dalcor::cli {
@@ -52,17 +53,16 @@ std::string dotted(int major, int minor, int patch) {
     return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
 }
 
+// The largest file of an installation is a program of some tens of MB.
+constexpr std::uintmax_t kMaxInstalledFileBytes = std::uintmax_t{1} << 30;
+
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto bytes = read_file_bytes(path, kMaxInstalledFileBytes);
+    if (!bytes) {
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
+    return std::move(*bytes);
 }
 
 namespace fs = std::filesystem;
@@ -191,7 +191,7 @@ bool installed_from_package(const InstallationLayout& layout) {
     if (fs::weakly_canonical(layout.prefix, error) != "/usr" || error) {
         return false;
     }
-    std::ifstream sums("/var/lib/dpkg/info/dalcor.md5sums");
+    std::istringstream sums(file_bytes("/var/lib/dpkg/info/dalcor.md5sums").value_or(""));
     std::string line;
     while (std::getline(sums, line)) {
         if (line.ends_with("  usr/bin/dalcor-cli")) {

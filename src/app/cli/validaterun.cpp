@@ -7,7 +7,7 @@
 
 #include "analysis/study/sensitivity.h"
 #include "analysis/study/studyanalysis.h"
-#include "cli/analysestudy.h"
+#include "cli/analyseoutput.h"
 #include "cli/jsonwriter.h"
 #include "cli/studyjson.h"
 #include "data/records.h"
@@ -58,7 +58,7 @@ StudyOutput study_output(const std::filesystem::path& file) {
         sensitivities.push_back(study::analyse_sensitivity(*read, i));
     }
     JsonWriter writer(output.out, JsonWriter::Layout::Indented);
-    write_study_json(writer, *read, study::analyse_study(*read), sensitivities);
+    write_study_json(writer, *read, study::analyse_tissues(*read), sensitivities);
     writer.finish();
     return output;
 }
@@ -88,11 +88,11 @@ CaseCheck check_case(const ReferenceCase& reference) {
     request.mrl = reference.settings.mrl;
     request.factor = reference.settings.factor;
     request.tmax = reference.settings.tmax;
-    request.z_value = reference.settings.percentile == 99 ? kZ99 : kZ95;
+    request.percentile = reference.settings.percentile == 99 ? Percentile::P99 : Percentile::P95;
     request.json = true;
     const bool study_file = reference.file.extension() == ".dalcor";
-    const StudyOutput output =
-        study_file ? study_output(reference.file) : analyse_study(reference.file.string(), request);
+    const StudyOutput output = study_file ? study_output(reference.file)
+                                          : analyse_output(reference.file.string(), request);
     json document;
     if (output.out.empty()) {
         check.error = output.err.empty() ? "the study gives no output" : output.err;

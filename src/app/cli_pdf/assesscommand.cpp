@@ -1,11 +1,11 @@
 #include <QFile>
 #include <QPageSize>
 
-#include "cli/analysedstudy.h"
 #include "cli/cli.h"
 #include "cli/commandinput.h"
 #include "cli/console.h"
 #include "cli/options.h"
+#include "cli/readandanalyse.h"
 #include "pdfcommands.h"
 #include "print/assessment/assessmentdocument.h"
 #include "print/qt/assessmentpdf.h"
@@ -44,7 +44,7 @@ int assess_command(const CommandLine& line) {
         return kExitUsage;
     }
     AppState state;
-    if (const int status = analyse_study(options, state); status != kExitOk) {
+    if (const int status = read_and_analyse(options, state); status != kExitOk) {
         return status;
     }
     if (const auto refusal = assessment::assessment_refusal(state)) {

@@ -8,11 +8,11 @@
 #include "graphics/decisiondrawing.h"
 #include "graphics/influencedrawing.h"
 
-#include "cli/analysedstudy.h"
 #include "cli/cli.h"
 #include "cli/commandinput.h"
 #include "cli/console.h"
 #include "cli/options.h"
+#include "cli/readandanalyse.h"
 #include "graphics/plotpictures.h"
 #include "pdfcommands.h"
 #include "print/printguards.h"
@@ -64,7 +64,7 @@ int study_picture(const StudyOptions& options, const std::string& kind,
         complain(kPrefix, visible(options.files[0]) + ": " + read.error());
         return kExitFile;
     }
-    const study::StudyAnalysis analysis = study::analyse_study(*read);
+    const study::StudyAnalysis analysis = study::analyse_tissues(*read);
     Canvas canvas;
     if (kind == "decision") {
         canvas = decision_picture(study::decision_figures(*read, analysis));
@@ -155,7 +155,7 @@ int plot_command(const CommandLine& line) {
         return study_picture(options, *kind_name, tissue, path, QSize(width, height));
     }
     AppState state;
-    if (const int status = analyse_study(options, state); status != kExitOk) {
+    if (const int status = read_and_analyse(options, state); status != kExitOk) {
         return status;
     }
     if (const auto refusal = report_refusal(state)) {

@@ -92,7 +92,7 @@ int study_report_command(const CommandLine& line) {
         return kExitFile;
     }
     const study::Study& s = *read;
-    const study::StudyAnalysis analysis = study::analyse_study(s);
+    const study::StudyAnalysis analysis = study::analyse_tissues(s);
     std::vector<study::Sensitivity> sensitivities;
     for (std::size_t i = 0; i < s.tissues.size(); ++i) {
         sensitivities.push_back(study::analyse_sensitivity(s, i));

@@ -9,7 +9,7 @@ namespace dalcor {
 CommandOutcome open_for_command_line(AppState& state, const std::string& file,
                                      const std::string& absolute_path) {
     apply_start_values(state);
-    state.settings.z_value = kZ95;
+    state.settings.percentile = Percentile::P95;
     reset_for_open_file(state);
     // Whatever file the records held before is not the one read now, not even when this one
     // cannot be read.
@@ -41,7 +41,9 @@ RecordChange apply_run_settings(AppState& state, const RunSettings& settings) {
     apply(settings.factor, &AnalysisSettings::factor);
     apply(settings.mrl, &AnalysisSettings::mrl);
     apply(settings.tmax, &AnalysisSettings::tmax);
-    apply(settings.z_value, &AnalysisSettings::z_value);
+    if (settings.percentile) {
+        state.settings.percentile = *settings.percentile;
+    }
     return change;
 }
 

@@ -20,7 +20,7 @@ struct RunSettings {
     std::optional<double> factor;
     std::optional<double> mrl;
     std::optional<double> tmax;
-    std::optional<double> z_value;
+    std::optional<Percentile> percentile;
 };
 // Writes the given settings; the results of any earlier run no longer count as current.
 RecordChange apply_run_settings(AppState& state, const RunSettings& settings);

@@ -13,7 +13,7 @@ bool toggle_disclaimer(AppState& state) {
 }
 
 void continue_to_results(AppState& state) {
-    state.settings.z_value = kZ95;
+    state.settings.percentile = Percentile::P95;
 }
 
 void set_plot_text(AppState& state, std::string PlotTexts::*text, const std::string& value) {

@@ -128,9 +128,9 @@ CommandOutcome set_dev_xmax(AppState& state, double dev_xmax) {
     return apply_setting(state, Touches::Axes, &AnalysisSettings::dev_xmax, dev_xmax);
 }
 
-CommandOutcome set_percentile(AppState& state, double z_value) {
+CommandOutcome set_percentile(AppState& state, Percentile percentile) {
     RecordChange change = invalidate(state, Touches::Settings);
-    state.settings.z_value = z_value;
+    state.settings.percentile = percentile;
     return change;
 }
 

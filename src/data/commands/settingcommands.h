@@ -29,7 +29,7 @@ CommandOutcome set_tmax(AppState& state, double tmax);
 CommandOutcome set_log_cmax(AppState& state, double typed);
 CommandOutcome set_plot_log_cmax(AppState& state, double typed);
 CommandOutcome set_dev_xmax(AppState& state, double dev_xmax);
-// "95%" (kZ95) or "99%" (kZ99).
-CommandOutcome set_percentile(AppState& state, double z_value);
+// "95%" or "99%".
+CommandOutcome set_percentile(AppState& state, Percentile percentile);
 
 }  // namespace dalcor

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/percentile.h"
+
 // A residue depletion study of several tissues of the same animals, as the laboratory delivered
 // it: every assay of every animal, values below a limit kept as such with their limit. The rules
 // that turn it into the data one analysis takes live in datarules.h; the file form in studyfile.h.
@@ -73,7 +75,7 @@ struct Study {
     std::string product;
     std::string notes;
     TimeUnit time_unit = TimeUnit::Days;
-    int percentile = 95;  // 95 or 99
+    Percentile percentile = Percentile::P95;
     std::vector<Tissue> tissues;
 
     bool operator==(const Study&) const = default;

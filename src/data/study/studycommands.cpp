@@ -107,10 +107,7 @@ std::optional<UserMessage> set_tissue_tmax(Study& study, std::size_t tissue, dou
     return std::nullopt;
 }
 
-std::optional<UserMessage> set_study_percentile(Study& study, int percentile) {
-    if (percentile != 95 && percentile != 99) {
-        return refused("percentile must be 95 or 99!!!");
-    }
+std::optional<UserMessage> set_study_percentile(Study& study, Percentile percentile) {
     study.percentile = percentile;
     return std::nullopt;
 }
@@ -130,8 +127,7 @@ CommandOutcome open_tissue_in_records(AppState& state, const Study& study, std::
     // refuses.
     for (const CommandOutcome& set :
          {set_factor(state, chosen.factor), set_mrl(state, chosen.mrl),
-          set_tmax(state, chosen.tmax),
-          set_percentile(state, study.percentile == 99 ? kZ99 : kZ95)}) {
+          set_tmax(state, chosen.tmax), set_percentile(state, study.percentile)}) {
         (void)set;
     }
     // Then the flags of a file just read, which the settings' commands would otherwise leave

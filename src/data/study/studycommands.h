@@ -16,8 +16,8 @@ namespace dalcor::study {
 std::optional<UserMessage> set_tissue_mrl(Study& study, std::size_t tissue, double mrl);
 // The end of a tissue's withdrawal-time search: above 0 and at most kMaxTmax.
 std::optional<UserMessage> set_tissue_tmax(Study& study, std::size_t tissue, double tmax);
-// 95 or 99.
-std::optional<UserMessage> set_study_percentile(Study& study, int percentile);
+// Never refused; it answers as the other settings do so that callers apply them alike.
+std::optional<UserMessage> set_study_percentile(Study& study, Percentile percentile);
 
 // The assessor's exclusions of a tissue: an animal or a time point the tissue holds, left out
 // with a reason of their own (required) on `date` (YYYY-MM-DD). Refused: an unknown animal or

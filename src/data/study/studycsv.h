@@ -27,7 +27,7 @@ struct StudyCsvOptions {
     std::optional<TimeUnit>
         time_unit;               // else from the time column's header ("Time (h)"), else days
     std::optional<double> tmax;  // else 50 days or 1200 hours
-    int percentile = 95;
+    Percentile percentile = Percentile::P95;
     std::optional<double> loq;  // for "<LOQ", "BLQ", "ND" cells that give no limit
     std::optional<double> lod;  // for "<LOD", "BLD" cells
     BelowLimitRule rule = BelowLimitRule::Half;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,6 +11,7 @@
 
 #include "data/atomicfile.h"
 #include "data/csv/csvcell.h"
+#include "data/filereader.h"
 #include "data/limits.h"
 #include "data/messages.h"
 #include "data/messagetext.h"
@@ -627,7 +627,7 @@ class StudyReader : public Sax {
             if (v.number != 95 && v.number != 99) {
                 return fail(place, "needs 95 or 99");
             }
-            study.percentile = v.number == 99 ? 99 : 95;
+            study.percentile = v.number == 99 ? Percentile::P99 : Percentile::P95;
             return true;
         }
         std::string* text = key == "experiment" ? &study.experiment
@@ -840,7 +840,7 @@ std::string study_file_text(const Study& study) {
     root["product"] = study.product;
     root["notes"] = study.notes;
     root["time_unit"] = unit_name(study.time_unit);
-    root["percentile"] = study.percentile;
+    root["percentile"] = percent_of(study.percentile);
     root["tissues"] = Json::array();
     for (const Tissue& tissue : study.tissues) {
         root["tissues"].push_back(tissue_json(tissue));
@@ -878,25 +878,12 @@ Expected<Study> parse_study_text(std::string_view text) {
 }
 
 Expected<Study> read_study_file(const std::filesystem::path& path) {
-    std::error_code code;
-    const auto status = std::filesystem::status(path, code);
-    if (code || !std::filesystem::exists(status)) {
-        return unexpected("the file does not exist");
+    const auto bytes = read_file_bytes(path, kMaxStudyFileBytes);
+    if (!bytes) {
+        return unexpected(bytes.error().too_long ? "the file is too large for a study file"
+                                                 : bytes.error().reason);
     }
-    // A FIFO or device would block the reading or never end.
-    if (!std::filesystem::is_regular_file(status)) {
-        return unexpected("this is no file that can be read");
-    }
-    const auto size = std::filesystem::file_size(path, code);
-    if (code || size > kMaxStudyFileBytes) {
-        return unexpected("the file is too large for a study file");
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        return unexpected("the file cannot be read");
-    }
-    return parse_study_text(bytes);
+    return parse_study_text(*bytes);
 }
 
 Expected<void> write_study_file(const std::filesystem::path& path, const Study& study) {

@@ -61,13 +61,7 @@ Block plot(PlotKind kind, std::string caption) {
 }
 
 std::string percentile_text(const AnalysedInput& input) {
-    if (input.z_value == kZ95) {
-        return "95th";
-    }
-    if (input.z_value == kZ99) {
-        return "99th";
-    }
-    return kUndefined;
+    return std::to_string(percent_of(input.percentile)) + "th";
 }
 
 Section study_section(const AppState& state, const DocumentContext& context) {

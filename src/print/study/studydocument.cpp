@@ -138,7 +138,7 @@ Section study_section(const Study& study, const StudyReportContext& context) {
                  {"Product", or_none(study.product)},
                  {"Notes", or_none(study.notes)},
                  {"Time unit", unit_name(study.time_unit)},
-                 {"Percentile", std::to_string(study.percentile) + "th"},
+                 {"Percentile", std::to_string(percent_of(study.percentile)) + "th"},
                  {"Study file", context.file_name},
                  {"SHA-256 of the study file", or_none(context.file_sha256)},
                  {"Program", std::string(assessment::kProgramName) + " " + context.program_version},

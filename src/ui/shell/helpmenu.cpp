@@ -23,6 +23,7 @@
 #include <QtGlobal>
 
 #include "data/expected.h"
+#include "data/filereader.h"
 #include "data/messages.h"
 #include "ui/framework/objectnames.h"
 #include "ui/framework/prompts.h"
@@ -240,12 +241,16 @@ HtmlHandler html_handler() {
         return HtmlHandler::NoBrowser;
     }
     const QString entry_path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
-    QFile entry(entry_path);
-    if (entry_path.isEmpty() || !entry.open(QIODevice::ReadOnly)) {
+    if (entry_path.isEmpty()) {
         return HtmlHandler::NoBrowser;
     }
-    return is_browser_entry(QString::fromUtf8(entry.readAll())) ? HtmlHandler::Browser
-                                                                : HtmlHandler::NoBrowser;
+    const auto entry = read_file_bytes(QFile::encodeName(entry_path).toStdString());
+    if (!entry) {
+        return HtmlHandler::NoBrowser;
+    }
+    return is_browser_entry(QString::fromUtf8(entry->data(), static_cast<qsizetype>(entry->size())))
+               ? HtmlHandler::Browser
+               : HtmlHandler::NoBrowser;
 }
 
 QWidget* show_guide_viewer(const QString& path, QWidget* owner) {

@@ -130,11 +130,11 @@ void ResultsWindow::build_controls(QWidget* client) {
     option95_->setGeometry(twips_rect(4920, 4560, 1095, 255));
     option95_->setChecked(true);
     option95_->installEventFilter(this);
-    connect(option95_, &QRadioButton::clicked, this, [this] { set_percentile(kZ95); });
+    connect(option95_, &QRadioButton::clicked, this, [this] { set_percentile(Percentile::P95); });
     option99_ = new QRadioButton("99%", client);
     option99_->setObjectName(names::kOption2);
     option99_->setGeometry(twips_rect(4920, 4920, 1095, 255));
-    connect(option99_, &QRadioButton::clicked, this, [this] { set_percentile(kZ99); });
+    connect(option99_, &QRadioButton::clicked, this, [this] { set_percentile(Percentile::P99); });
 
     struct Row {
         const char* left_label;
@@ -309,14 +309,14 @@ bool ResultsWindow::eventFilter(QObject* object, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             reason != Qt::MenuBarFocusReason) {
-            set_percentile(kZ95);
+            set_percentile(Percentile::P95);
         }
     }
     return QMainWindow::eventFilter(object, event);
 }
 
-void ResultsWindow::set_percentile(double z_value) {
-    show_record_change(context_, change_of(dalcor::set_percentile(context_.state, z_value)));
+void ResultsWindow::set_percentile(Percentile percentile) {
+    show_record_change(context_, change_of(dalcor::set_percentile(context_.state, percentile)));
 }
 
 // ---- fields
@@ -359,7 +359,7 @@ void ResultsWindow::show_settings() {
     set_field(names::kText16, settings.mrl > 0 ? text_of(number_text(settings.mrl)) : QString());
     set_field(names::kText9, text_of(number_text(settings.factor)));
     // setChecked emits no "clicked": the percentile in effect stays as it is.
-    (settings.z_value == kZ99 ? option99_ : option95_)->setChecked(true);
+    (settings.percentile == Percentile::P99 ? option99_ : option95_)->setChecked(true);
 }
 
 void ResultsWindow::empty_result_fields() {
@@ -399,8 +399,8 @@ void ResultsWindow::rebuild() {
     set_field(names::kText9, text_of(number_text(context_.state.settings.factor)));
     option95_->setChecked(true);
     // The selected "95%" and the percentile in effect always agree.
-    if (context_.state.settings.z_value != kZ95) {
-        set_percentile(kZ95);
+    if (context_.state.settings.percentile != Percentile::P95) {
+        set_percentile(Percentile::P95);
     }
     drive_list_->clear();
     folder_list_->clear();

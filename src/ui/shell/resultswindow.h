@@ -65,7 +65,7 @@ class ResultsWindow : public QMainWindow, public ResultsView {
     void set_tmax();
     void set_mrl();
     void set_factor();
-    void set_percentile(double z_value);
+    void set_percentile(Percentile percentile);
 
     void analyse();
     void open_data_window(const QString& name);

@@ -46,7 +46,7 @@ StudyTableModel::StudyTableModel(QObject* parent) : QAbstractTableModel(parent) 
 void StudyTableModel::set_study(study::Study study) {
     beginResetModel();
     study_ = std::move(study);
-    analysis_ = study::analyse_study(study_);
+    analysis_ = study::analyse_tissues(study_);
     opened_.reset();
     endResetModel();
 }
@@ -56,7 +56,7 @@ std::optional<UserMessage> StudyTableModel::applied(std::optional<UserMessage> r
         emit refused(QString::fromStdString(refusal->text), QString::fromStdString(refusal->title));
         return refusal;
     }
-    analysis_ = study::analyse_study(study_);
+    analysis_ = study::analyse_tissues(study_);
     emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
     emit study_edited();
     return std::nullopt;
@@ -70,7 +70,7 @@ std::optional<UserMessage> StudyTableModel::set_tmax(int row, double tmax) {
     return applied(study::set_tissue_tmax(study_, row, tmax));
 }
 
-std::optional<UserMessage> StudyTableModel::set_percentile(int percentile) {
+std::optional<UserMessage> StudyTableModel::set_percentile(Percentile percentile) {
     return applied(study::set_study_percentile(study_, percentile));
 }
 

@@ -49,7 +49,7 @@ class StudyTableModel : public QAbstractTableModel {
     // The edits; each re-runs the analysis and emits `study_edited` when it applies.
     std::optional<UserMessage> set_mrl(int row, double mrl);
     std::optional<UserMessage> set_tmax(int row, double tmax);
-    std::optional<UserMessage> set_percentile(int percentile);
+    std::optional<UserMessage> set_percentile(Percentile percentile);
     std::optional<UserMessage> take_back(int row, const DataSet& data);
     // The assessor's exclusions of the row's tissue, dated `date` (YYYY-MM-DD).
     std::optional<UserMessage> exclude_animal(int row, const QString& animal, const QString& reason,

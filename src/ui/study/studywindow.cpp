@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -176,8 +175,9 @@ QWidget* StudyWindow::build_controls() {
     settings->addWidget(percentile_);
     settings->addStretch();
     layout->addLayout(settings);
-    connect(percentile_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { model_->set_percentile(index == 1 ? 99 : 95); });
+    connect(percentile_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        model_->set_percentile(index == 1 ? Percentile::P99 : Percentile::P95);
+    });
 
     table_ = new QTableView(client);
     table_->setObjectName(sn::kTable);
@@ -307,7 +307,7 @@ void StudyWindow::show_study(study::Study study, const QString& path, const QStr
     rules_->setPlainText(rules.join('\n'));
     {
         const QSignalBlocker blocker(percentile_);
-        percentile_->setCurrentIndex(model_->study().percentile == 99 ? 1 : 0);
+        percentile_->setCurrentIndex(model_->study().percentile == Percentile::P99 ? 1 : 0);
     }
     // The row's entries act on the current row; the table's context menu offers them.
     for (const char* name : {sn::kTissueMrl, sn::kTissueTmax, sn::kTotalCurve, sn::kProbability,
@@ -581,7 +581,7 @@ bool StudyWindow::load_study_file(const QString& path) {
         return false;
     }
     // The rules the analysis applies to each tissue, as the reports state them.
-    const study::StudyAnalysis analysis = study::analyse_study(*read);
+    const study::StudyAnalysis analysis = study::analyse_tissues(*read);
     QStringList rules;
     for (const study::TissueAnalysis& tissue : analysis.tissues) {
         for (const std::string& rule : tissue.prepared.rules) {
@@ -612,14 +612,14 @@ void StudyWindow::import_study_csv_file(const QString& path) {
                                  QString(messages::kProgramMessageBlankTitle),
                                  MessageIcon::Question);
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        cannot_import(file.errorString().toStdString());
+    // The same reader and limit as the command line's import: no FIFO waited on, no file of
+    // any size read whole.
+    const auto bytes = read_file_bytes(path.toStdString(), study::kMaxStudyFileBytes);
+    if (!bytes) {
+        cannot_import(bytes.error().reason);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    Expected<study::StudyCsvImport> read =
-        study::read_study_csv(std::string_view(bytes.constData(), bytes.size()), {});
+    Expected<study::StudyCsvImport> read = study::read_study_csv(*bytes, {});
     if (!read) {
         cannot_import(read.error());
         return;

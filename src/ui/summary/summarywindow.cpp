@@ -320,7 +320,8 @@ namespace {
 bool same_input(const AnalysedInput& a, const AnalysedInput& b) {
     return a.present == b.present && a.ntot == b.ntot && a.gtot == b.gtot &&
            a.group_size == b.group_size && a.group_time == b.group_time && a.conc == b.conc &&
-           a.factor == b.factor && a.mrl == b.mrl && a.z_value == b.z_value && a.tmax == b.tmax;
+           a.factor == b.factor && a.mrl == b.mrl && a.percentile == b.percentile &&
+           a.tmax == b.tmax;
 }
 
 }  // namespace

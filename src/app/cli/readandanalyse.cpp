@@ -1,4 +1,4 @@
-#include "cli/analysedstudy.h"
+#include "cli/readandanalyse.h"
 
 #include "analysis/run.h"
 #include "cli/cli.h"
@@ -19,7 +19,7 @@ std::vector<Option> study_options(StudyOptions& options) {
             {"--percentile", &options.percentile}};
 }
 
-int analyse_study(const StudyOptions& options, AppState& state) {
+int read_and_analyse(const StudyOptions& options, AppState& state) {
     if (options.files.size() != 1) {
         complain(kPrefix, "give exactly one data file");
         return kExitUsage;
@@ -44,7 +44,8 @@ int analyse_study(const StudyOptions& options, AppState& state) {
     if (!load_or_complain(options.files.front(), state)) {
         return kExitFile;
     }
-    apply_run_settings(state, {factor, mrl, tmax, options.percentile == "99" ? kZ99 : kZ95});
+    apply_run_settings(
+        state, {factor, mrl, tmax, options.percentile == "99" ? Percentile::P99 : Percentile::P95});
 
     const RunOutcome run = run_analysis(state);
     if (run.message) {

@@ -12,7 +12,7 @@ struct AnalyseRequest {
     double mrl = 0;
     double factor = 1.0;
     double tmax = 50;
-    double z_value = kZ95;
+    Percentile percentile = Percentile::P95;
     bool json = false;
     bool batch = false;  // more than one file: JSON Lines, or a header line before each text
 };
@@ -23,10 +23,13 @@ struct StudyOutput {
     int status = 0;   // the exit status this study alone would give
 };
 
-StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request);
+// What `dalcor-cli analyse` writes for one data file: read, analysed with the request's
+// settings and written as text or JSON.
+StudyOutput analyse_output(const std::string& file, const AnalyseRequest& request);
 
 // The same, appended to what `output` holds already, so that a batch can keep one buffer for
 // many studies; returns this study's exit status (`output.status` is left alone).
-int analyse_study_into(const std::string& file, const AnalyseRequest& request, StudyOutput& output);
+int append_analyse_output(const std::string& file, const AnalyseRequest& request,
+                          StudyOutput& output);
 
 }  // namespace dalcor::cli

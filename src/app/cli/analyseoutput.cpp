@@ -1,4 +1,4 @@
-#include "cli/analysestudy.h"
+#include "cli/analyseoutput.h"
 
 #include <algorithm>
 #include <new>
@@ -92,7 +92,7 @@ int analyse_loaded(const std::string& file, const AnalyseRequest& request, Study
     if (!loaded) {
         return file_failure(file, loaded.error(), request, result);
     }
-    apply_run_settings(state, {request.factor, request.mrl, request.tmax, request.z_value});
+    apply_run_settings(state, {request.factor, request.mrl, request.tmax, request.percentile});
 
     const RunOutcome outcome = run_analysis(state);
     const int status = outcome.message ? kExitRunStopped : kExitOk;
@@ -140,14 +140,14 @@ int analyse_loaded(const std::string& file, const AnalyseRequest& request, Study
 
 }  // namespace
 
-StudyOutput analyse_study(const std::string& file, const AnalyseRequest& request) {
+StudyOutput analyse_output(const std::string& file, const AnalyseRequest& request) {
     StudyOutput result;
-    result.status = analyse_study_into(file, request, result);
+    result.status = append_analyse_output(file, request, result);
     return result;
 }
 
-int analyse_study_into(const std::string& file, const AnalyseRequest& request,
-                       StudyOutput& result) {
+int append_analyse_output(const std::string& file, const AnalyseRequest& request,
+                          StudyOutput& result) {
     if (request.batch && !request.json) {
         result.out.append("==> ").append(visible(file)).append(" <==\n");
     }

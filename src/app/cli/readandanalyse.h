@@ -28,6 +28,6 @@ inline constexpr const char* kStudyOptionsHelp =
 
 // Reads the file into `state`, applies the options and runs the analysis. Returns kExitOk when
 // the run completed; else says why and returns the exit status.
-int analyse_study(const StudyOptions& options, AppState& state);
+int read_and_analyse(const StudyOptions& options, AppState& state);
 
 }  // namespace dalcor::cli
