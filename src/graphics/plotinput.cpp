@@ -35,7 +35,7 @@ std::optional<double> withdrawal_time(const PlotInput& in, double last_time) {
     const double end = kWithdrawalSearchFactor * last_time;
     for (int k = 1; k <= kWithdrawalSearchSteps; ++k) {
         const double t = end * k / kWithdrawalSearchSteps;
-        const double c = drawn_tolerance_limit(in.line, in.z_value, t);
+        const double c = drawn_tolerance_limit(in.line, z_of(in.percentile), t);
         if (std::isfinite(c) && c <= in.mrl) {
             return t;
         }
@@ -113,7 +113,7 @@ PlotInput fitted_to_data(PlotInput in, const QString& unit) {
     if (in.analysed) {
         // Both curves start at t = 0, the tolerance limit above the regression line.
         take(std::exp(in.line.icpt));
-        take(drawn_tolerance_limit(in.line, in.z_value, 0));
+        take(drawn_tolerance_limit(in.line, z_of(in.percentile), 0));
     }
     if (highest > 0) {
         const int bottom = decade_below(lowest);

@@ -95,7 +95,7 @@ std::size_t circles_of_radius(const Canvas& canvas, double radius) {
 
 TEST(ReportPlot, EveryMarkCurveAndLineLiesInsideTheFrame) {
     const Study study = report_study();
-    const study::StudyAnalysis analysis = study::analyse_study(study);
+    const study::StudyAnalysis analysis = study::analyse_tissues(study);
     ASSERT_EQ(analysis.tissues.size(), 2u);
     for (const TissueAnalysis& tissue : analysis.tissues) {
         SCOPED_TRACE(study.tissues[tissue.index].name);
@@ -135,7 +135,7 @@ TEST(ReportPlot, EveryMarkCurveAndLineLiesInsideTheFrame) {
 
 TEST(ReportPlot, TickLabelsSpanTheDataAndTheAxesAreTitledWithUnits) {
     const Study study = report_study();
-    const study::StudyAnalysis analysis = study::analyse_study(study);
+    const study::StudyAnalysis analysis = study::analyse_tissues(study);
     const struct {
         const char* concentration_title;
         double lowest, highest;  // of the values drawn, after the below-limit rule
@@ -164,7 +164,7 @@ TEST(ReportPlot, TickLabelsSpanTheDataAndTheAxesAreTitledWithUnits) {
 
 TEST(ReportPlot, ValuesBelowTheLimitHaveTheirOwnMarkLegendAndTheLoqALine) {
     const Study study = report_study();
-    const study::StudyAnalysis analysis = study::analyse_study(study);
+    const study::StudyAnalysis analysis = study::analyse_tissues(study);
     const QString legend = QStringLiteral("below a limit (drawn at the value its rule gives)");
     const struct {
         std::size_t tissue;
