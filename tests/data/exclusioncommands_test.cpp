@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/loginname.h"
 #include "data/study/studyfile.h"
 
 namespace dalcor::study {
@@ -15,12 +16,10 @@ Study small_study() {
         Tissue tissue;
         tissue.name = name;
         tissue.mrl = 0.5;
-        tissue.samples = {{"A1", 24, {{2.0, Below::None}}},
-                          {"A2", 24, {{2.5, Below::None}, {2.7, Below::None}}},
-                          {"A3", 48, {{0.05, Below::Loq}}},
-                          {"A4", 48, {{0.4, Below::None}}},
-                          {"A5", 72, {{0.2, Below::None}}},
-                          {"A6", 72, {{0.1, Below::None}}}};
+        tissue.samples = {
+            {"A1", 24, {{2.0, Below::None}}}, {"A2", 24, {{2.5, Below::None}, {2.7, Below::None}}},
+            {"A3", 48, {{0.05, Below::Loq}}}, {"A4", 48, {{0.4, Below::None}}},
+            {"A5", 72, {{0.2, Below::None}}}, {"A6", 72, {{0.1, Below::None}}}};
         study.tissues.push_back(tissue);
     }
     study.tissues[1].exclusions = {{"A1", std::nullopt, "haemolysed", "2026-01-02"}};
@@ -34,7 +33,7 @@ ExclusionTarget time_point(double t) {
     return {std::nullopt, t};
 }
 
-TEST(ExclusionCommandsTest, AddThenRemoveRestoresTheFileByteForByte) {
+TEST(ExclusionCommandsTest, AddThenRemoveRestoresTheContentAndTheTrailKeepsBoth) {
     Study study = small_study();
     const std::string before = study_file_text(study);
     ASSERT_TRUE(add_exclusion(study, "liver", animal("A2"), "sample mislabelled", "2026-12-21"));
@@ -49,14 +48,34 @@ TEST(ExclusionCommandsTest, AddThenRemoveRestoresTheFileByteForByte) {
 
     // Each taken back is the one named, not another of the same kind.
     ASSERT_TRUE(add_exclusion(study, "kidney", animal("A3"), "clotted", "2026-12-22"));
-    ASSERT_TRUE(remove_exclusion(study, "kidney", animal("A3")));
+    ASSERT_TRUE(remove_exclusion(study, "kidney", animal("A3"), "clot was a label"));
     ASSERT_EQ(study.tissues[1].exclusions.size(), 2u);
     EXPECT_EQ(study.tissues[1].exclusions[0].animal, "A1");
 
     // Taken back in another order than added.
-    ASSERT_TRUE(remove_exclusion(study, "liver", animal("A2")));
-    ASSERT_TRUE(remove_exclusion(study, "kidney", time_point(48)));
-    EXPECT_EQ(study_file_text(study), before);
+    ASSERT_TRUE(remove_exclusion(study, "liver", animal("A2"), "label checked"));
+    ASSERT_TRUE(remove_exclusion(study, "kidney", time_point(48), "LOQ revised"));
+    // The content is as before; the file is not: its trail holds every step in order.
+    EXPECT_EQ(study_content_text(study), before);
+    struct Step {
+        const char* action;
+        const char* what;
+        const char* reason;
+    };
+    const Step steps[] = {{"exclude", "liver: animal \"A2\"", "sample mislabelled"},
+                          {"exclude", "kidney: time point 48 hours", "all below LOQ"},
+                          {"exclude", "kidney: animal \"A3\"", "clotted"},
+                          {"include", "kidney: animal \"A3\"", "clot was a label"},
+                          {"include", "liver: animal \"A2\"", "label checked"},
+                          {"include", "kidney: time point 48 hours", "LOQ revised"}};
+    ASSERT_EQ(study.audit_trail.size(), std::size(steps));
+    for (std::size_t k = 0; k < std::size(steps); ++k) {
+        EXPECT_EQ(study.audit_trail[k].action, steps[k].action) << k;
+        EXPECT_EQ(study.audit_trail[k].what, steps[k].what) << k;
+        EXPECT_EQ(study.audit_trail[k].reason, steps[k].reason) << k;
+        EXPECT_EQ(study.audit_trail[k].user, current_login_name()) << k;
+    }
+    EXPECT_EQ(study.audit_trail[3].old_value, "excluded on 2026-12-22: clotted");
 }
 
 TEST(ExclusionCommandsTest, RefusalsNameTheCauseAndChangeNothing) {
@@ -88,11 +107,13 @@ TEST(ExclusionCommandsTest, RefusalsNameTheCauseAndChangeNothing) {
          "the time point 24 hours of kidney is not excluded"},
         {"neither named", false, "kidney", ExclusionTarget{}, "",
          "name either an animal or a time point"},
+        {"taken back without a reason", false, "kidney", animal("A1"), " ",
+         "taking an exclusion back needs a reason"},
     };
     for (const Case& c : cases) {
         Study study = small_study();
         const auto done = c.add ? add_exclusion(study, c.tissue, c.target, c.reason, "2026-12-21")
-                                : remove_exclusion(study, c.tissue, c.target);
+                                : remove_exclusion(study, c.tissue, c.target, c.reason);
         ASSERT_FALSE(done) << c.name;
         EXPECT_EQ(done.error(), c.message) << c.name;
         EXPECT_EQ(study, small_study()) << c.name;

@@ -15,10 +15,13 @@
 #include "cli/console.h"
 #include "cli/datasetjson.h"
 #include "cli/options.h"
+#include "cli/version.h"
 #include "data/atomicfile.h"
 #include "data/datafile.h"
 #include "data/filereader.h"
+#include "data/loginname.h"
 #include "data/sha256.h"
+#include "data/study/audittrail.h"
 #include "data/study/studycsv.h"
 #include "data/study/studyfile.h"
 #include "data/study/studyqv.h"
@@ -158,6 +161,31 @@ std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvO
         }
     }
     return std::nullopt;
+}
+
+// The options of an import as its source record keeps them: the ones given, as given.
+std::string import_options_text(const ImportTexts& t) {
+    std::string text;
+    const auto add = [&](const char* name, const std::string& value) {
+        text += (text.empty() ? "" : " ") + std::string(name) + " " + value;
+    };
+    for (const std::string& mrl : t.mrls) {
+        add("--mrl", mrl);
+    }
+    for (const auto& [name, value] :
+         {std::pair{"--unit", &t.unit}, std::pair{"--time-unit", &t.time_unit},
+          std::pair{"--tmax", &t.tmax}, std::pair{"--percentile", &t.percentile},
+          std::pair{"--loq", &t.loq}, std::pair{"--lod", &t.lod},
+          std::pair{"--below-loq", &t.rule}}) {
+        if (*value) {
+            add(name, **value);
+        }
+    }
+    return text;
+}
+
+std::string program_text() {
+    return std::string("dalcor-cli ") + kVersion;
 }
 
 bool write_or_complain(const std::string& file, const Study& study, std::string_view prefix) {
@@ -383,7 +411,14 @@ int study_import_command(const CommandLine& line) {
         complain(kError, *unused + "\n" + usage_line(kImportHelp));
         return kExitUsage;
     }
-    if (!write_or_complain(t.files[1], read->study, kError)) {
+    Study imported = read->study;
+    imported.sources.push_back(study::source_record(
+        t.files[0], *file, "study-import " + import_options_text(t), program_text()));
+    study::append_audit_entry(imported, "import", "the study", "",
+                              std::to_string(imported.tissues.size()) + " tissues from " +
+                                  t.files[0] + " (SHA-256 " + imported.sources.back().sha256 + ")",
+                              "");
+    if (!write_or_complain(t.files[1], imported, kError)) {
         return kExitFile;
     }
     std::string summary;
@@ -454,6 +489,9 @@ int study_join_command(const CommandLine& line) {
             joined.date = data.exp_date;
             joined.species = data.species;
             if (record) {
+                // The study's record goes on where the split left it.
+                joined.sources = record->study.sources;
+                joined.audit_trail = record->study.audit_trail;
                 joined.product = record->study.product;
                 joined.notes = record->study.notes;
                 joined.time_unit = record->study.time_unit;
@@ -501,7 +539,23 @@ int study_join_command(const CommandLine& line) {
             }
         }
         joined.tissues.push_back(std::move(tissue));
+        std::error_code code;
+        const auto size = fs::file_size(fs::path(files[i]), code);
+        study::SourceRecord source{
+            files[i],
+            code ? 0 : static_cast<std::uint64_t>(size),
+            read->sha256,
+            "study-join" +
+                std::string(unchanged ? ", restored from " + kept->record_path.string() : ""),
+            program_text(),
+            study::utc_now_text(),
+            current_login_name()};
+        joined.sources.push_back(std::move(source));
     }
+    study::append_audit_entry(joined, "join", "the study", "",
+                              std::to_string(joined.tissues.size()) + " tissues from " +
+                                  std::to_string(joined.sources.size()) + " \".qv\" files",
+                              "");
     if (const auto unused = unused_mrls(mrls, names)) {
         complain(kError, *unused + "\n" + usage_line(kJoinHelp));
         return kExitUsage;

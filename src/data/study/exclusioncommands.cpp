@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/messages.h"
+#include "data/study/audittrail.h"
 #include "data/study/datarules.h"
 
 namespace dalcor::study {
@@ -64,11 +66,13 @@ Expected<void> add_exclusion(Study& study, std::string_view name, const Exclusio
     }
     t.exclusions.push_back(
         Exclusion{target.animal, target.time, std::string(reason), std::string(date)});
+    append_audit_entry(study, "exclude", t.name + ": " + target_text(target, study.time_unit),
+                       "included", "excluded", std::string(reason));
     return {};
 }
 
-Expected<void> remove_exclusion(Study& study, std::string_view name,
-                                const ExclusionTarget& target) {
+Expected<void> remove_exclusion(Study& study, std::string_view name, const ExclusionTarget& target,
+                                std::string_view reason) {
     auto tissue = find_tissue(study, name, target);
     if (!tissue) {
         return unexpected(tissue.error());
@@ -80,7 +84,13 @@ Expected<void> remove_exclusion(Study& study, std::string_view name,
         return unexpected("the " + target_text(target, study.time_unit) + " of " + t.name +
                           " is not excluded");
     }
+    if (reason.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        return unexpected(messages::kInclusionNeedsReason);
+    }
+    const std::string old = "excluded on " + found->date + ": " + found->reason;
     t.exclusions.erase(found);
+    append_audit_entry(study, "include", t.name + ": " + target_text(target, study.time_unit), old,
+                       "included", std::string(reason));
     return {};
 }
 

@@ -100,4 +100,9 @@ inline constexpr const char* kNoExclusionsToUndo = "%1 has no exclusions!!!";
 // %1 the tissue, %2 the numbered list.
 inline constexpr const char* kExclusionToUndo = "exclusion of %1 to undo (its number):\n%2";
 
+// The study's record: a reason for taking an exclusion back, the trail's findings.
+inline constexpr const char* kReasonForTakingBack = "reason for taking %1 back:";
+inline constexpr const char* kNoReasonForTakingBack = "give a reason for taking %1 back!!!";
+inline constexpr const char* kRecordFindings = "The study's record: %1";
+
 }  // namespace dalcor::study_messages

@@ -753,7 +753,21 @@ void StudyWindow::undo_exclusion() {
     const std::size_t index = number >= 1 && number <= count && number == std::floor(number)
                                   ? static_cast<std::size_t>(number) - 1
                                   : tissue.exclusions.size();
-    model_->include_exclusion(*row, index);
+    if (index >= tissue.exclusions.size()) {
+        model_->include_exclusion(*row, index, QString());
+        return;
+    }
+    const study::Exclusion& e = tissue.exclusions[index];
+    const QString what =
+        text_of(e.animal ? "animal " + *e.animal
+                         : "time point " + study::time_point_text(*e.time, study.time_unit));
+    const QString reason = context_.prompts.ask(QString(sm::kReasonForTakingBack).arg(what),
+                                                program_title(), QString());
+    if (reason.trimmed().isEmpty()) {
+        refuse(QString(sm::kNoReasonForTakingBack).arg(what));
+        return;
+    }
+    model_->include_exclusion(*row, index, reason);
 }
 
 }  // namespace dalcor

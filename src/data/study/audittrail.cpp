@@ -1,0 +1,86 @@
+#include "data/study/audittrail.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "data/loginname.h"
+#include "data/messages.h"
+#include "data/messagetext.h"
+#include "data/sha256.h"
+#include "data/study/studyfile.h"
+
+namespace dalcor::study {
+
+std::string utc_now_text() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[64];  // room for any int the fields could hold
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
+}
+
+SourceRecord source_record(std::string file, std::string_view bytes, std::string options,
+                           std::string program) {
+    return SourceRecord{std::move(file),    bytes.size(),   sha256_hex(bytes),   std::move(options),
+                        std::move(program), utc_now_text(), current_login_name()};
+}
+
+std::string content_sha256(const Study& study) {
+    return sha256_hex(study_content_text(study));
+}
+
+std::string entry_sha256(const AuditEntry& entry) {
+    return sha256_hex(audit_entry_text(entry));
+}
+
+void append_audit_entry(Study& study, std::string action, std::string what, std::string old_value,
+                        std::string new_value, std::string reason) {
+    AuditEntry entry{utc_now_text(),       current_login_name(), std::move(action), std::move(what),
+                     std::move(old_value), std::move(new_value), std::move(reason), {},
+                     content_sha256(study)};
+    if (!study.audit_trail.empty()) {
+        entry.previous = entry_sha256(study.audit_trail.back());
+    }
+    study.audit_trail.push_back(std::move(entry));
+}
+
+std::vector<std::string> audit_trail_findings(const Study& study) {
+    std::vector<std::string> findings;
+    const auto& trail = study.audit_trail;
+    if (trail.empty()) {
+        if (!study.sources.empty()) {
+            findings.push_back(messages::kTrailMissing);
+        }
+        return findings;
+    }
+    if (!trail.front().previous.empty()) {
+        findings.push_back(messages::kTrailStartCut);
+    }
+    for (std::size_t k = 1; k < trail.size(); ++k) {
+        if (trail[k].previous != entry_sha256(trail[k - 1])) {
+            findings.push_back(
+                filled(messages::kTrailBroken, {std::to_string(k), std::to_string(k + 1)}));
+        }
+    }
+    if (trail.back().content != content_sha256(study)) {
+        findings.push_back(filled(messages::kTrailContentChanged,
+                                  {std::to_string(trail.size()), trail.back().time}));
+    }
+    return findings;
+}
+
+std::vector<std::size_t> matching_sources(const Study& study, std::string_view bytes) {
+    const std::string digest = sha256_hex(bytes);
+    std::vector<std::size_t> found;
+    for (std::size_t k = 0; k < study.sources.size(); ++k) {
+        if (study.sources[k].sha256 == digest && study.sources[k].size == bytes.size()) {
+            found.push_back(k);
+        }
+    }
+    return found;
+}
+
+}  // namespace dalcor::study
