@@ -61,6 +61,16 @@ TEST(CliStudyReport, WritesTheDecisionEveryTissueAndTheRecordOfTheFile) {
         EXPECT_TRUE(text.contains(expected)) << expected;
     }
     EXPECT_FALSE(text.contains(" days")) << "a label names days in a study of hours";
+
+    // The record: the laboratory's CSV by its SHA-256 (as Qt computes it) and the trail in order.
+    const QByteArray csv_digest =
+        QCryptographicHash::hash(QByteArray(kCsv), QCryptographicHash::Sha256).toHex();
+    EXPECT_TRUE(text.contains(QString::fromLatin1(csv_digest))) << text.toStdString();
+    const qsizetype trail = text.indexOf("Audit trail, oldest first");
+    const qsizetype import = text.indexOf("2 tissues from", trail);
+    const qsizetype exclude = text.indexOf("included -> excluded", trail);
+    EXPECT_TRUE(trail >= 0 && import > trail && exclude > import) << text.toStdString();
+    EXPECT_TRUE(text.contains("The audit trail is whole"));
 }
 
 TEST(CliStudyReport, RefusalsWriteNothing) {

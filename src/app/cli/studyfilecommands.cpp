@@ -415,8 +415,7 @@ int study_import_command(const CommandLine& line) {
     imported.sources.push_back(study::source_record(
         t.files[0], *file, "study-import " + import_options_text(t), program_text()));
     study::append_audit_entry(imported, "import", "the study", "",
-                              std::to_string(imported.tissues.size()) + " tissues from " +
-                                  t.files[0] + " (SHA-256 " + imported.sources.back().sha256 + ")",
+                              study::tissue_count(imported.tissues.size()) + " from " + t.files[0],
                               "");
     if (!write_or_complain(t.files[1], imported, kError)) {
         return kExitFile;
@@ -553,7 +552,7 @@ int study_join_command(const CommandLine& line) {
         joined.sources.push_back(std::move(source));
     }
     study::append_audit_entry(joined, "join", "the study", "",
-                              std::to_string(joined.tissues.size()) + " tissues from " +
+                              study::tissue_count(joined.tissues.size()) + " from " +
                                   std::to_string(joined.sources.size()) + " \".qv\" files",
                               "");
     if (const auto unused = unused_mrls(mrls, names)) {

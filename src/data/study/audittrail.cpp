@@ -28,6 +28,10 @@ SourceRecord source_record(std::string file, std::string_view bytes, std::string
                         std::move(program), utc_now_text(), current_login_name()};
 }
 
+std::string tissue_count(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " tissue" : " tissues");
+}
+
 std::string content_sha256(const Study& study) {
     return sha256_hex(study_content_text(study));
 }

@@ -26,6 +26,9 @@ SourceRecord source_record(std::string file, std::string_view bytes, std::string
 void append_audit_entry(Study& study, std::string action, std::string what, std::string old_value,
                         std::string new_value, std::string reason);
 
+// "1 tissue", "3 tissues": what an import's entry says it brought.
+std::string tissue_count(std::size_t count);
+
 // The SHA-256 of the study's content (study_content_text) and of one entry (audit_entry_text).
 std::string content_sha256(const Study& study);
 std::string entry_sha256(const AuditEntry& entry);

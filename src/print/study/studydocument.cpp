@@ -8,6 +8,7 @@
 #include "data/study/datarules.h"
 #include "print/assessment/readingnumbers.h"
 #include "print/assessment/sensitivitysection.h"
+#include "print/study/studyrecordsection.h"
 #include "print/study/studytable.h"
 
 namespace dalcor::study {
@@ -317,6 +318,7 @@ StudyReport build_study_report(const Study& study, const StudyAnalysis& analysis
     };
     add(study_section(study, context), nullptr);
     add(decision_section(study, analysis), nullptr);
+    add(study_record_section(study), nullptr);
     const assessment::DocumentContext assessment_context{context.program_version,
                                                          context.printed_at};
     for (const TissueAnalysis& a : analysis.tissues) {

@@ -45,6 +45,7 @@
 #include "ui/shell/resultsview.h"
 #include "ui/study/studyformat.h"
 #include "ui/study/studyplotwindow.h"
+#include "ui/study/studyrecord.h"
 #include "ui/study/studysensitivityview.h"
 #include "ui/study/studytablemodel.h"
 #include "ui/study/studytexts.h"
@@ -230,7 +231,7 @@ void StudyWindow::show_study(study::Study study, const QString& path, const QStr
     path_ = path;
     changed_ = changed;
     opened_.reset();
-    rules_->setPlainText(rules.join('\n'));
+    rules_->setPlainText((record_finding_lines(model_->study()) + rules).join('\n'));
     {
         const QSignalBlocker blocker(percentile_);
         percentile_->setCurrentIndex(model_->study().percentile == 99 ? 1 : 0);
@@ -351,6 +352,11 @@ bool StudyWindow::load_study_file(const QString& path) {
     show_study(*read, path, rules, false);
     stamped_path_ = path;
     stamp_ = stamp_of(*bytes);
+    if (const QStringList findings = record_finding_lines(*read); !findings.isEmpty()) {
+        context_.prompts.message(QString(sm::kRecordFindings).arg(findings.join('\n')),
+                                 QString(messages::kProgramMessageBlankTitle),
+                                 MessageIcon::Information);
+    }
     return true;
 }
 
@@ -385,6 +391,7 @@ void StudyWindow::import_study_csv_file(const QString& path) {
         return;
     }
     study::Study& study = read->study;
+    std::vector<std::pair<std::string, double>> asked;
     if (!read->without_mrl.empty()) {
         const QString unit = study.tissues.empty() ? QString() : text_of(study.tissues[0].unit);
         const auto mrls = context_.prompts.ask_tissue_mrls(read->without_mrl, unit);
@@ -397,8 +404,11 @@ void StudyWindow::import_study_csv_file(const QString& path) {
                     study::set_tissue_mrl(study, i, mrl);
                 }
             }
+            asked.emplace_back(name, mrl);
         }
+        study.audit_trail.clear();  // the MRLs are part of the import, not edits after it
     }
+    record_window_import(study, path, bytes, asked);
     QStringList rules;
     for (const std::string& sentence : read->summary) {
         rules << text_of(sentence);

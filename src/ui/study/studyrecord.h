@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "data/study/study.h"
+
+// The study window's part in a study's record: the source of a CSV imported in the window, and
+// what is wrong with a study's record, in the words the command line uses.
+namespace dalcor {
+
+// Records `bytes`, read from `path`, as the study's source with the MRLs asked for its tissues,
+// and appends the import to the audit trail.
+void record_window_import(study::Study& study, const QString& path, const QByteArray& bytes,
+                          const std::vector<std::pair<std::string, double>>& mrls);
+
+// "record: ..." lines, one per finding of audit_trail_findings; none for a whole record.
+QStringList record_finding_lines(const study::Study& study);
+
+}  // namespace dalcor
