@@ -102,3 +102,42 @@ TEST(CliStudyExclude, ExclusionOnRecordAndIncludeRestoresTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CliStudyExclude, OneAssayOfAnAnimal) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("lab.csv");
+    const QString study = dir.filePath("lab.dalcor");
+    dalcor::test::put_file(csv.toStdString(),
+                           "animal,time,tissue,concentration\nA1,1,liver,9\nA1,1,liver,11\n"
+                           "A2,1,liver,8\nA3,2,liver,3\nA4,2,liver,2.9\nA5,4,liver,0.9\n"
+                           "A6,4,liver,0.7\n");
+    ASSERT_EQ(run_cli({"study-import", csv, study, "--mrl", "liver=0.5"}).status, 0);
+    const struct {
+        QStringList args;
+        const char* message;
+    } usage[] = {
+        {{"--time", "1", "--assay", "1"}, "--assay N needs --animal ID"},
+        {{"--animal", "A1", "--assay", "x"}, "--assay needs the number of one of the animal's"},
+        {{"--animal", "A1", "--assay", "3"}, "has 2 assays, no assay 3"},
+    };
+    for (const auto& u : usage) {
+        const ToolRun refused =
+            run_cli(QStringList{"exclude", study, "--tissue", "liver", "--reason", "r"} + u.args);
+        EXPECT_EQ(refused.status, 64) << u.message;
+        EXPECT_TRUE(refused.err_text().contains(u.message)) << refused.err.toStdString();
+    }
+    ASSERT_EQ(run_cli({"exclude", study, "--tissue", "liver", "--animal", "A1", "--assay", "2",
+                       "--reason", "re-assayed"})
+                  .status,
+              0);
+    const QJsonObject liver =
+        QJsonDocument::fromJson(run_cli({"study", study, "--json"}).out)["tissues"][0].toObject();
+    EXPECT_EQ(liver["sensitivity"]["exclusions"][0]["assay"].toInt(), 2);
+    EXPECT_TRUE(liver["data_rules"][0].toString().startsWith(
+        "animal A1, assay 2 left out by the assessor: re-assayed"))
+        << liver["data_rules"][0].toString().toStdString();
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/loginname.h"
+#include "data/study/datarules.h"
 #include "data/study/studyfile.h"
 
 namespace dalcor::study {
@@ -118,6 +119,68 @@ TEST(ExclusionCommandsTest, RefusalsNameTheCauseAndChangeNothing) {
         EXPECT_EQ(done.error(), c.message) << c.name;
         EXPECT_EQ(study, small_study()) << c.name;
     }
+}
+
+}  // namespace
+}  // namespace dalcor::study
+
+namespace dalcor::study {
+namespace {
+
+TEST(ExclusionCommandsTest, OneAssayLeftOutTheMeanUsesTheOthers) {
+    Study study = small_study();
+    const ExclusionTarget second{"A2", std::nullopt, 2};
+    ASSERT_TRUE(add_exclusion(study, "liver", second, "re-assay: vial cracked", "2026-12-21"));
+    const auto animal_value = [&](const Study& s) {
+        const PreparedTissue prepared = prepare_tissue(s.tissues[0], s.time_unit);
+        return prepared.groups[0].animals[1];
+    };
+    // A2's assays are 2.5 and 2.7: without the second its mean is the first alone.
+    EXPECT_EQ(animal_value(study).value, 2.5);
+    EXPECT_EQ(animal_value(study).assays, 1);
+    EXPECT_EQ(prepare_tissue(study.tissues[0], study.time_unit).rules.at(0),
+              "animal A2, assay 2 left out by the assessor: re-assay: vial cracked (2026-12-21); "
+              "the animal's mean uses its other assays");
+    const auto back = parse_study_text(study_file_text(study));
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, study);
+
+    struct Case {
+        const char* name;
+        ExclusionTarget target;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"no such assay",
+         {"A2", std::nullopt, 3},
+         "the animal \"A2\" of liver has 2 assays, no assay 3"},
+        {"the only assay",
+         {"A1", std::nullopt, 1},
+         "assay 1 is the last assay of the animal \"A1\" of liver left: leave the animal out "
+         "instead"},
+        {"the last one left",
+         {"A2", std::nullopt, 1},
+         "assay 1 is the last assay of the animal \"A2\" of liver left: leave the animal out "
+         "instead"},
+        {"the same again", second, "the animal \"A2\", assay 2 of liver is excluded already"},
+        {"the whole animal",
+         {"A2", std::nullopt},
+         "the animal \"A2\" of liver has an assay excluded: take it back first"},
+        {"an assay of a time",
+         {std::nullopt, 24.0, 1},
+         "an assay is left out of an animal: name the animal"},
+    };
+    for (const Case& c : refused) {
+        Study copy = study;
+        const auto done = add_exclusion(copy, "liver", c.target, "r", "2026-12-21");
+        ASSERT_FALSE(done) << c.name;
+        EXPECT_EQ(done.error(), c.message) << c.name;
+        EXPECT_EQ(copy, study) << c.name;
+    }
+
+    ASSERT_TRUE(remove_exclusion(study, "liver", second, "vial was sound"));
+    EXPECT_EQ(animal_value(study).value, (2.5 + 2.7) / 2);
+    EXPECT_EQ(study.audit_trail.back().what, "liver: animal \"A2\", assay 2");
 }
 
 }  // namespace

@@ -130,6 +130,10 @@ void write_exclusions(JsonWriter& out, const std::vector<study::Exclusion>& excl
     for (const study::Exclusion& exclusion : exclusions) {
         out.begin_object();
         write_left_out(out, exclusion.animal, exclusion.time);
+        if (exclusion.assay) {
+            out.key("assay");
+            out.integer(*exclusion.assay);
+        }
         out.key("reason");
         out.string(exclusion.reason);
         out.key("date");

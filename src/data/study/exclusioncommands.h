@@ -17,6 +17,7 @@ namespace dalcor::study {
 struct ExclusionTarget {
     std::optional<std::string> animal;
     std::optional<double> time;
+    std::optional<int> assay = std::nullopt;  // with `animal`: one of its assays, from 1
 };
 
 // Leaves the animal or time point out of the tissue's analysis with `reason`, dated `date`

@@ -62,6 +62,8 @@ struct Exclusion {
     std::optional<double> time;
     std::string reason;
     std::string date;  // YYYY-MM-DD
+    // With `animal`: only this assay of the animal (1 for its first), the others kept.
+    std::optional<int> assay = std::nullopt;
 
     bool operator==(const Exclusion&) const = default;
 };

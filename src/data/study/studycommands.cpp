@@ -9,6 +9,7 @@
 #include "data/csv/csvcell.h"
 #include "data/study/audittrail.h"
 #include "data/study/datarules.h"
+#include "data/study/exclusioncommands.h"
 #include "data/study/studyqv.h"
 
 namespace dalcor::study {
@@ -28,9 +29,10 @@ std::optional<UserMessage> target_refusal(const Tissue& tissue, bool known, cons
     if (!known) {
         return refused(tissue.name + " holds no " + what + "!!!");
     }
-    const bool already = std::any_of(
-        tissue.exclusions.begin(), tissue.exclusions.end(),
-        [&](const Exclusion& e) { return e.animal == target.animal && e.time == target.time; });
+    const bool already =
+        std::any_of(tissue.exclusions.begin(), tissue.exclusions.end(), [&](const Exclusion& e) {
+            return e.animal == target.animal && e.time == target.time && e.assay == target.assay;
+        });
     if (already) {
         return refused(what + " is left out already!!!");
     }
@@ -92,6 +94,19 @@ std::optional<UserMessage> exclude_time(Study& study, std::size_t tissue, double
                          Exclusion{std::nullopt, time, reason, date}, time_what(study, time));
 }
 
+std::optional<UserMessage> exclude_assay(Study& study, std::size_t tissue,
+                                         const std::string& animal, int assay,
+                                         const std::string& reason, const std::string& date) {
+    const std::string what = "animal " + animal + ", assay " + std::to_string(assay);
+    if (auto why =
+            exclusion_refusal(study.tissues.at(tissue),
+                              ExclusionTarget{animal, std::nullopt, assay}, "-", study.time_unit)) {
+        return refused(*why + "!!!");
+    }
+    return add_exclusion(study, tissue, std::nullopt,
+                         Exclusion{animal, std::nullopt, reason, date, assay}, what);
+}
+
 std::optional<UserMessage> include_exclusion(Study& study, std::size_t tissue, std::size_t index,
                                              const std::string& reason) {
     Tissue& target = study.tissues.at(tissue);
@@ -102,8 +117,7 @@ std::optional<UserMessage> include_exclusion(Study& study, std::size_t tissue, s
         return refused("give a reason for taking the exclusion back!!!");
     }
     const Exclusion& e = target.exclusions[index];
-    const std::string what =
-        target.name + ": " + (e.animal ? "animal " + *e.animal : time_what(study, *e.time));
+    const std::string what = target.name + ": " + exclusion_text(e, study.time_unit);
     const std::string old = "excluded on " + e.date + ": " + e.reason;
     target.exclusions.erase(target.exclusions.begin() + static_cast<std::ptrdiff_t>(index));
     append_audit_entry(study, "include", what, old, "included", reason);

@@ -34,6 +34,11 @@ std::optional<UserMessage> exclude_animal(Study& study, std::size_t tissue,
                                           const std::string& date);
 std::optional<UserMessage> exclude_time(Study& study, std::size_t tissue, double time,
                                         const std::string& reason, const std::string& date);
+// One assay of an animal (from 1), the animal's mean then taken of its other assays. Refused: an
+// assay the animal does not have, its last assay not left out, one left out already.
+std::optional<UserMessage> exclude_assay(Study& study, std::size_t tissue,
+                                         const std::string& animal, int assay,
+                                         const std::string& reason, const std::string& date);
 // Taking an exclusion back needs a reason of its own too.
 std::optional<UserMessage> include_exclusion(Study& study, std::size_t tissue, std::size_t index,
                                              const std::string& reason);

@@ -95,6 +95,9 @@ Json tissue_json(const Tissue& tissue) {
         Json entry;
         if (exclusion.animal) {
             entry["animal"] = *exclusion.animal;
+            if (exclusion.assay) {
+                entry["assay"] = *exclusion.assay;
+            }
         } else {
             entry["time"] = exclusion.time.value_or(0);
         }
@@ -312,7 +315,8 @@ constexpr Member kEntryMembers[] = {
 constexpr Member kExclusionMembers[] = {{"animal", Holds::NonEmptyText, false},
                                         {"time", Holds::Number, false},
                                         {"reason", Holds::Text},
-                                        {"date", Holds::Text}};
+                                        {"date", Holds::Text},
+                                        {"assay", Holds::Number, false}};
 
 std::span<const Member> members_of(Kind kind) {
     switch (kind) {
@@ -840,6 +844,12 @@ class StudyReader : public Sax {
             exclusion_.animal = std::move(*v.text);
         } else if (key == "time") {
             exclusion_.time = v.number + 0.0;
+        } else if (key == "assay") {
+            if (!(v.number >= 1 && v.number <= kMaxAssaysPerAnimal &&
+                  v.number == std::floor(v.number))) {
+                return fail(place, "needs the number of one of the animal's assays, from 1");
+            }
+            exclusion_.assay = static_cast<int>(v.number);
         } else if (key == "reason") {
             if (v.text->find_first_not_of(" \t\r\n") == std::string::npos) {
                 return fail(place, "an exclusion needs a reason");
@@ -957,6 +967,9 @@ class StudyReader : public Sax {
         if (exclusion_.animal.has_value() == exclusion_.time.has_value()) {
             return fail(join(frame.place, "animal"), "give either an animal or a time");
         }
+        if (exclusion_.assay && !exclusion_.animal) {
+            return fail(join(frame.place, "assay"), "an assay is left out of an animal");
+        }
         tissue_.exclusions.push_back(std::move(exclusion_));
         return true;
     }
@@ -998,7 +1011,7 @@ class StudyReader : public Sax {
             tissue.exclusions.clear();
             for (std::size_t k = 0; k < given.size(); ++k) {
                 Exclusion& e = given[k];
-                const ExclusionTarget target{e.animal, e.time};
+                const ExclusionTarget target{e.animal, e.time, e.assay};
                 if (auto why = exclusion_refusal(tissue, target, e.reason, study.time_unit)) {
                     return fail(indexed("tissues[" + std::to_string(i + 1) + "]", "exclusions", k),
                                 *why);

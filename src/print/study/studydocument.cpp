@@ -199,7 +199,7 @@ Section tissue_section(const Study& study, const Tissue& tissue, const TissueAna
     } else {
         std::vector<std::vector<std::string>> rows;
         for (const Exclusion& e : s.exclusions) {
-            rows.push_back({target_text(e.animal, e.time, unit), e.reason, or_none(e.date)});
+            rows.push_back({exclusion_text(e, unit), e.reason, or_none(e.date)});
         }
         section.blocks.push_back(
             table({"left out by the assessor", "reason", "date"}, std::move(rows), {1.5, 3, 1}));

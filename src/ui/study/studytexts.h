@@ -104,5 +104,7 @@ inline constexpr const char* kExclusionToUndo = "exclusion of %1 to undo (its nu
 inline constexpr const char* kReasonForTakingBack = "reason for taking %1 back:";
 inline constexpr const char* kNoReasonForTakingBack = "give a reason for taking %1 back!!!";
 inline constexpr const char* kRecordFindings = "The study's record: %1";
+inline constexpr const char* kAssayToLeaveOut =
+    "assay of animal %1 to leave out (1 to %2; none for the whole animal):";
 
 }  // namespace dalcor::study_messages

@@ -678,6 +678,34 @@ void StudyWindow::leave_animal_out() {
         show_refusal(context_.prompts, *why);
         return;
     }
+    // An animal assayed more than once may keep its other assays.
+    const auto sample =
+        std::find_if(tissue.samples.begin(), tissue.samples.end(),
+                     [&](const study::Sample& s) { return s.animal == animal.toStdString(); });
+    if (sample != tissue.samples.end() && sample->assays.size() > 1) {
+        const QString typed =
+            context_.prompts
+                .ask(QString(sm::kAssayToLeaveOut).arg(animal).arg(sample->assays.size()),
+                     program_title(), QString())
+                .trimmed();
+        if (!typed.isEmpty()) {
+            const double number = entry_number(typed).value_or(0);
+            const int assay =
+                number >= 1 && number <= study::kMaxAssaysPerAnimal && number == std::floor(number)
+                    ? static_cast<int>(number)
+                    : 0;
+            const QString what = QStringLiteral("animal %1, assay %2").arg(animal, typed);
+            if (assay == 0) {
+                refuse(QStringLiteral("%1 has no %2!!!").arg(text_of(tissue.name), what));
+                return;
+            }
+            if (const auto reason = ask_reason(what)) {
+                model_->exclude_assay(*row, animal, assay, *reason,
+                                      QDate::currentDate().toString(Qt::ISODate));
+            }
+            return;
+        }
+    }
     if (const auto reason = ask_reason(QStringLiteral("animal %1").arg(animal))) {
         model_->exclude_animal(*row, animal, *reason, QDate::currentDate().toString(Qt::ISODate));
     }
@@ -742,9 +770,7 @@ void StudyWindow::undo_exclusion() {
     QStringList list;
     for (std::size_t i = 0; i < tissue.exclusions.size(); ++i) {
         const study::Exclusion& e = tissue.exclusions[i];
-        const std::string what =
-            e.animal ? "animal " + *e.animal
-                     : "time point " + study::time_point_text(*e.time, study.time_unit);
+        const std::string what = study::exclusion_text(e, study.time_unit);
         list << QStringLiteral("%1: %2: %3 (%4)")
                     .arg(i + 1)
                     .arg(text_of(what), text_of(e.reason), text_of(e.date));
@@ -768,9 +794,7 @@ void StudyWindow::undo_exclusion() {
         return;
     }
     const study::Exclusion& e = tissue.exclusions[index];
-    const QString what =
-        text_of(e.animal ? "animal " + *e.animal
-                         : "time point " + study::time_point_text(*e.time, study.time_unit));
+    const QString what = text_of(study::exclusion_text(e, study.time_unit));
     const QString reason = context_.prompts.ask(QString(sm::kReasonForTakingBack).arg(what),
                                                 program_title(), QString());
     if (reason.trimmed().isEmpty()) {
