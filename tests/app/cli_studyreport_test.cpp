@@ -57,7 +57,10 @@ TEST(CliStudyReport, WritesTheDecisionEveryTissueAndTheRecordOfTheFile) {
           "tmax                                   1200 hours",
           "- 6 animals with 2 assays each: means used",
           "animal P6 left out by the assessor: sample lost its label", "Period without them",
-          "liver: sensitivity", "kidney: sensitivity", "censored (ML)", "drop_time_points"}) {
+          "liver: sensitivity", "kidney: sensitivity", "censored (ML)", "drop_time_points",
+          // Every assay as written, with its place and the value it stands for.
+          "kidney: every assay", "\"<LOQ\"", "row 20,", "substituted: half the LOQ 0.2",
+          "excluded: animal P6 (sample lost its"}) {
         EXPECT_TRUE(text.contains(expected)) << expected;
     }
     EXPECT_FALSE(text.contains(" days")) << "a label names days in a study of hours";

@@ -8,6 +8,7 @@
 #include "data/study/datarules.h"
 #include "print/assessment/readingnumbers.h"
 #include "print/assessment/sensitivitysection.h"
+#include "print/study/assaytable.h"
 #include "print/study/studyrecordsection.h"
 #include "print/study/studytable.h"
 
@@ -325,6 +326,7 @@ StudyReport build_study_report(const Study& study, const StudyAnalysis& analysis
         const Tissue& tissue = study.tissues[a.index];
         doc.sections.back().blocks.push_back(page_break());
         add(tissue_section(study, tissue, a, sensitivities[a.index]), nullptr);
+        add(assay_section(study, tissue), nullptr);
         if (a.fits_window && a.computed() && !assessment::assessment_refusal(a.state)) {
             for (Section& part :
                  assessment::build_assessment(a.state, assessment_context).sections) {
