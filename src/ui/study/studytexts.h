@@ -22,6 +22,7 @@ inline constexpr const char* kProbability = "tissue_probability";
 inline constexpr const char* kDeviation = "tissue_deviation";
 inline constexpr const char* kOpenInResults = "open_in_results";
 inline constexpr const char* kTakeBack = "take_back";
+inline constexpr const char* kPrintStudyReport = "print_study_report";
 
 // Controls.
 inline constexpr const char* kTable = "study_table";
@@ -104,6 +105,8 @@ inline constexpr const char* kExclusionToUndo = "exclusion of %1 to undo (its nu
 inline constexpr const char* kReasonForTakingBack = "reason for taking %1 back:";
 inline constexpr const char* kNoReasonForTakingBack = "give a reason for taking %1 back!!!";
 inline constexpr const char* kRecordFindings = "The study's record: %1";
+inline constexpr const char* kSaveBeforeReport =
+    "save the study first: the report is made from the study file and names it by its SHA-256!!!";
 inline constexpr const char* kAssayToLeaveOut =
     "assay of animal %1 to leave out (1 to %2; none for the whole animal):";
 

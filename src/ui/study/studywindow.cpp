@@ -36,6 +36,7 @@
 #include "ui/framework/appcontext.h"
 #include "ui/framework/numberentry.h"
 #include "ui/framework/objectnames.h"
+#include "ui/framework/printcommands.h"
 #include "ui/framework/prompts.h"
 #include "ui/framework/reasontext.h"
 #include "ui/framework/recordchanges.h"
@@ -107,6 +108,9 @@ void StudyWindow::build_menus() {
           [this] { import_study_csv(); });
     entry(file, sn::kSaveStudy, QStringLiteral("&save study"), [this] { save_study(); });
     entry(file, sn::kSaveStudyAs, QStringLiteral("save study &as..."), [this] { save_study_as(); });
+    file->addSeparator();
+    entry(file, sn::kPrintStudyReport, QStringLiteral("&print study report..."),
+          [this] { print_study_report(); });
     file->addSeparator();
     entry(file, sn::kCloseStudy, QStringLiteral("&close"), [this] { close(); });
 
@@ -802,6 +806,19 @@ void StudyWindow::undo_exclusion() {
         return;
     }
     model_->include_exclusion(*row, index, reason);
+}
+
+// ---- The study report
+
+void StudyWindow::print_study_report() {
+    if (!model_->has_study()) {
+        return;
+    }
+    if (changed_ || path_.isEmpty()) {
+        refuse(QString(sm::kSaveBeforeReport));
+        return;
+    }
+    PrintCommands(context_).print_study_report(path_);
 }
 
 }  // namespace dalcor

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "study_fixture.h"
+#include "support/toolrun.h"
+#include "ui/study/studytexts.h"
+
+// "print study report..." of the study window writes the report that dalcor-cli study-report
+// writes from the same file.
+namespace dalcor::test {
+namespace {
+
+namespace sn = study_names;
+
+using StudyReportPrintTest = StudyFixture;
+
+// The report's text without the minute it was printed in.
+QString without_printed(QString text) {
+    return text.remove(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d")));
+}
+
+TEST_F(StudyReportPrintTest, PrintsTheReportTheCommandLineWrites) {
+    StudyWindow* window = window_with_examples();
+    prompts.clear_records();
+    trigger(window, sn::kPrintStudyReport);
+    const QStringList files =
+        QDir(pdf_folder.path()).entryList({QStringLiteral("dalcor-study-report-*.pdf")});
+    ASSERT_EQ(files.size(), 1) << prompts.messages().join('\n').toStdString();
+    const QString written = QDir(pdf_folder.path()).filePath(files[0]);
+    EXPECT_TRUE(prompts.last_message()->text.startsWith("the printout was saved as"));
+
+    const QString cli_pdf = folder.filePath("cli.pdf");
+    const ToolRun run =
+        run_cli({"study-report", folder.filePath("examples.dalcor"), "--pdf", cli_pdf});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(without_printed(pdf_text(written)), without_printed(pdf_text(cli_pdf)));
+    EXPECT_TRUE(pdf_info(written).contains("PDF/A-1b"));
+
+    // A study changed since it was saved is refused: the report names the file it was made from.
+    window->model()->set_mrl(0, 0.25);
+    prompts.clear_records();
+    trigger(window, sn::kPrintStudyReport);
+    EXPECT_EQ(prompts.last_message()->text,
+              "save the study first: the report is made from the study file and names it by its "
+              "SHA-256!!!");
+    prompts.reply(MessageAnswer::No);  // leaving the changed study unsaved
+}
+
+}  // namespace
+}  // namespace dalcor::test
