@@ -188,6 +188,8 @@ inline constexpr const char* kTrailStartCut =
     "the audit trail does not begin with its first entry: entries before it have been removed";
 inline constexpr const char* kTrailBroken =
     "the audit trail is broken between entries %1 and %2: an entry has been removed or changed";
+inline constexpr const char* kTrailEntryChanged =
+    "entry %1 of the audit trail was changed after it was written";
 inline constexpr const char* kTrailContentChanged =
     "the study's content is not the one entry %1 of its audit trail (%2) recorded: the file was "
     "changed outside dalcor after it, or later entries have been removed";

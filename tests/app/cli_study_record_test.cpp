@@ -83,7 +83,7 @@ TEST_F(CliStudyRecord, ACutTrailOrAHandEditedValueIsSaid) {
     const std::string whole = file_bytes(study.toStdString());
     const struct {
         const char* name;
-        int cut;  // the trail's entry removed, or -1
+        int cut;  // the trail's entry removed; -1 none, -2 none but the last one's reason edited
         bool edit_value;
         const char* finding;
     } cases[] = {
@@ -91,10 +91,19 @@ TEST_F(CliStudyRecord, ACutTrailOrAHandEditedValueIsSaid) {
         {"middle entry cut", 1, false, "broken between entries 1 and 2"},
         {"last entry cut", 2, false, "is not the one entry 2 of its audit trail"},
         {"value edited by hand", -1, true, "is not the one entry 3 of its audit trail"},
+        {"last reason edited by hand", -2, false,
+         "entry 3 of the audit trail was changed after it was written"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(whole)).object();
+        if (c.cut == -2) {
+            QJsonArray trail = root["audit_trail"].toArray();
+            QJsonObject last = trail.last().toObject();
+            last["reason"] = "a better reason";
+            trail.replace(trail.size() - 1, last);
+            root["audit_trail"] = trail;
+        }
         if (c.cut >= 0) {
             QJsonArray trail = root["audit_trail"].toArray();
             trail.removeAt(c.cut);

@@ -248,7 +248,7 @@ void write_record_json(JsonWriter& out, const study::Study& study) {
               std::pair{"action", &e.action}, std::pair{"what", &e.what},
               std::pair{"old", &e.old_value}, std::pair{"new", &e.new_value},
               std::pair{"reason", &e.reason}, std::pair{"previous", &e.previous},
-              std::pair{"content", &e.content}}) {
+              std::pair{"content", &e.content}, std::pair{"sha256", &e.sha256}}) {
             out.key(key);
             out.string(*text);
         }

@@ -40,14 +40,27 @@ std::string entry_sha256(const AuditEntry& entry) {
     return sha256_hex(audit_entry_text(entry));
 }
 
+namespace {
+
+// The digest an entry carries of itself: of its text with its own "sha256" empty.
+std::string own_sha256(AuditEntry entry) {
+    entry.sha256.clear();
+    return entry_sha256(entry);
+}
+
+}  // namespace
+
 void append_audit_entry(Study& study, std::string action, std::string what, std::string old_value,
                         std::string new_value, std::string reason) {
-    AuditEntry entry{utc_now_text(),       current_login_name(), std::move(action), std::move(what),
-                     std::move(old_value), std::move(new_value), std::move(reason), {},
-                     content_sha256(study)};
+    AuditEntry entry{utc_now_text(),        current_login_name(),
+                     std::move(action),     std::move(what),
+                     std::move(old_value),  std::move(new_value),
+                     std::move(reason),     {},
+                     content_sha256(study), {}};
     if (!study.audit_trail.empty()) {
         entry.previous = entry_sha256(study.audit_trail.back());
     }
+    entry.sha256 = own_sha256(entry);
     study.audit_trail.push_back(std::move(entry));
 }
 
@@ -62,6 +75,11 @@ std::vector<std::string> audit_trail_findings(const Study& study) {
     }
     if (!trail.front().previous.empty()) {
         findings.push_back(messages::kTrailStartCut);
+    }
+    for (std::size_t k = 0; k < trail.size(); ++k) {
+        if (trail[k].sha256 != own_sha256(trail[k])) {
+            findings.push_back(filled(messages::kTrailEntryChanged, {std::to_string(k + 1)}));
+        }
     }
     for (std::size_t k = 1; k < trail.size(); ++k) {
         if (trail[k].previous != entry_sha256(trail[k - 1])) {

@@ -102,7 +102,8 @@ struct SourceRecord {
 };
 
 // One change to a study file. `previous` is the SHA-256 of the entry before it (empty for the
-// first), `content` the SHA-256 of the study's content after the change (see audittrail.h).
+// first), `content` the SHA-256 of the study's content after the change (see audittrail.h),
+// `sha256` that of the entry itself.
 struct AuditEntry {
     std::string time;  // UTC, ISO 8601
     std::string user;
@@ -113,6 +114,7 @@ struct AuditEntry {
     std::string reason;
     std::string previous;
     std::string content;
+    std::string sha256;  // of the entry itself, this member empty: an entry edited shows
 
     bool operator==(const AuditEntry&) const = default;
 };

@@ -72,6 +72,7 @@ Json audit_entry_json(const AuditEntry& e) {
     entry["reason"] = e.reason;
     entry["previous"] = e.previous;
     entry["content"] = e.content;
+    entry["sha256"] = e.sha256;
     return entry;
 }
 
@@ -307,10 +308,11 @@ constexpr Member kSourceMembers[] = {{"file", Holds::Text},    {"size", Holds::N
                                      {"sha256", Holds::Text},  {"options", Holds::Text},
                                      {"program", Holds::Text}, {"time", Holds::Text},
                                      {"user", Holds::Text}};
-constexpr Member kEntryMembers[] = {
-    {"time", Holds::Text},   {"user", Holds::Text},     {"action", Holds::Text},
-    {"what", Holds::Text},   {"old", Holds::Text},      {"new", Holds::Text},
-    {"reason", Holds::Text}, {"previous", Holds::Text}, {"content", Holds::Text}};
+constexpr Member kEntryMembers[] = {{"time", Holds::Text},    {"user", Holds::Text},
+                                    {"action", Holds::Text},  {"what", Holds::Text},
+                                    {"old", Holds::Text},     {"new", Holds::Text},
+                                    {"reason", Holds::Text},  {"previous", Holds::Text},
+                                    {"content", Holds::Text}, {"sha256", Holds::Text}};
 // Exactly one of "animal" and "time".
 constexpr Member kExclusionMembers[] = {{"animal", Holds::NonEmptyText, false},
                                         {"time", Holds::Number, false},
@@ -958,7 +960,8 @@ class StudyReader : public Sax {
                             : key == "new"      ? &e.new_value
                             : key == "reason"   ? &e.reason
                             : key == "previous" ? &e.previous
-                                                : &e.content;
+                            : key == "content"  ? &e.content
+                                                : &e.sha256;
         *text = std::move(*v.text);
         return true;
     }
