@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <QPlainTextEdit>
+
+#include "data/study/audittrail.h"
 #include "study_fixture.h"
 #include "support/toolrun.h"
 #include "ui/study/studytexts.h"
@@ -47,6 +50,25 @@ TEST_F(StudyReportPrintTest, PrintsTheReportTheCommandLineWrites) {
               "save the study first: the report is made from the study file and names it by its "
               "SHA-256!!!");
     prompts.reply(MessageAnswer::No);  // leaving the changed study unsaved
+}
+
+// A study file whose content was changed outside the program is read, and the window says so.
+TEST_F(StudyReportPrintTest, AStudyWhoseRecordIsNotWholeSaysSo) {
+    study::Study recorded = examples_study();
+    study::append_audit_entry(recorded, "join", "the study", "", "3 tissues", "");
+    recorded.tissues[0].mrl = 0.75;  // after the last entry, as a hand edit would
+    const QString path = folder.filePath("edited.dalcor");
+    ASSERT_TRUE(study::write_study_file(path.toStdString(), recorded));
+    StudyWindow* window = open_window();
+    prompts.clear_records();
+    ASSERT_TRUE(window->load_study_file(path));
+    ASSERT_NE(prompts.last_message(), nullptr);
+    EXPECT_TRUE(prompts.last_message()->text.startsWith(
+        "the study's record is not whole:\nthe study's content is not the one entry 1"))
+        << prompts.last_message()->text.toStdString();
+    EXPECT_TRUE(window->findChild<QPlainTextEdit*>(sn::kDataRules)
+                    ->toPlainText()
+                    .startsWith("record: the study's content is not the one entry 1"));
 }
 
 }  // namespace

@@ -30,4 +30,12 @@ QStringList record_finding_lines(const study::Study& study) {
     return lines;
 }
 
+QString record_findings_message(const study::Study& study) {
+    QStringList lines;
+    for (const std::string& finding : study::audit_trail_findings(study)) {
+        lines << QString::fromStdString(finding);
+    }
+    return lines.join('\n');
+}
+
 }  // namespace dalcor

@@ -19,5 +19,7 @@ void record_window_import(study::Study& study, const QString& path, const QByteA
 
 // "record: ..." lines, one per finding of audit_trail_findings; none for a whole record.
 QStringList record_finding_lines(const study::Study& study);
+// The findings as one message, a line each; empty for a whole record.
+QString record_findings_message(const study::Study& study);
 
 }  // namespace dalcor

@@ -104,7 +104,7 @@ inline constexpr const char* kExclusionToUndo = "exclusion of %1 to undo (its nu
 // The study's record: a reason for taking an exclusion back, the trail's findings.
 inline constexpr const char* kReasonForTakingBack = "reason for taking %1 back:";
 inline constexpr const char* kNoReasonForTakingBack = "give a reason for taking %1 back!!!";
-inline constexpr const char* kRecordFindings = "The study's record: %1";
+inline constexpr const char* kRecordFindings = "the study's record is not whole:\n%1";
 inline constexpr const char* kSaveBeforeReport =
     "save the study first: the report is made from the study file and names it by its SHA-256!!!";
 inline constexpr const char* kAssayToLeaveOut =

@@ -356,8 +356,8 @@ bool StudyWindow::load_study_file(const QString& path) {
     show_study(*read, path, rules, false);
     stamped_path_ = path;
     stamp_ = stamp_of(*bytes);
-    if (const QStringList findings = record_finding_lines(*read); !findings.isEmpty()) {
-        context_.prompts.message(QString(sm::kRecordFindings).arg(findings.join('\n')),
+    if (const QString findings = record_findings_message(*read); !findings.isEmpty()) {
+        context_.prompts.message(QString(sm::kRecordFindings).arg(findings),
                                  QString(messages::kProgramMessageBlankTitle),
                                  MessageIcon::Information);
     }
