@@ -193,7 +193,6 @@ inline constexpr const char* kTrailEntryChanged =
 inline constexpr const char* kTrailContentChanged =
     "the study's content is not the one entry %1 of its audit trail (%2) recorded: the file was "
     "changed outside dalcor after it, or later entries have been removed";
-inline constexpr const char* kExclusionNeedsReason = "an exclusion needs a reason";
 inline constexpr const char* kInclusionNeedsReason = "taking an exclusion back needs a reason";
 inline constexpr const char* kSourceMatches = "%1 is the file recorded as source %2 (%3, %4)";
 inline constexpr const char* kSourceDiffers =
