@@ -191,4 +191,23 @@ inline constexpr const char* kFileChangedSinceRead =
     "the file was changed by another program since it was read; nothing was written: read it "
     "again and repeat the change";
 
+// The study's record: its sources and its audit trail. %1 and %2 of kTrailBroken are the
+// entries' numbers; of kTrailContentChanged the last entry's number and time.
+inline constexpr const char* kTrailMissing =
+    "the study records its sources but no audit trail: its trail has been removed";
+inline constexpr const char* kTrailStartCut =
+    "the audit trail does not begin with its first entry: entries before it have been removed";
+inline constexpr const char* kTrailBroken =
+    "the audit trail is broken between entries %1 and %2: an entry has been removed or changed";
+inline constexpr const char* kTrailEntryChanged =
+    "entry %1 of the audit trail was changed after it was written";
+inline constexpr const char* kTrailContentChanged =
+    "the study's content is not the one entry %1 of its audit trail (%2) recorded: the file was "
+    "changed outside dalcor after it, or later entries have been removed";
+inline constexpr const char* kInclusionNeedsReason = "taking an exclusion back needs a reason";
+inline constexpr const char* kSourceMatches = "%1 is the file recorded as source %2 (%3, %4)";
+inline constexpr const char* kSourceDiffers =
+    "%1 is not a file the study records: its SHA-256 %2 (%3 bytes) is none of its sources'";
+inline constexpr const char* kStudyHasNoSources = "the study records no source files";
+
 }  // namespace dalcor::messages

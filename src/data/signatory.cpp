@@ -57,6 +57,11 @@ std::string login_name() {
     return usable_login_name(account_name(), session_name(), text_of(std::getenv("LOGNAME")));
 }
 
+std::string current_login_name() {
+    const std::string name = login_name();
+    return name.empty() ? "uid " + std::to_string(geteuid()) : name;
+}
+
 std::string utc_iso_text(std::time_t time) {
     std::tm parts{};
     if (!gmtime_r(&time, &parts)) {

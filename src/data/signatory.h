@@ -15,6 +15,10 @@ namespace dalcor {
 // usable_login_name); empty when none is.
 std::string login_name();
 
+// The login name for a record that must name someone (an audit trail's entry, a source's
+// reader): login_name, or "uid N" of the effective user when the system gives no usable name.
+std::string current_login_name();
+
 // The rule of login_name on given candidates, in their order of trust: the first that is a
 // usable name. A usable name is 1 to 64 bytes of printable ASCII without blanks, the form of
 // POSIX user names; anything else (a control character, a name made to read as a signature line)

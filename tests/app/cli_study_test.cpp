@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "cli_study_refusals.h"
+#include "data/study/audittrail.h"
 #include "data/study/studyfile.h"
 #include "support/filebytes.h"
 #include "support/toolrun.h"
@@ -21,6 +22,17 @@ namespace {
 using dalcor::test::file_bytes;
 using dalcor::test::run_cli;
 using dalcor::test::ToolRun;
+
+// A study file's text without its record (sources and audit trail), which a join writes anew.
+std::string without_record(const QString& path) {
+    auto study = dalcor::study::read_study_file(path.toStdString());
+    if (!study) {
+        return study.error();
+    }
+    study->sources.clear();
+    study->audit_trail.clear();
+    return dalcor::study::study_file_text(*study);
+}
 
 QString example(const char* name) {
     return QString(DALCOR_EXAMPLES) + "/" + name;
@@ -72,8 +84,7 @@ TEST(CliStudy, JoinedExamplesGiveEachFileFiguresAndTheLongestPeriod) {
         "five-groups.qv: its experiment, date and species differ from the first file's"))
         << joined.err.toStdString();
     // The example study of the README is this join.
-    EXPECT_EQ(file_bytes(study.toStdString()),
-              file_bytes(QString(example("three-tissues.dalcor")).toStdString()));
+    EXPECT_EQ(without_record(study), without_record(example("three-tissues.dalcor")));
 
     const ToolRun run = run_cli({"study", study, "--json"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
@@ -172,8 +183,13 @@ TEST(CliStudy, SplitAndJoinAgainGiveTheStudyFileByteForByte) {
         const ToolRun joined = split_and_join(study, folder, again);
         ASSERT_EQ(joined.status, 0) << joined.err.toStdString();
         EXPECT_TRUE(joined.err.isEmpty()) << joined.err.toStdString();
+        // Every file back, unchanged and in order, restores the study as it was, its record
+        // included: a restore is no change, and appends nothing to the trail.
         EXPECT_EQ(file_bytes(again.toStdString()), file_bytes(study.toStdString()))
             << study.toStdString();
+        const auto now = dalcor::study::read_study_file(again.toStdString());
+        ASSERT_TRUE(now) << now.error();
+        EXPECT_TRUE(dalcor::study::audit_trail_findings(*now).empty());
         EXPECT_EQ(run_cli({"study", again}).out, run_cli({"study", study}).out);
     }
     // The split still says what a ".qv" file cannot hold.
@@ -206,8 +222,8 @@ TEST(CliStudy, SplitAndJoinAgainGiveTheStudyFileByteForByte) {
     // Nor is a tissue restored whose record no longer gives the file's data.
     const std::string record_path = (folder + "/dalcor-split.json").toStdString();
     std::string record = file_bytes(record_path);
-    ASSERT_NE(record.find(" 5.1\n"), std::string::npos);  // kidney, animal P1
-    record.replace(record.find(" 5.1\n"), 5, " 5.3\n");
+    ASSERT_NE(record.find("\"value\": 5.1,"), std::string::npos);  // kidney, animal P1
+    record.replace(record.find("\"value\": 5.1,"), 13, "\"value\": 5.3,");
     dalcor::test::put_file(record_path, record);
     const ToolRun edited =
         run_cli({"study-join", dir.filePath("edited.dalcor"), folder + "/kidney.qv"});

@@ -6,6 +6,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "data/signatory.h"
+#include "data/study/audittrail.h"
+#include "data/study/studyfile.h"
 #include "support/filebytes.h"
 #include "support/toolrun.h"
 
@@ -54,9 +57,15 @@ TEST(CliStudyExclude, ExclusionOnRecordAndIncludeRestoresTheFile) {
         {{"exclude", study, "--tissue", "liver", "--animal", "g1a1"}, "--reason TEXT is needed"},
         {{"exclude", study, "--tissue", "liver", "--animal", "g1a1", "--reason", ""},
          "an exclusion needs a reason"},
-        {{"include", study, "--tissue", "liver", "--animal", "g1a1"}, "is not excluded"},
-        {{"include", study, "--tissue", "kidney", "--time", "4"}, "no tissue \"kidney\""},
-        {{"include", study, "--tissue", "liver"}, "give either --animal ID or --time T"},
+        {{"include", study, "--tissue", "liver", "--animal", "g1a1", "--reason", "r"},
+         "is not excluded"},
+        {{"include", study, "--tissue", "kidney", "--time", "4", "--reason", "r"},
+         "no tissue \"kidney\""},
+        {{"include", study, "--tissue", "liver", "--reason", "r"},
+         "give either --animal ID or --time T"},
+        {{"include", study, "--tissue", "liver", "--time", "4"}, "--reason TEXT is needed"},
+        {{"include", study, "--tissue", "liver", "--time", "4", "--reason", " "},
+         "taking an exclusion back needs a reason"},
     };
     for (const auto& r : refusals) {
         const ToolRun refused = run_cli(r.args);
@@ -65,8 +74,70 @@ TEST(CliStudyExclude, ExclusionOnRecordAndIncludeRestoresTheFile) {
         EXPECT_EQ(file_bytes(study.toStdString()), with_exclusion) << r.message;
     }
 
-    ASSERT_EQ(run_cli({"include", study, "--tissue", "liver", "--time", "4"}).status, 0);
-    EXPECT_EQ(file_bytes(study.toStdString()), before);
+    ASSERT_EQ(run_cli({"include", study, "--tissue", "liver", "--time", "4", "--reason",
+                       "thawing log checked"})
+                  .status,
+              0);
+    // The content is as before the exclusion; the trail holds the three steps in order.
+    const auto was = dalcor::study::parse_study_text(before);
+    const auto now = dalcor::study::read_study_file(study.toStdString());
+    ASSERT_TRUE(was && now);
+    EXPECT_EQ(dalcor::study::study_content_text(*now), dalcor::study::study_content_text(*was));
+    ASSERT_EQ(now->audit_trail.size(), 3u);
+    EXPECT_EQ(now->audit_trail[0], was->audit_trail[0]);
+    EXPECT_EQ(now->audit_trail[1].action, "exclude");
+    EXPECT_EQ(now->audit_trail[1].reason, "samples thawed");
+    EXPECT_EQ(now->audit_trail[2].action, "include");
+    EXPECT_EQ(now->audit_trail[2].what, "liver: time point 4 days");
+    EXPECT_EQ(now->audit_trail[2].reason, "thawing log checked");
+    EXPECT_EQ(now->audit_trail[2].user, dalcor::current_login_name());
+    EXPECT_TRUE(dalcor::study::audit_trail_findings(*now).empty());
+    // And so is the analysis.
+    const QString copy = dir.filePath("before.dalcor");
+    dalcor::test::put_file(copy.toStdString(), before);
+    const auto tissues = [](const QString& file) {
+        return QJsonDocument::fromJson(run_cli({"study", file, "--json"}).out)["tissues"];
+    };
+    EXPECT_EQ(tissues(study), tissues(copy));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliStudyExclude, OneAssayOfAnAnimal) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("lab.csv");
+    const QString study = dir.filePath("lab.dalcor");
+    dalcor::test::put_file(csv.toStdString(),
+                           "animal,time,tissue,concentration\nA1,1,liver,9\nA1,1,liver,11\n"
+                           "A2,1,liver,8\nA3,2,liver,3\nA4,2,liver,2.9\nA5,4,liver,0.9\n"
+                           "A6,4,liver,0.7\n");
+    ASSERT_EQ(run_cli({"study-import", csv, study, "--mrl", "liver=0.5"}).status, 0);
+    const struct {
+        QStringList args;
+        const char* message;
+    } usage[] = {
+        {{"--time", "1", "--assay", "1"}, "--assay N needs --animal ID"},
+        {{"--animal", "A1", "--assay", "x"}, "--assay needs the number of one of the animal's"},
+        {{"--animal", "A1", "--assay", "3"}, "has 2 assays, no assay 3"},
+    };
+    for (const auto& u : usage) {
+        const ToolRun refused =
+            run_cli(QStringList{"exclude", study, "--tissue", "liver", "--reason", "r"} + u.args);
+        EXPECT_EQ(refused.status, 64) << u.message;
+        EXPECT_TRUE(refused.err_text().contains(u.message)) << refused.err.toStdString();
+    }
+    ASSERT_EQ(run_cli({"exclude", study, "--tissue", "liver", "--animal", "A1", "--assay", "2",
+                       "--reason", "re-assayed"})
+                  .status,
+              0);
+    const QJsonObject liver =
+        QJsonDocument::fromJson(run_cli({"study", study, "--json"}).out)["tissues"][0].toObject();
+    EXPECT_EQ(liver["sensitivity"]["exclusions"][0]["assay"].toInt(), 2);
+    EXPECT_TRUE(liver["data_rules"][0].toString().startsWith(
+        "animal A1, assay 2 left out by the assessor: re-assayed"))
+        << liver["data_rules"][0].toString().toStdString();
 }
 
 }  // namespace

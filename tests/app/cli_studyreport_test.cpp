@@ -50,7 +50,10 @@ TEST(CliStudyReport, WritesTheDecisionEveryTissueAndTheRecordOfTheFile) {
     QFile file(study);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-    EXPECT_TRUE(first_page.contains(QString::fromLatin1(digest.toHex())))
+    // The digest wraps within its column wherever its characters fall: read it joined again.
+    QString joined_page = first_page;
+    joined_page.replace(QRegularExpression(QStringLiteral("\\n +")), QString());
+    EXPECT_TRUE(joined_page.contains(QString::fromLatin1(digest.toHex())))
         << first_page.toStdString();
 
     for (const char* expected :
@@ -60,7 +63,10 @@ TEST(CliStudyReport, WritesTheDecisionEveryTissueAndTheRecordOfTheFile) {
           "animal P6 left out by the assessor: sample lost its label", "Period without them",
           "liver: sensitivity", "kidney: sensitivity", "censored (ML)",
           "time points mostly below the limit left out", "half the limit (the tissue's)",
-          "Performed by", "Reviewed by", "Approved by"}) {
+          "Performed by", "Reviewed by", "Approved by",
+          // Every assay as written, with its place and the value it stands for.
+          "kidney: every assay", "\"<LOQ\"", "row 20,", "substituted: half the LOQ 0.2",
+          "excluded: animal P6 (sample lost its"}) {
         EXPECT_TRUE(text.contains(expected)) << expected;
     }
     // The means of two assays in the laboratory's digits and one more (by hand: (4.1 + 4.3) / 2
@@ -80,6 +86,16 @@ TEST(CliStudyReport, WritesTheDecisionEveryTissueAndTheRecordOfTheFile) {
                                          QRegularExpression::DotMatchesEverythingOption)))
         << last.toStdString();
     EXPECT_FALSE(text.contains(" days")) << "a label names days in a study of hours";
+
+    // The record: the laboratory's CSV by its SHA-256 (as Qt computes it) and the trail in order.
+    const QByteArray csv_digest =
+        QCryptographicHash::hash(QByteArray(kCsv), QCryptographicHash::Sha256).toHex();
+    EXPECT_TRUE(text.contains(QString::fromLatin1(csv_digest))) << text.toStdString();
+    const qsizetype trail = text.indexOf("Audit trail, oldest first");
+    const qsizetype import = text.indexOf("2 tissues from", trail);
+    const qsizetype exclude = text.indexOf("included -> excluded", trail);
+    EXPECT_TRUE(trail >= 0 && import > trail && exclude > import) << text.toStdString();
+    EXPECT_TRUE(text.contains("The audit trail is whole"));
 }
 
 TEST(CliStudyReport, RefusalsWriteNothing) {

@@ -33,9 +33,12 @@ TEST(StudyCsvTest, LongLayoutWithRepeatedAssaysAndHoursFromTheHeader) {
     EXPECT_EQ(liver.mrl, 0.5);
     EXPECT_EQ(liver.tmax, 1200);
     ASSERT_EQ(liver.samples.size(), 3u);
+    // Each assay keeps its cell as written and its place (row and column from 1).
     EXPECT_EQ(liver.samples[0].assays,
-              (std::vector<Assay>{{1.25, Below::None}, {1.35, Below::None}}));
-    EXPECT_EQ(liver.samples[1].assays, (std::vector<Assay>{{0.05, Below::Loq}}));
+              (std::vector<Assay>{{1.25, Below::None, AssayOrigin{"1,25", 5, 5}},
+                                  {1.35, Below::None, AssayOrigin{"1,35", 6, 5}}}));
+    EXPECT_EQ(liver.samples[1].assays,
+              (std::vector<Assay>{{0.05, Below::Loq, AssayOrigin{"<LOQ", 8, 5}}}));
     EXPECT_EQ(study.tissues[1].name, "kidney");
     EXPECT_EQ(read->without_mrl, std::vector<std::string>{"fat"});
     EXPECT_EQ(read->summary,
@@ -58,14 +61,17 @@ TEST(StudyCsvTest, WideLayoutOneColumnPerTissue) {
     ASSERT_EQ(study.tissues.size(), 2u);
     EXPECT_EQ(study.tissues[0].samples[0].assays.size(), 2u);
     EXPECT_EQ(study.tissues[1].samples[0].assays.size(), 1u);
-    EXPECT_EQ(study.tissues[0].samples[1].assays, (std::vector<Assay>{{0.05, Below::Loq}}));
-    EXPECT_EQ(study.tissues[1].samples[1].assays, (std::vector<Assay>{{0.01, Below::Lod}}));
+    const auto assay = [](double value, Below below, const char* text, int row, int column) {
+        return std::vector<Assay>{Assay{value, below, AssayOrigin{text, row, column}}};
+    };
+    EXPECT_EQ(study.tissues[0].samples[1].assays, assay(0.05, Below::Loq, "<0.05", 4, 3));
+    EXPECT_EQ(study.tissues[1].samples[1].assays, assay(0.01, Below::Lod, "<LOD", 4, 4));
     // "ND" lies below the limit of quantification, as the single-tissue import reads it.
-    EXPECT_EQ(study.tissues[0].samples[2].assays, (std::vector<Assay>{{0.05, Below::Loq}}));
-    EXPECT_EQ(study.tissues[1].samples[2].assays, (std::vector<Assay>{{0.01, Below::Lod}}));
+    EXPECT_EQ(study.tissues[0].samples[2].assays, assay(0.05, Below::Loq, "ND", 5, 3));
+    EXPECT_EQ(study.tissues[1].samples[2].assays, assay(0.01, Below::Lod, "BLD", 5, 4));
     EXPECT_EQ(study.tissues[0].samples.size(), 3u);
     ASSERT_EQ(study.tissues[1].samples.size(), 4u);
-    EXPECT_EQ(study.tissues[1].samples[3].assays, (std::vector<Assay>{{4.5, Below::None}}));
+    EXPECT_EQ(study.tissues[1].samples[3].assays, assay(4.5, Below::None, "4.5", 6, 4));
 }
 
 TEST(StudyCsvTest, RefusalsNameRowAndColumn) {

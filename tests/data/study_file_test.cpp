@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "data/study/audittrail.h"
 #include "data/study/datarules.h"
 #include "data/study/studyfile.h"
 #include "data/study/studyqv.h"
@@ -171,6 +172,50 @@ TEST(StudyFileTest, RefusesWhatItCannotHoldNamingThePlace) {
          "tissues[1].exclusions[1].animal: give either an animal or a time"},
         {with(good, "\"tissue\": \"muscle\"", "\"tissue\": \"liver\""),
          "tissues[2].tissue: \"liver\" is named twice"},
+    });
+}
+
+// The record (sources, each assay's cell, an assay left out, the audit trail) reads back to the
+// same bytes; a study without one is written without one, as before.
+TEST(StudyFileTest, TheRecordReadsBackAndAStudyWithoutOneIsWrittenAsBefore) {
+    const std::string plain = study_file_text(file_study());
+    EXPECT_EQ(plain.find("\"sources\""), std::string::npos);
+    EXPECT_EQ(plain.find("\"audit_trail\""), std::string::npos);
+    EXPECT_EQ(plain.find("\"text\""), std::string::npos);
+
+    Study study = file_study();
+    study.tissues[0].samples[0].assays[1].origin = AssayOrigin{"1,35", 6, 5};
+    study.tissues[0].samples[2].assays[0].origin = AssayOrigin{"<LOQ", 8, 5};
+    study.tissues[0].exclusions.push_back(
+        {std::string("A1"), std::nullopt, "re-assay", "2026-12-22", 2});
+    study.sources.push_back(
+        source_record("lab.csv", "animal,time\n", "study-import", "dalcor-cli 1.4.0"));
+    append_audit_entry(study, "import", "the study", "", "2 tissues from lab.csv", "");
+    append_audit_entry(study, "exclude", "liver: animal \"A1\", assay 2", "included", "excluded",
+                       "re-assay");
+    const std::string text = study_file_text(study);
+    const auto read = parse_study_text(text);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, study);
+    EXPECT_EQ(study_file_text(*read), text);
+    EXPECT_TRUE(audit_trail_findings(*read).empty());
+    // printf 'animal,time\n' | sha256sum
+    EXPECT_EQ(read->sources[0].sha256,
+              "bbf688170192b703f2a33321a7bbc476f6149cf93188c5e319844ee6f847e649");
+
+    expect_refusals({
+        {with(text, "\"below\": \"loq\",", "\"below\": \"loq\", \"value\": 0.05,"),
+         "tissues[1].samples[3].assays[1]: give either a \"value\" or \"below\" and \"limit\""},
+        {with(text, "\"row\": 6,", ""),
+         "tissues[1].samples[1].assays[2]: an assay's cell needs its \"text\", \"row\" and "
+         "\"column\""},
+        {with(text, "\"row\": 6,", "\"row\": 0,"),
+         "tissues[1].samples[1].assays[2].row: needs a whole number from 1"},
+        {with(text, "\"assay\": 2", "\"assay\": 3"),
+         "tissues[1].exclusions[2]: the animal \"A1\" of liver has 2 assays, no assay 3"},
+        {with(text, "\"action\": \"import\",", ""), "audit_trail[1].action: is missing"},
+        {with(text, "\"size\": 12,", "\"size\": -1,"),
+         "sources[1].size: needs a whole number of bytes"},
     });
 }
 

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -58,6 +59,17 @@ TEST_F(StudyImportTest, ImportAsksEveryMrlAtOnceAndShowsTheStudy) {
         << rules.toStdString();
     EXPECT_EQ(cell(window, 0, StudyTableModel::Shape), "3 × 2");
     EXPECT_FALSE(cell(window, 0, StudyTableModel::WithdrawalPeriod).isEmpty());
+    // The CSV is on record by its SHA-256, with the MRLs asked, and the import is the trail's
+    // first entry, no MRL edit before it.
+    QFile csv(csv_file());
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    ASSERT_EQ(study.sources.size(), 1u);
+    EXPECT_EQ(
+        study.sources[0].sha256,
+        QCryptographicHash::hash(csv.readAll(), QCryptographicHash::Sha256).toHex().toStdString());
+    EXPECT_EQ(study.sources[0].options, "study window import, MRLs asked: liver=0.5, kidney=1");
+    ASSERT_EQ(study.audit_trail.size(), 1u);
+    EXPECT_EQ(study.audit_trail[0].action, "import");
 
     // Not yet saved: closing asks.
     prompts.reply(MessageAnswer::No);

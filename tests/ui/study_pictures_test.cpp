@@ -101,7 +101,7 @@ TEST_F(StudyPicturesTest, TheDataRulesFollowTheExclusions) {
         "liver: animal g3a2 left out by the assessor: haemolysed sample"))
         << rules->toPlainText().toStdString();
     EXPECT_EQ(cell(window, 0, StudyTableModel::Shape), "3 × 2-3");
-    prompts.answer("1");
+    prompts.answers({"1", "sample found intact"});
     trigger(window, sn::kUndoExclusion);
     EXPECT_FALSE(rules->toPlainText().contains("g3a2"));
     prompts.reply(MessageAnswer::No);

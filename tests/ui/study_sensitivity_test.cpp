@@ -222,20 +222,37 @@ TEST_F(StudySensitivityTest, ExclusionJourney) {
     trigger(window, sn::kUndoExclusion);
     EXPECT_EQ(prompts.last_message()->text, "liver has no such exclusion!!!");
     prompts.clear_records();
-    prompts.answer("2");
+    // Taking one back needs a reason too.
+    prompts.answers({"2", " "});
+    trigger(window, sn::kUndoExclusion);
+    EXPECT_EQ(prompts.last_message()->text, "give a reason for taking time point 1 day back!!!");
+    prompts.clear_records();
+    prompts.answers({"2", "the samples were sound"});
     trigger(window, sn::kUndoExclusion);
     EXPECT_TRUE(prompts.asked().value(0).contains("2: time point 1 day: sampling error (" +
                                                   QDate::currentDate().toString(Qt::ISODate)));
-    prompts.answer("1");
+    EXPECT_EQ(prompts.asked().value(1), "reason for taking time point 1 day back:");
+    prompts.answers({"1", "re-assayed"});
     trigger(window, sn::kUndoExclusion);
 
-    // The study is the original again, and saves to the same bytes.
-    EXPECT_EQ(window->model()->study(), original);
+    // The study's content is the original again; its trail keeps the four steps.
+    study::Study content = window->model()->study();
+    std::vector<std::string> actions;
+    for (const study::AuditEntry& entry : content.audit_trail) {
+        actions.push_back(entry.action + " " + entry.what + ": " + entry.reason);
+    }
+    EXPECT_EQ(actions,
+              (std::vector<std::string>{"exclude liver: animal g3a2: haemolysed sample",
+                                        "exclude liver: time point 1 day: sampling error",
+                                        "include liver: time point 1 day: the samples were sound",
+                                        "include liver: animal g3a2: re-assayed"}));
+    content.audit_trail.clear();
+    EXPECT_EQ(content, original);
     EXPECT_EQ(view->exclusions_note()->text(), "no exclusions");
     EXPECT_EQ(cell(window, 0, StudyTableModel::WithdrawalPeriod), "7");
     EXPECT_TRUE(window->is_changed());
     ASSERT_TRUE(window->save_study());
-    EXPECT_EQ(file_bytes(path), bytes);
+    EXPECT_NE(file_bytes(path), bytes);
 }
 
 }  // namespace

@@ -11,12 +11,14 @@ namespace dalcor::cli {
 namespace {
 
 constexpr CommandHelp kHelp{
-    "exclude", "FILE.dalcor --tissue T (--animal ID | --time T) --reason TEXT",
+    "exclude", "FILE.dalcor --tissue T (--animal ID [--assay N] | --time T) --reason TEXT",
     "Leave one animal or one time point out of a tissue's analysis. The study file keeps the\n"
     "exclusion with its reason and today's date, and every report lists it; `include` takes\n"
     "it back.",
     "      --tissue T     the tissue\n"
     "      --animal ID    the animal to leave out, by its identifier\n"
+    "      --assay N      only the animal's Nth assay (1 for its first); its mean then uses\n"
+    "                     its other assays\n"
     "      --time T       the time point to leave out, in the study's time unit\n"
     "      --reason TEXT  why; required\n"};
 

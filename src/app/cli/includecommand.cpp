@@ -7,19 +7,25 @@ namespace dalcor::cli {
 namespace {
 
 constexpr CommandHelp kHelp{
-    "include", "FILE.dalcor --tissue T (--animal ID | --time T)",
-    "Take back the exclusion of an animal or a time point of a tissue: the study file is then\n"
-    "as it was before `exclude`.",
+    "include", "FILE.dalcor --tissue T (--animal ID [--assay N] | --time T) --reason TEXT",
+    "Take back the exclusion of an animal or a time point of a tissue: its analysis is then\n"
+    "as it was before `exclude`, and the study's audit trail keeps both entries.",
     "      --tissue T     the tissue\n"
     "      --animal ID    the animal excluded, by its identifier\n"
-    "      --time T       the time point excluded, in the study's time unit\n"};
+    "      --assay N      the animal's assay excluded, by its number\n"
+    "      --time T       the time point excluded, in the study's time unit\n"
+    "      --reason TEXT  why; required\n"};
 
 }  // namespace
 
 int include_command(const CommandLine& line) {
     StudyEditTexts texts;
-    return edit_study_file(line, kHelp, "dalcor-cli include: ", false, study::remove_exclusion,
-                           texts);
+    return edit_study_file(
+        line, kHelp, "dalcor-cli include: ", true,
+        [&](study::Study& study, const std::string& tissue, const study::ExclusionTarget& target) {
+            return study::remove_exclusion(study, tissue, target, *texts.reason);
+        },
+        texts);
 }
 
 }  // namespace dalcor::cli

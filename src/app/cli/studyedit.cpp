@@ -22,6 +22,18 @@ std::optional<std::string> read_target(const StudyEditTexts& texts,
         return "give either --animal ID or --time T";
     }
     target.animal = texts.animal;
+    if (texts.assay) {
+        const auto number = option_number(*texts.assay);
+        if (!texts.animal) {
+            return "--assay N needs --animal ID";
+        }
+        if (!number || !(*number >= 1 && *number <= study::kMaxAssaysPerAnimal) ||
+            *number != static_cast<int>(*number)) {
+            return "--assay needs the number of one of the animal's assays, from 1, not \"" +
+                   visible(*texts.assay) + "\"";
+        }
+        target.assay = static_cast<int>(*number);
+    }
     if (texts.time) {
         target.time = option_number(*texts.time);
         if (!target.time) {
@@ -37,7 +49,8 @@ std::vector<Option> study_edit_options(StudyEditTexts& texts, bool with_reason) 
     std::vector<Option> options = {{"FILE.dalcor", &texts.files},
                                    {"--tissue", &texts.tissue},
                                    {"--animal", &texts.animal},
-                                   {"--time", &texts.time}};
+                                   {"--time", &texts.time},
+                                   {"--assay", &texts.assay}};
     if (with_reason) {
         options.push_back({"--reason", &texts.reason});
     }

@@ -15,10 +15,13 @@
 #include "cli/console.h"
 #include "cli/datasetjson.h"
 #include "cli/options.h"
+#include "cli/version.h"
 #include "data/atomicfile.h"
 #include "data/datafile.h"
 #include "data/filereader.h"
 #include "data/sha256.h"
+#include "data/signatory.h"
+#include "data/study/audittrail.h"
 #include "data/study/studycsv.h"
 #include "data/study/studyfile.h"
 #include "data/study/studyqv.h"
@@ -158,6 +161,31 @@ std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvO
         }
     }
     return std::nullopt;
+}
+
+// The options of an import as its source record keeps them: the ones given, as given.
+std::string import_options_text(const ImportTexts& t) {
+    std::string text;
+    const auto add = [&](const char* name, const std::string& value) {
+        text += (text.empty() ? "" : " ") + std::string(name) + " " + value;
+    };
+    for (const std::string& mrl : t.mrls) {
+        add("--mrl", mrl);
+    }
+    for (const auto& [name, value] :
+         {std::pair{"--unit", &t.unit}, std::pair{"--time-unit", &t.time_unit},
+          std::pair{"--tmax", &t.tmax}, std::pair{"--percentile", &t.percentile},
+          std::pair{"--loq", &t.loq}, std::pair{"--lod", &t.lod},
+          std::pair{"--below-loq", &t.rule}}) {
+        if (*value) {
+            add(name, **value);
+        }
+    }
+    return text;
+}
+
+std::string program_text() {
+    return std::string("dalcor-cli ") + kVersion;
 }
 
 bool write_or_complain(const std::string& file, const Study& study, std::string_view prefix) {
@@ -383,7 +411,13 @@ int study_import_command(const CommandLine& line) {
         complain(kError, *unused + "\n" + usage_line(kImportHelp));
         return kExitUsage;
     }
-    if (!write_or_complain(t.files[1], read->study, kError)) {
+    Study imported = read->study;
+    imported.sources.push_back(study::source_record(
+        t.files[0], *file, "study-import " + import_options_text(t), program_text()));
+    study::append_audit_entry(imported, "import", "the study", "",
+                              study::tissue_count(imported.tissues.size()) + " from " + t.files[0],
+                              "");
+    if (!write_or_complain(t.files[1], imported, kError)) {
         return kExitFile;
     }
     std::string summary;
@@ -420,6 +454,9 @@ int study_join_command(const CommandLine& line) {
     std::set<std::string> names;
     SplitRecords records;
     std::string restored_lines;
+    // Whether every file is one study-split wrote, unchanged, from one record.
+    const study::SplitRecord* split_record = nullptr;
+    bool all_restored = true;
     for (std::size_t i = 1; i < files.size(); ++i) {
         DataSet data;
         const auto read = read_data_file(fs::path(files[i]), data);
@@ -437,6 +474,10 @@ int study_join_command(const CommandLine& line) {
         const bool unchanged = entry && record->files[*entry].sha256 == read->sha256 &&
                                gives_the_file(*record, *entry, read->sha256);
         const std::string name = unchanged ? record->study.tissues[*entry].name : data.tissue;
+        if (i == 1) {
+            split_record = record;
+        }
+        all_restored = all_restored && unchanged && record == split_record;
         const auto mrl =
             std::find_if(mrls.begin(), mrls.end(), [&](const auto& m) { return m.first == name; });
         if (mrl == mrls.end() && !entry) {
@@ -454,6 +495,9 @@ int study_join_command(const CommandLine& line) {
             joined.date = data.exp_date;
             joined.species = data.species;
             if (record) {
+                // The study's record goes on where the split left it.
+                joined.sources = record->study.sources;
+                joined.audit_trail = record->study.audit_trail;
                 joined.product = record->study.product;
                 joined.notes = record->study.notes;
                 joined.time_unit = record->study.time_unit;
@@ -501,7 +545,41 @@ int study_join_command(const CommandLine& line) {
             }
         }
         joined.tissues.push_back(std::move(tissue));
+        std::error_code code;
+        const auto size = fs::file_size(fs::path(files[i]), code);
+        study::SourceRecord source{
+            files[i],
+            code ? 0 : static_cast<std::uint64_t>(size),
+            read->sha256,
+            "study-join" +
+                std::string(unchanged ? ", restored from " + kept->record_path.string() : ""),
+            program_text(),
+            study::utc_now_text(),
+            current_login_name()};
+        joined.sources.push_back(std::move(source));
     }
+    // Joining again every file of a split, unchanged and in its order, gives back the study the
+    // split was made from: a restore is no change of the study, so it is written as it was, its
+    // record included, and nothing is appended to that record.
+    if (all_restored && split_record) {
+        study::Study restored = joined;
+        restored.sources = split_record->study.sources;
+        restored.audit_trail = split_record->study.audit_trail;
+        if (study::study_file_text(restored) == study::study_file_text(split_record->study)) {
+            if (const auto unused = unused_mrls(mrls, names)) {
+                complain(kError, *unused + "\n" + usage_line(kJoinHelp));
+                return kExitUsage;
+            }
+            if (!write_or_complain(files[0], restored, kError)) {
+                return kExitFile;
+            }
+            return write_out(restored_lines) ? kExitOk : kExitFile;
+        }
+    }
+    study::append_audit_entry(joined, "join", "the study", "",
+                              study::tissue_count(joined.tissues.size()) + " from " +
+                                  std::to_string(joined.sources.size()) + " \".qv\" files",
+                              "");
     if (const auto unused = unused_mrls(mrls, names)) {
         complain(kError, *unused + "\n" + usage_line(kJoinHelp));
         return kExitUsage;

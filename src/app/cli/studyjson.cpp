@@ -1,4 +1,5 @@
 #include "cli/studyjson.h"
+#include "data/study/audittrail.h"
 
 #include <optional>
 #include <string_view>
@@ -129,6 +130,10 @@ void write_exclusions(JsonWriter& out, const std::vector<study::Exclusion>& excl
     for (const study::Exclusion& exclusion : exclusions) {
         out.begin_object();
         write_left_out(out, exclusion.animal, exclusion.time);
+        if (exclusion.assay) {
+            out.key("assay");
+            out.integer(*exclusion.assay);
+        }
         out.key("reason");
         out.string(exclusion.reason);
         out.key("date");
@@ -211,6 +216,53 @@ void write_data_set_sensitivity_json(JsonWriter& out, const AppState& state) {
     write_sensitivity_json(out, study::analyse_sensitivity(one, 0));
 }
 
+// The study's record: the files it was imported from, its audit trail, and what is wrong with the
+// record in sentences (an empty list when it is whole).
+void write_record_json(JsonWriter& out, const study::Study& study) {
+    out.key("sources");
+    out.begin_array();
+    for (const study::SourceRecord& source : study.sources) {
+        out.begin_object();
+        for (const auto& [key, text] :
+             {std::pair{"file", &source.file}, std::pair{"sha256", &source.sha256}}) {
+            out.key(key);
+            out.string(*text);
+        }
+        out.key("size");
+        out.integer(static_cast<long long>(source.size));
+        for (const auto& [key, text] :
+             {std::pair{"options", &source.options}, std::pair{"program", &source.program},
+              std::pair{"time", &source.time}, std::pair{"user", &source.user}}) {
+            out.key(key);
+            out.string(*text);
+        }
+        out.end_object();
+    }
+    out.end_array();
+    out.key("audit_trail");
+    out.begin_array();
+    for (const study::AuditEntry& e : study.audit_trail) {
+        out.begin_object();
+        for (const auto& [key, text] :
+             {std::pair{"time", &e.time}, std::pair{"user", &e.user},
+              std::pair{"action", &e.action}, std::pair{"what", &e.what},
+              std::pair{"old", &e.old_value}, std::pair{"new", &e.new_value},
+              std::pair{"reason", &e.reason}, std::pair{"previous", &e.previous},
+              std::pair{"content", &e.content}, std::pair{"sha256", &e.sha256}}) {
+            out.key(key);
+            out.string(*text);
+        }
+        out.end_object();
+    }
+    out.end_array();
+    out.key("record_findings");
+    out.begin_array();
+    for (const std::string& finding : study::audit_trail_findings(study)) {
+        out.string(finding);
+    }
+    out.end_array();
+}
+
 void write_study_json(JsonWriter& out, const study::Study& study,
                       const study::StudyAnalysis& analysis,
                       const std::vector<study::Sensitivity>& sensitivities) {
@@ -233,6 +285,7 @@ void write_study_json(JsonWriter& out, const study::Study& study,
         write_tissue(out, study.tissues[tissue.index], tissue, sensitivities[tissue.index]);
     }
     out.end_array();
+    write_record_json(out, study);
     out.end_object();
 }
 

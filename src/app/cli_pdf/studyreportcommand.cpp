@@ -3,9 +3,7 @@
 #include <QFile>
 #include <QPageSize>
 #include <filesystem>
-#include <memory>
 
-#include "analysis/study/picturefigures.h"
 #include "analysis/study/sensitivity.h"
 #include "analysis/study/studyanalysis.h"
 #include "cli/cli.h"
@@ -17,12 +15,10 @@
 #include "data/sha256.h"
 #include "data/signatory.h"
 #include "data/study/studyfile.h"
-#include "graphics/decisiondrawing.h"
-#include "graphics/influencedrawing.h"
-#include "graphics/tissueplot.h"
 #include "pdfcommands.h"
 #include "print/assessment/assessmentdocument.h"
 #include "print/qt/assessmentpdf.h"
+#include "print/qt/studyreportpictures.h"
 #include "print/study/studydocument.h"
 
 namespace dalcor::cli {
@@ -39,29 +35,6 @@ constexpr CommandHelp kHelp{
     "      --pdf OUT.pdf  the PDF/A file to write; required\n"};
 
 constexpr std::string_view kError = "dalcor-cli study-report: ";
-
-// A little lower than the exported picture, so that it shares the first page with the table.
-constexpr QSizeF kReportDecisionSize{10800, 4000};
-
-PlotPicture report_picture(assessment::PlotKind kind) {
-    switch (kind) {
-        case assessment::PlotKind::TotalCurve:
-            return PlotPicture::TotalCurve;
-        case assessment::PlotKind::Probability:
-            return PlotPicture::Probability;
-        case assessment::PlotKind::Deviation:
-            return PlotPicture::Deviation;
-    }
-    return PlotPicture::TotalCurve;
-}
-
-DeviationOptions deviation_marks(const assessment::Block& block) {
-    DeviationOptions options;
-    for (const assessment::PlotMark& mark : block.marks) {
-        options.marked.push_back({mark.group, mark.animal, QString::fromStdString(mark.name)});
-    }
-    return options;
-}
 
 }  // namespace
 
@@ -102,32 +75,7 @@ int study_report_command(const CommandLine& line) {
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString(),
         this_signatory()};
     study::StudyReport report = study::build_study_report(s, analysis, sensitivities, context);
-    // The study's own pictures, drawn as the study window and `plot` draw them.
-    for (const study::StudyReport::PicturePlace& place : report.pictures) {
-        assessment::Block& block =
-            report.document.sections.at(place.section).blocks.at(place.block);
-        if (!place.tissue) {
-            block.picture = std::make_shared<Canvas>(
-                decision_picture(study::decision_figures(s, analysis), kReportDecisionSize));
-        } else if (analysis.tissues.at(*place.tissue).computed()) {
-            block.picture = std::make_shared<Canvas>(influence_picture(
-                study::influence_figures(s, *place.tissue, sensitivities.at(*place.tissue))));
-        }
-    }
-    // Each tissue's plots on axes fitted to its data, its animals named by their identifiers.
-    for (std::size_t i = 0; i < report.document.sections.size(); ++i) {
-        for (const study::TissueAnalysis& tissue : analysis.tissues) {
-            if (report.section_states.at(i) != &tissue.state) {
-                continue;
-            }
-            for (assessment::Block& block : report.document.sections[i].blocks) {
-                if (block.kind == assessment::Block::Kind::Plot) {
-                    block.picture = std::make_shared<Canvas>(draw_tissue_plot(
-                        report_picture(block.plot), s, tissue, deviation_marks(block)));
-                }
-            }
-        }
-    }
+    draw_study_report_pictures(report, s, analysis, sensitivities);
     const PrintOutcome outcome = write_assessment_pdf(
         QFile::decodeName(pdf->c_str()), report.document, report.section_states,
         QPageSize(letter ? QPageSize::Letter : QPageSize::A4));

@@ -22,7 +22,30 @@ const char* limit_name(Below below) {
 
 bool excluded_animal(const Tissue& tissue, const std::string& animal) {
     return std::any_of(tissue.exclusions.begin(), tissue.exclusions.end(),
-                       [&](const Exclusion& e) { return e.animal == animal; });
+                       [&](const Exclusion& e) { return e.animal == animal && !e.assay; });
+}
+
+// The sample without the assays the assessor left out of it, or null when none is.
+std::optional<Sample> without_excluded_assays(const Tissue& tissue, const Sample& sample) {
+    std::vector<bool> out(sample.assays.size(), false);
+    bool any = false;
+    for (const Exclusion& e : tissue.exclusions) {
+        if (e.assay && e.animal == sample.animal && *e.assay >= 1 &&
+            static_cast<std::size_t>(*e.assay) <= out.size()) {
+            out[static_cast<std::size_t>(*e.assay - 1)] = true;
+            any = true;
+        }
+    }
+    if (!any) {
+        return std::nullopt;
+    }
+    Sample kept{sample.animal, sample.time, {}};
+    for (std::size_t k = 0; k < sample.assays.size(); ++k) {
+        if (!out[k]) {
+            kept.assays.push_back(sample.assays[k]);
+        }
+    }
+    return kept;
 }
 
 bool excluded_time(const Tissue& tissue, double time) {
@@ -139,6 +162,13 @@ void assay_sentences(const std::vector<PreparedGroup>& groups, std::vector<std::
 
 }  // namespace
 
+std::string exclusion_text(const Exclusion& e, TimeUnit unit) {
+    if (!e.animal) {
+        return "time point " + time_point_text(e.time.value_or(0), unit);
+    }
+    return "animal " + *e.animal + (e.assay ? ", assay " + std::to_string(*e.assay) : "");
+}
+
 std::string time_point_text(double time, TimeUnit unit) {
     const bool one = time == 1;
     return message_number(time) + " " +
@@ -173,12 +203,14 @@ PreparedTissue prepare_tissue(const Tissue& tissue, TimeUnit unit, const Prepare
 
     if (options.apply_exclusions) {
         for (const Exclusion& e : tissue.exclusions) {
-            const std::string what =
-                e.animal ? "animal " + *e.animal : "time point " + time_point_text(*e.time, unit);
-            prepared.rules.push_back(what + " left out by the assessor: " + e.reason +
-                                     (e.date.empty() ? "" : " (" + e.date + ")"));
+            prepared.rules.push_back(exclusion_text(e, unit) + " left out by the assessor: " +
+                                     e.reason + (e.date.empty() ? "" : " (" + e.date + ")") +
+                                     (e.assay ? "; the animal's mean uses its other assays" : ""));
         }
     }
+    // The samples with assays left out, kept here so that the pointers below stay valid.
+    std::vector<Sample> reduced;
+    reduced.reserve(tissue.samples.size());
     std::map<double, std::vector<const Sample*>> by_time;
     for (const Sample& sample : tissue.samples) {
         const bool excluded = options.apply_exclusions && (excluded_animal(tissue, sample.animal) ||
@@ -186,6 +218,13 @@ PreparedTissue prepare_tissue(const Tissue& tissue, TimeUnit unit, const Prepare
         if (excluded || options.leave_out_animal == sample.animal ||
             options.leave_out_time == sample.time) {
             continue;
+        }
+        if (options.apply_exclusions) {
+            if (auto kept = without_excluded_assays(tissue, sample)) {
+                reduced.push_back(std::move(*kept));
+                by_time[sample.time].push_back(&reduced.back());
+                continue;
+            }
         }
         by_time[sample.time].push_back(&sample);
     }

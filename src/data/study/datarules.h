@@ -62,4 +62,7 @@ PreparedTissue prepare_tissue(const Tissue& tissue, TimeUnit unit,
 // "48 hours", "1 day".
 std::string time_point_text(double time, TimeUnit unit);
 
+// What an exclusion leaves out: "animal A3", "animal A3, assay 2", "time point 48 hours".
+std::string exclusion_text(const Exclusion& exclusion, TimeUnit unit);
+
 }  // namespace dalcor::study

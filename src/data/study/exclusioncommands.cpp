@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/messages.h"
+#include "data/study/audittrail.h"
 #include "data/study/datarules.h"
 
 namespace dalcor::study {
@@ -21,13 +23,17 @@ Expected<Tissue*> find_tissue(Study& study, std::string_view name, const Exclusi
 }
 
 bool same_target(const Exclusion& exclusion, const ExclusionTarget& target) {
-    return exclusion.animal == target.animal && exclusion.time == target.time;
+    return exclusion.animal == target.animal && exclusion.time == target.time &&
+           exclusion.assay == target.assay;
 }
 
 // "animal g2a3" or "time point 48 hours".
 std::string target_text(const ExclusionTarget& target, TimeUnit unit) {
-    return target.animal ? "animal \"" + *target.animal + "\""
-                         : "time point " + time_point_text(*target.time, unit);
+    if (!target.animal) {
+        return "time point " + time_point_text(*target.time, unit);
+    }
+    return "animal \"" + *target.animal + "\"" +
+           (target.assay ? ", assay " + std::to_string(*target.assay) : "");
 }
 
 }  // namespace
@@ -42,12 +48,50 @@ std::optional<std::string> exclusion_refusal(const Tissue& tissue, const Exclusi
     if (!known) {
         return "the tissue " + tissue.name + " has no " + what;
     }
+    if (target.assay) {
+        const auto sample = std::find_if(
+            tissue.samples.begin(), tissue.samples.end(),
+            [&](const Sample& s) { return target.animal && s.animal == *target.animal; });
+        if (!target.animal) {
+            return "an assay is left out of an animal: name the animal";
+        }
+        const auto count = static_cast<int>(sample->assays.size());
+        if (*target.assay < 1 || *target.assay > count) {
+            return "the animal \"" + *target.animal + "\" of " + tissue.name + " has " +
+                   std::to_string(count) + (count == 1 ? " assay" : " assays") + ", no assay " +
+                   std::to_string(*target.assay);
+        }
+    }
     if (reason.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         return "an exclusion needs a reason";
     }
+    // An assay of an animal left out whole, or an animal one of whose assays is left out.
+    const bool whole_animal_out =
+        target.animal &&
+        std::any_of(tissue.exclusions.begin(), tissue.exclusions.end(), [&](const Exclusion& e) {
+            return e.animal == target.animal && (!e.assay || !target.assay);
+        });
     if (std::any_of(tissue.exclusions.begin(), tissue.exclusions.end(),
                     [&](const Exclusion& e) { return same_target(e, target); })) {
         return "the " + what + " of " + tissue.name + " is excluded already";
+    }
+    if (target.assay) {
+        const auto sample =
+            std::find_if(tissue.samples.begin(), tissue.samples.end(),
+                         [&](const Sample& s) { return s.animal == *target.animal; });
+        const auto left_out =
+            std::count_if(tissue.exclusions.begin(), tissue.exclusions.end(),
+                          [&](const Exclusion& e) { return e.animal == target.animal && e.assay; });
+        if (left_out + 1 >= static_cast<std::ptrdiff_t>(sample->assays.size())) {
+            return "assay " + std::to_string(*target.assay) +
+                   " is the last assay of the animal \"" + *target.animal + "\" of " + tissue.name +
+                   " left: leave the animal out instead";
+        }
+    }
+    if (whole_animal_out) {
+        return "the animal \"" + *target.animal + "\" of " + tissue.name +
+               (target.assay ? " is excluded already"
+                             : " has an assay excluded: take it back first");
     }
     return std::nullopt;
 }
@@ -62,13 +106,15 @@ Expected<void> add_exclusion(Study& study, std::string_view name, const Exclusio
     if (auto refusal = exclusion_refusal(t, target, reason, study.time_unit)) {
         return unexpected(std::move(*refusal));
     }
-    t.exclusions.push_back(
-        Exclusion{target.animal, target.time, std::string(reason), std::string(date)});
+    t.exclusions.push_back(Exclusion{target.animal, target.time, std::string(reason),
+                                     std::string(date), target.assay});
+    append_audit_entry(study, "exclude", t.name + ": " + target_text(target, study.time_unit),
+                       "included", "excluded", std::string(reason));
     return {};
 }
 
-Expected<void> remove_exclusion(Study& study, std::string_view name,
-                                const ExclusionTarget& target) {
+Expected<void> remove_exclusion(Study& study, std::string_view name, const ExclusionTarget& target,
+                                std::string_view reason) {
     auto tissue = find_tissue(study, name, target);
     if (!tissue) {
         return unexpected(tissue.error());
@@ -80,7 +126,13 @@ Expected<void> remove_exclusion(Study& study, std::string_view name,
         return unexpected("the " + target_text(target, study.time_unit) + " of " + t.name +
                           " is not excluded");
     }
+    if (reason.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        return unexpected(messages::kInclusionNeedsReason);
+    }
+    const std::string old = "excluded on " + found->date + ": " + found->reason;
     t.exclusions.erase(found);
+    append_audit_entry(study, "include", t.name + ": " + target_text(target, study.time_unit), old,
+                       "included", std::string(reason));
     return {};
 }
 

@@ -9,13 +9,15 @@
 
 // The assessor's exclusions of a tissue, added and taken back as commands on the study value:
 // each checks everything before it changes anything, so a refused command leaves the study as it
-// was, and taking an exclusion back restores the study exactly as it was before it was added.
+// was, and taking an exclusion back restores the tissue's data as they were before it was added.
+// Each applied command appends its entry to the study's audit trail.
 namespace dalcor::study {
 
 // One animal (by its identifier) or one time point of a tissue.
 struct ExclusionTarget {
     std::optional<std::string> animal;
     std::optional<double> time;
+    std::optional<int> assay = std::nullopt;  // with `animal`: one of its assays, from 1
 };
 
 // Leaves the animal or time point out of the tissue's analysis with `reason`, dated `date`
@@ -30,9 +32,10 @@ Expected<void> add_exclusion(Study& study, std::string_view tissue, const Exclus
 std::optional<std::string> exclusion_refusal(const Tissue& tissue, const ExclusionTarget& target,
                                              std::string_view reason, TimeUnit unit);
 
-// Takes the exclusion of the animal or time point back. Refused: an unknown tissue, a target that
-// is not excluded, or a target that names both or neither.
+// Takes the exclusion of the animal or time point back, with `reason`. Refused: an unknown
+// tissue, a target that is not excluded, a target that names both or neither, a blank reason.
+// The tissue's data are then as before the exclusion; the audit trail keeps both entries.
 Expected<void> remove_exclusion(Study& study, std::string_view tissue,
-                                const ExclusionTarget& target);
+                                const ExclusionTarget& target, std::string_view reason);
 
 }  // namespace dalcor::study

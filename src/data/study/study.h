@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/percentile.h"
@@ -23,9 +25,24 @@ enum class BelowLimitRule {
 // Which limit a censored assay lies below.
 enum class Below { None, Lod, Loq };
 
+// Where an assay stands in the file it was imported from: the cell's text as written ("ND",
+// "<5", "0.123") and its row and column, both counted from 1.
+struct AssayOrigin {
+    std::string text;
+    int row = 0;
+    int column = 0;
+
+    bool operator==(const AssayOrigin&) const = default;
+};
+
 struct Assay {
+    Assay() = default;
+    Assay(double value_, Below below_, std::optional<AssayOrigin> origin_ = std::nullopt)
+        : value(value_), below(below_), origin(std::move(origin_)) {}
+
     double value = 0;  // the measured concentration; for a censored assay, the limit
     Below below = Below::None;
+    std::optional<AssayOrigin> origin;  // none for an assay typed or joined from a ".qv" file
 
     bool censored() const { return below != Below::None; }
     bool operator==(const Assay&) const = default;
@@ -47,6 +64,8 @@ struct Exclusion {
     std::optional<double> time;
     std::string reason;
     std::string date;  // YYYY-MM-DD
+    // With `animal`: only this assay of the animal (1 for its first), the others kept.
+    std::optional<int> assay = std::nullopt;
 
     bool operator==(const Exclusion&) const = default;
 };
@@ -68,6 +87,40 @@ struct Tissue {
     bool operator==(const Tissue&) const = default;
 };
 
+// ---- the record of a study: its sources and its audit trail ----------------------------------
+
+// One file an import read: what identifies it (name, size, SHA-256 of its bytes), how it was
+// read (the options) and by what, when (UTC, ISO 8601) and by whom (the login name).
+struct SourceRecord {
+    std::string file;  // the name as given to the import
+    std::uint64_t size = 0;
+    std::string sha256;
+    std::string options;
+    std::string program;  // "dalcor 1.4.0"
+    std::string time;     // "2027-01-04T20:51:39Z"
+    std::string user;
+
+    bool operator==(const SourceRecord&) const = default;
+};
+
+// One change to a study file. `previous` is the SHA-256 of the entry before it (empty for the
+// first), `content` the SHA-256 of the study's content after the change (see audittrail.h),
+// `sha256` that of the entry itself.
+struct AuditEntry {
+    std::string time;  // UTC, ISO 8601
+    std::string user;
+    std::string action;  // "import", "exclude", "include", "set MRL", ...
+    std::string what;    // "liver: animal \"A3\""
+    std::string old_value;
+    std::string new_value;
+    std::string reason;
+    std::string previous;
+    std::string content;
+    std::string sha256;  // of the entry itself, this member empty: an entry edited shows
+
+    bool operator==(const AuditEntry&) const = default;
+};
+
 struct Study {
     std::string experiment;
     std::string date;
@@ -77,6 +130,9 @@ struct Study {
     TimeUnit time_unit = TimeUnit::Days;
     Percentile percentile = Percentile::P95;
     std::vector<Tissue> tissues;
+    // The record: the files imported and every change since, in order. Entries only ever grow.
+    std::vector<SourceRecord> sources;
+    std::vector<AuditEntry> audit_trail;
 
     bool operator==(const Study&) const = default;
 };

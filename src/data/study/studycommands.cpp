@@ -6,7 +6,10 @@
 
 #include "data/commands/datasetcommands.h"
 #include "data/commands/settingcommands.h"
+#include "data/csv/csvcell.h"
+#include "data/study/audittrail.h"
 #include "data/study/datarules.h"
+#include "data/study/exclusioncommands.h"
 #include "data/study/studyqv.h"
 
 namespace dalcor::study {
@@ -26,9 +29,10 @@ std::optional<UserMessage> target_refusal(const Tissue& tissue, bool known, cons
     if (!known) {
         return refused(tissue.name + " holds no " + what + "!!!");
     }
-    const bool already = std::any_of(
-        tissue.exclusions.begin(), tissue.exclusions.end(),
-        [&](const Exclusion& e) { return e.animal == target.animal && e.time == target.time; });
+    const bool already =
+        std::any_of(tissue.exclusions.begin(), tissue.exclusions.end(), [&](const Exclusion& e) {
+            return e.animal == target.animal && e.time == target.time && e.assay == target.assay;
+        });
     if (already) {
         return refused(what + " is left out already!!!");
     }
@@ -39,16 +43,24 @@ std::string time_what(const Study& study, double time) {
     return "time point " + time_point_text(time, study.time_unit);
 }
 
-std::optional<UserMessage> add_exclusion(Tissue& tissue, std::optional<UserMessage> refusal,
-                                         Exclusion exclusion, const std::string& what) {
+std::optional<UserMessage> add_exclusion(Study& study, std::size_t index,
+                                         std::optional<UserMessage> refusal, Exclusion exclusion,
+                                         const std::string& what) {
     if (refusal) {
         return refusal;
     }
     if (blank(exclusion.reason)) {
         return refused("give a reason for leaving " + what + " out!!!");
     }
+    Tissue& tissue = study.tissues.at(index);
+    const std::string reason = exclusion.reason;
     tissue.exclusions.push_back(std::move(exclusion));
+    append_audit_entry(study, "exclude", tissue.name + ": " + what, "included", "excluded", reason);
     return std::nullopt;
+}
+
+std::string number_text(double value) {
+    return csv::message_number(value);
 }
 
 }  // namespace
@@ -72,22 +84,43 @@ std::optional<UserMessage> time_exclusion_refusal(const Study& study, std::size_
 std::optional<UserMessage> exclude_animal(Study& study, std::size_t tissue,
                                           const std::string& animal, const std::string& reason,
                                           const std::string& date) {
-    return add_exclusion(study.tissues.at(tissue), animal_exclusion_refusal(study, tissue, animal),
+    return add_exclusion(study, tissue, animal_exclusion_refusal(study, tissue, animal),
                          Exclusion{animal, std::nullopt, reason, date}, "animal " + animal);
 }
 
 std::optional<UserMessage> exclude_time(Study& study, std::size_t tissue, double time,
                                         const std::string& reason, const std::string& date) {
-    return add_exclusion(study.tissues.at(tissue), time_exclusion_refusal(study, tissue, time),
+    return add_exclusion(study, tissue, time_exclusion_refusal(study, tissue, time),
                          Exclusion{std::nullopt, time, reason, date}, time_what(study, time));
 }
 
-std::optional<UserMessage> include_exclusion(Study& study, std::size_t tissue, std::size_t index) {
+std::optional<UserMessage> exclude_assay(Study& study, std::size_t tissue,
+                                         const std::string& animal, int assay,
+                                         const std::string& reason, const std::string& date) {
+    const std::string what = "animal " + animal + ", assay " + std::to_string(assay);
+    if (auto why =
+            exclusion_refusal(study.tissues.at(tissue),
+                              ExclusionTarget{animal, std::nullopt, assay}, "-", study.time_unit)) {
+        return refused(*why + "!!!");
+    }
+    return add_exclusion(study, tissue, std::nullopt,
+                         Exclusion{animal, std::nullopt, reason, date, assay}, what);
+}
+
+std::optional<UserMessage> include_exclusion(Study& study, std::size_t tissue, std::size_t index,
+                                             const std::string& reason) {
     Tissue& target = study.tissues.at(tissue);
     if (index >= target.exclusions.size()) {
         return refused(target.name + " has no such exclusion!!!");
     }
+    if (blank(reason)) {
+        return refused("give a reason for taking the exclusion back!!!");
+    }
+    const Exclusion& e = target.exclusions[index];
+    const std::string what = target.name + ": " + exclusion_text(e, study.time_unit);
+    const std::string old = "excluded on " + e.date + ": " + e.reason;
     target.exclusions.erase(target.exclusions.begin() + static_cast<std::ptrdiff_t>(index));
+    append_audit_entry(study, "include", what, old, "included", reason);
     return std::nullopt;
 }
 
@@ -95,7 +128,12 @@ std::optional<UserMessage> set_tissue_mrl(Study& study, std::size_t tissue, doub
     if (auto why = mrl_refusal(mrl)) {
         return why;
     }
-    study.tissues.at(tissue).mrl = mrl;
+    Tissue& target = study.tissues.at(tissue);
+    if (target.mrl != mrl) {
+        const std::string old = number_text(target.mrl);
+        target.mrl = mrl;
+        append_audit_entry(study, "set MRL", target.name, old, number_text(mrl), "");
+    }
     return std::nullopt;
 }
 
@@ -103,12 +141,22 @@ std::optional<UserMessage> set_tissue_tmax(Study& study, std::size_t tissue, dou
     if (auto why = tmax_entry_refusal(tmax)) {
         return why;
     }
-    study.tissues.at(tissue).tmax = tmax;
+    Tissue& target = study.tissues.at(tissue);
+    if (target.tmax != tmax) {
+        const std::string old = number_text(target.tmax);
+        target.tmax = tmax;
+        append_audit_entry(study, "set tmax", target.name, old, number_text(tmax), "");
+    }
     return std::nullopt;
 }
 
 std::optional<UserMessage> set_study_percentile(Study& study, Percentile percentile) {
-    study.percentile = percentile;
+    if (study.percentile != percentile) {
+        const std::string old = std::to_string(percent_of(study.percentile));
+        study.percentile = percentile;
+        append_audit_entry(study, "set percentile", "the study", old,
+                           std::to_string(percent_of(percentile)), "");
+    }
     return std::nullopt;
 }
 
@@ -149,8 +197,15 @@ std::optional<UserMessage> take_back_tissue(Study& study, std::size_t tissue, co
         return refused("the data set cannot be taken back: " + taken.error() +
                        messages::kMessageEnd);
     }
+    const auto animals = [](const Tissue& t) {
+        return std::to_string(t.samples.size()) + " animals, " +
+               std::to_string(t.exclusions.size()) + " exclusions";
+    };
+    const std::string old = animals(target);
     target.samples = taken->samples;
     target.exclusions.clear();
+    append_audit_entry(study, "take back from the Results window", target.name, old,
+                       animals(target), "");
     return std::nullopt;
 }
 

@@ -9,7 +9,8 @@
 #include "data/study/study.h"
 
 // The edits of the study window on a Study value, and the passage of a tissue to and from the
-// records of the Results window. Each edit either refuses (the study is as it was) or applies.
+// records of the Results window. Each edit either refuses (the study is as it was) or applies,
+// appending its entry to the study's audit trail (an edit to the value it had appends none).
 namespace dalcor::study {
 
 // The MRL of a tissue: above 0 ("MRL must be >0!!!").
@@ -33,7 +34,14 @@ std::optional<UserMessage> exclude_animal(Study& study, std::size_t tissue,
                                           const std::string& date);
 std::optional<UserMessage> exclude_time(Study& study, std::size_t tissue, double time,
                                         const std::string& reason, const std::string& date);
-std::optional<UserMessage> include_exclusion(Study& study, std::size_t tissue, std::size_t index);
+// One assay of an animal (from 1), the animal's mean then taken of its other assays. Refused: an
+// assay the animal does not have, its last assay not left out, one left out already.
+std::optional<UserMessage> exclude_assay(Study& study, std::size_t tissue,
+                                         const std::string& animal, int assay,
+                                         const std::string& reason, const std::string& date);
+// Taking an exclusion back needs a reason of its own too.
+std::optional<UserMessage> include_exclusion(Study& study, std::size_t tissue, std::size_t index,
+                                             const std::string& reason);
 
 // Loads a tissue that fits the Results window into the records as "open file" loads a file:
 // its data set (animals as prepared, in order of time), the tissue's MRL, factor and tmax and

@@ -34,12 +34,57 @@ Json optional_number(const std::optional<double>& value) {
     return value ? Json(*value) : Json(nullptr);
 }
 
+// An imported assay keeps its cell: {"value": 0.12, ...} or {"below": "loq", "limit": 5, ...}
+// with "text", "row" and "column".
+Json assay_with_origin(const Assay& assay) {
+    Json entry;
+    if (assay.censored()) {
+        entry["below"] = below_name(assay.below);
+        entry["limit"] = assay.value;
+    } else {
+        entry["value"] = assay.value;
+    }
+    entry["text"] = assay.origin->text;
+    entry["row"] = assay.origin->row;
+    entry["column"] = assay.origin->column;
+    return entry;
+}
+
+Json source_json(const SourceRecord& source) {
+    Json entry;
+    entry["file"] = source.file;
+    entry["size"] = source.size;
+    entry["sha256"] = source.sha256;
+    entry["options"] = source.options;
+    entry["program"] = source.program;
+    entry["time"] = source.time;
+    entry["user"] = source.user;
+    return entry;
+}
+
+Json audit_entry_json(const AuditEntry& e) {
+    Json entry;
+    entry["time"] = e.time;
+    entry["user"] = e.user;
+    entry["action"] = e.action;
+    entry["what"] = e.what;
+    entry["old"] = e.old_value;
+    entry["new"] = e.new_value;
+    entry["reason"] = e.reason;
+    entry["previous"] = e.previous;
+    entry["content"] = e.content;
+    entry["sha256"] = e.sha256;
+    return entry;
+}
+
 Json tissue_json(const Tissue& tissue) {
     Json samples = Json::array();
     for (const Sample& sample : tissue.samples) {
         Json assays = Json::array();
         for (const Assay& assay : sample.assays) {
-            if (assay.censored()) {
+            if (assay.origin) {
+                assays.push_back(assay_with_origin(assay));
+            } else if (assay.censored()) {
                 assays.push_back({{"below", below_name(assay.below)}, {"limit", assay.value}});
             } else {
                 assays.push_back(assay.value);
@@ -52,6 +97,9 @@ Json tissue_json(const Tissue& tissue) {
         Json entry;
         if (exclusion.animal) {
             entry["animal"] = *exclusion.animal;
+            if (exclusion.assay) {
+                entry["assay"] = *exclusion.assay;
+            }
         } else {
             entry["time"] = exclusion.time.value_or(0);
         }
@@ -205,7 +253,21 @@ class FormatProbe : public Sax {
 };
 
 // The objects and lists of a study file, each where the format puts it.
-enum class Kind { Root, Tissues, Tissue, Samples, Sample, Assays, Assay, Exclusions, Exclusion };
+enum class Kind {
+    Root,
+    Tissues,
+    Tissue,
+    Samples,
+    Sample,
+    Assays,
+    Assay,
+    Exclusions,
+    Exclusion,
+    Sources,
+    Source,
+    Trail,
+    Entry
+};
 
 // What a member holds.
 enum class Holds { Text, NonEmptyText, Number, Flag, Limit, List };
@@ -218,10 +280,10 @@ struct Member {
 
 // Every member of every object, in the order the program writes them.
 constexpr Member kRootMembers[] = {
-    {"format", Holds::Text},  {"version", Holds::Number}, {"experiment", Holds::Text},
-    {"date", Holds::Text},    {"species", Holds::Text},   {"product", Holds::Text},
-    {"notes", Holds::Text},   {"time_unit", Holds::Text}, {"percentile", Holds::Number},
-    {"tissues", Holds::List},
+    {"format", Holds::Text},  {"version", Holds::Number},      {"experiment", Holds::Text},
+    {"date", Holds::Text},    {"species", Holds::Text},        {"product", Holds::Text},
+    {"notes", Holds::Text},   {"time_unit", Holds::Text},      {"percentile", Holds::Number},
+    {"tissues", Holds::List}, {"sources", Holds::List, false}, {"audit_trail", Holds::List, false},
 };
 constexpr Member kTissueMembers[] = {
     {"tissue", Holds::NonEmptyText},
@@ -238,12 +300,26 @@ constexpr Member kTissueMembers[] = {
 };
 constexpr Member kSampleMembers[] = {
     {"animal", Holds::NonEmptyText}, {"time", Holds::Number}, {"assays", Holds::List}};
-constexpr Member kAssayMembers[] = {{"below", Holds::Text}, {"limit", Holds::Number}};
+// "below" and "limit", or "value"; "text", "row" and "column" where the assay was imported.
+constexpr Member kAssayMembers[] = {
+    {"below", Holds::Text, false},   {"limit", Holds::Number, false},
+    {"value", Holds::Number, false}, {"text", Holds::Text, false},
+    {"row", Holds::Number, false},   {"column", Holds::Number, false}};
+constexpr Member kSourceMembers[] = {{"file", Holds::Text},    {"size", Holds::Number},
+                                     {"sha256", Holds::Text},  {"options", Holds::Text},
+                                     {"program", Holds::Text}, {"time", Holds::Text},
+                                     {"user", Holds::Text}};
+constexpr Member kEntryMembers[] = {{"time", Holds::Text},    {"user", Holds::Text},
+                                    {"action", Holds::Text},  {"what", Holds::Text},
+                                    {"old", Holds::Text},     {"new", Holds::Text},
+                                    {"reason", Holds::Text},  {"previous", Holds::Text},
+                                    {"content", Holds::Text}, {"sha256", Holds::Text}};
 // Exactly one of "animal" and "time".
 constexpr Member kExclusionMembers[] = {{"animal", Holds::NonEmptyText, false},
                                         {"time", Holds::Number, false},
                                         {"reason", Holds::Text},
-                                        {"date", Holds::Text}};
+                                        {"date", Holds::Text},
+                                        {"assay", Holds::Number, false}};
 
 std::span<const Member> members_of(Kind kind) {
     switch (kind) {
@@ -257,6 +333,10 @@ std::span<const Member> members_of(Kind kind) {
             return kAssayMembers;
         case Kind::Exclusion:
             return kExclusionMembers;
+        case Kind::Source:
+            return kSourceMembers;
+        case Kind::Entry:
+            return kEntryMembers;
         default:
             return {};
     }
@@ -273,6 +353,10 @@ const char* object_name(Kind kind) {
             return "an assay below a limit";
         case Kind::Exclusion:
             return "an exclusion";
+        case Kind::Source:
+            return "a source";
+        case Kind::Entry:
+            return "an entry of the audit trail";
         default:
             return "a study file";
     }
@@ -287,10 +371,18 @@ const char* entry_need(Kind list) {
             return "needs an animal, a time and its assays";
         case Kind::Assays:
             return "needs a concentration or {\"below\": \"loq\" or \"lod\", \"limit\": X}";
+        case Kind::Sources:
+            return "needs a file, its size, SHA-256, options, program, time and user";
+        case Kind::Trail:
+            return "needs a time, user, action, what, old, new, reason, previous and content";
         default:
             return "needs an animal or a time, a reason and a date";
     }
 }
+
+// Far more than a study sees; the file's size bounds them anyway.
+constexpr std::size_t kMostSources = 10000;
+constexpr std::size_t kMostTrailEntries = 1000000;
 
 std::size_t most_entries(Kind list) {
     constexpr std::size_t kMostSamples = std::size_t{kMaxTimePoints} * kMaxAnimalsPerTime;
@@ -301,6 +393,10 @@ std::size_t most_entries(Kind list) {
             return kMostSamples;
         case Kind::Assays:
             return kMaxAssaysPerAnimal;
+        case Kind::Sources:
+            return kMostSources;
+        case Kind::Trail:
+            return kMostTrailEntries;
         default:
             return kMostSamples + kMaxTimePoints;  // every animal and every time point
     }
@@ -407,7 +503,17 @@ class StudyReader : public Sax {
             case Kind::Assays:
                 below_.clear();
                 limit_ = 0;
+                assay_value_.reset();
+                origin_ = AssayOrigin{};
                 frames_.push_back({Kind::Assay, place});
+                return true;
+            case Kind::Sources:
+                study.sources.emplace_back();
+                frames_.push_back({Kind::Source, place});
+                return true;
+            case Kind::Trail:
+                study.audit_trail.emplace_back();
+                frames_.push_back({Kind::Entry, place});
                 return true;
             default:
                 exclusion_ = Exclusion{};
@@ -435,6 +541,10 @@ class StudyReader : public Sax {
             frames_.push_back({Kind::Exclusions, place});
         } else if (top.kind == Kind::Sample && key == "assays") {
             frames_.push_back({Kind::Assays, place});
+        } else if (top.kind == Kind::Root && key == "sources") {
+            frames_.push_back({Kind::Sources, place});
+        } else if (top.kind == Kind::Root && key == "audit_trail") {
+            frames_.push_back({Kind::Trail, place});
         } else {
             return fail(place, need_of(current(top).holds));
         }
@@ -477,7 +587,9 @@ class StudyReader : public Sax {
             case Kind::Sample:
                 return end_sample(top.place);
             case Kind::Assay:
-                sample_.assays.push_back(Assay{limit_, below_ == "lod" ? Below::Lod : Below::Loq});
+                return end_assay(top);
+            case Kind::Source:
+            case Kind::Entry:
                 return true;
             default:
                 return end_exclusion(top);
@@ -512,7 +624,7 @@ class StudyReader : public Sax {
 
     static bool is_list(Kind kind) {
         return kind == Kind::Tissues || kind == Kind::Samples || kind == Kind::Assays ||
-               kind == Kind::Exclusions;
+               kind == Kind::Exclusions || kind == Kind::Sources || kind == Kind::Trail;
     }
     static std::string join(const std::string& place, std::string_view key) {
         return place.empty() ? std::string(key) : place + "." + std::string(key);
@@ -601,6 +713,10 @@ class StudyReader : public Sax {
                 return sample_member(member.key, v, place);
             case Kind::Assay:
                 return assay_member(member.key, v, place);
+            case Kind::Source:
+                return source_member(member.key, v, place);
+            case Kind::Entry:
+                return entry_member(member.key, v);
             default:
                 return exclusion_member(member.key, v, place);
         }
@@ -693,6 +809,25 @@ class StudyReader : public Sax {
     }
 
     bool assay_member(std::string_view key, const Value& v, const std::string& place) {
+        if (key == "text") {
+            origin_.text = std::move(*v.text);
+            return true;
+        }
+        if (key == "row" || key == "column") {
+            if (!(v.number >= 1 && v.number <= 1e9 && v.number == std::floor(v.number))) {
+                return fail(place, "needs a whole number from 1");
+            }
+            (key == "row" ? origin_.row : origin_.column) = static_cast<int>(v.number);
+            return true;
+        }
+        if (key == "value") {
+            if (!(v.number > 0)) {
+                return fail("", filled(messages::kStudyConcentrationNotPositive,
+                                       {place, csv::message_number(v.number)}));
+            }
+            assay_value_ = v.number;
+            return true;
+        }
         if (key == "below") {
             if (*v.text != "loq" && *v.text != "lod") {
                 return fail(place, "needs \"loq\" or \"lod\", not \"" + *v.text + "\"");
@@ -717,6 +852,12 @@ class StudyReader : public Sax {
             exclusion_.animal = std::move(*v.text);
         } else if (key == "time") {
             exclusion_.time = v.number + 0.0;
+        } else if (key == "assay") {
+            if (!(v.number >= 1 && v.number <= kMaxAssaysPerAnimal &&
+                  v.number == std::floor(v.number))) {
+                return fail(place, "needs the number of one of the animal's assays, from 1");
+            }
+            exclusion_.assay = static_cast<int>(v.number);
         } else if (key == "reason") {
             if (v.text->find_first_not_of(" \t\r\n") == std::string::npos) {
                 return fail(place, "an exclusion needs a reason");
@@ -756,9 +897,87 @@ class StudyReader : public Sax {
         return true;
     }
 
+    // A concentration ("value") or a limit ("below" and "limit"), never both; the cell it came
+    // from where the file gives one.
+    bool end_assay(const Frame& frame) {
+        const auto has = [&](const char* key) {
+            const auto members = members_of(Kind::Assay);
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (std::string_view(members[i].key) == key) {
+                    return (frame.seen & (1u << i)) != 0;
+                }
+            }
+            return false;
+        };
+        Assay assay;
+        if (has("value")) {
+            if (has("below") || has("limit")) {
+                return fail(frame.place, "give either a \"value\" or \"below\" and \"limit\"");
+            }
+            assay = Assay{*assay_value_, Below::None};
+        } else {
+            for (const char* key : {"below", "limit"}) {
+                if (!has(key)) {
+                    return fail(join(frame.place, key), "is missing");
+                }
+            }
+            assay = Assay{limit_, below_ == "lod" ? Below::Lod : Below::Loq};
+        }
+        const bool text = has("text"), row = has("row"), column = has("column");
+        if (text || row || column) {
+            if (!(text && row && column)) {
+                return fail(frame.place,
+                            "an assay's cell needs its \"text\", \"row\" and \"column\"");
+            }
+            assay.origin = std::move(origin_);
+        }
+        sample_.assays.push_back(std::move(assay));
+        return true;
+    }
+
+    bool source_member(std::string_view key, const Value& v, const std::string& place) {
+        SourceRecord& source = study.sources.back();
+        if (key == "size") {
+            if (!(v.number >= 0 && v.number <= 1e15 && v.number == std::floor(v.number))) {
+                return fail(place, "needs a whole number of bytes");
+            }
+            source.size = static_cast<std::uint64_t>(v.number);
+            return true;
+        }
+        std::string* text = key == "file"      ? &source.file
+                            : key == "sha256"  ? &source.sha256
+                            : key == "options" ? &source.options
+                            : key == "program" ? &source.program
+                            : key == "time"    ? &source.time
+                                               : &source.user;
+        *text = std::move(*v.text);
+        return true;
+    }
+
+    // The trail is read as written, whatever it holds: whether it is whole is for
+    // audit_trail_findings to say, not a reason to refuse the study.
+    bool entry_member(std::string_view key, const Value& v) {
+        AuditEntry& e = study.audit_trail.back();
+        std::string* text = key == "time"       ? &e.time
+                            : key == "user"     ? &e.user
+                            : key == "action"   ? &e.action
+                            : key == "what"     ? &e.what
+                            : key == "old"      ? &e.old_value
+                            : key == "new"      ? &e.new_value
+                            : key == "reason"   ? &e.reason
+                            : key == "previous" ? &e.previous
+                            : key == "content"  ? &e.content
+                                                : &e.sha256;
+        *text = std::move(*v.text);
+        return true;
+    }
+
     bool end_exclusion(const Frame& frame) {
         if (exclusion_.animal.has_value() == exclusion_.time.has_value()) {
             return fail(join(frame.place, "animal"), "give either an animal or a time");
+        }
+        if (exclusion_.assay && !exclusion_.animal) {
+            return fail(join(frame.place, "assay"), "an assay is left out of an animal");
         }
         tissue_.exclusions.push_back(std::move(exclusion_));
         return true;
@@ -801,7 +1020,7 @@ class StudyReader : public Sax {
             tissue.exclusions.clear();
             for (std::size_t k = 0; k < given.size(); ++k) {
                 Exclusion& e = given[k];
-                const ExclusionTarget target{e.animal, e.time};
+                const ExclusionTarget target{e.animal, e.time, e.assay};
                 if (auto why = exclusion_refusal(tissue, target, e.reason, study.time_unit)) {
                     return fail(indexed("tissues[" + std::to_string(i + 1) + "]", "exclusions", k),
                                 *why);
@@ -823,6 +1042,8 @@ class StudyReader : public Sax {
     Exclusion exclusion_;
     std::string below_;
     double limit_ = 0;
+    std::optional<double> assay_value_;
+    AssayOrigin origin_;
     std::map<double, int> animals_at_;                 // of the tissue being read
     std::map<std::string, std::size_t> animal_entry_;  // its animals, by their sample
     std::set<std::string> names_;                      // of the tissues read
@@ -845,9 +1066,32 @@ std::string study_file_text(const Study& study) {
     for (const Tissue& tissue : study.tissues) {
         root["tissues"].push_back(tissue_json(tissue));
     }
+    // A study without a record (an older file, one typed by hand) is written without one.
+    if (!study.sources.empty()) {
+        root["sources"] = Json::array();
+        for (const SourceRecord& source : study.sources) {
+            root["sources"].push_back(source_json(source));
+        }
+    }
+    if (!study.audit_trail.empty()) {
+        root["audit_trail"] = Json::array();
+        for (const AuditEntry& entry : study.audit_trail) {
+            root["audit_trail"].push_back(audit_entry_json(entry));
+        }
+    }
     // Invalid UTF-8 in a text is replaced rather than refused: the study was read or typed as
     // UTF-8, so this only guards against a caller's mistake.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::string study_content_text(const Study& study) {
+    Study content = study;
+    content.audit_trail.clear();
+    return study_file_text(content);
+}
+
+std::string audit_entry_text(const AuditEntry& entry) {
+    return audit_entry_json(entry).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 Expected<Study> parse_study_text(std::string_view text) {

@@ -10,6 +10,8 @@
 #include "print/assessment/readingnumbers.h"
 #include "print/assessment/sensitivitysection.h"
 #include "print/signatureblock.h"
+#include "print/study/assaytable.h"
+#include "print/study/studyrecordsection.h"
 #include "print/study/studytable.h"
 
 namespace dalcor::study {
@@ -226,7 +228,7 @@ Section tissue_section(const Study& study, const Tissue& tissue, const TissueAna
     } else {
         std::vector<std::vector<std::string>> rows;
         for (const Exclusion& e : s.exclusions) {
-            rows.push_back({target_text(e.animal, e.time, unit), e.reason, or_none(e.date)});
+            rows.push_back({exclusion_text(e, unit), e.reason, or_none(e.date)});
         }
         section.blocks.push_back(
             table({"left out by the assessor", "reason", "date"}, std::move(rows), {1.5, 3, 1}));
@@ -364,12 +366,14 @@ StudyReport build_study_report(const Study& study, const StudyAnalysis& analysis
     add(decision_section(study, analysis), nullptr);
     report.pictures.push_back(
         {doc.sections.size() - 1, doc.sections.back().blocks.size() - 1, std::nullopt});
+    add(study_record_section(study), nullptr);
     const assessment::DocumentContext assessment_context{context.program_version,
                                                          context.printed_at, context.performer};
     for (const TissueAnalysis& a : analysis.tissues) {
         const Tissue& tissue = study.tissues[a.index];
         doc.sections.back().blocks.push_back(page_break());
         add(tissue_section(study, tissue, a, sensitivities[a.index]), nullptr);
+        add(assay_section(study, tissue), nullptr);
         if (a.fits_window && a.computed() && !assessment::assessment_refusal(a.state)) {
             for (Section& part :
                  assessment::build_assessment(a.state, assessment_context).sections) {

@@ -42,6 +42,9 @@ class PrintCommands {
     // "print assessment report": the report with the plots, refused as "print report" is; on
     // the printer, or as a PDF/A file.
     void print_assessment();
+    // "print study report..." of the study window: the study report of the file at
+    // `study_path`, as dalcor-cli study-report writes it, on the printer or as a PDF/A file.
+    void print_study_report(const QString& study_path);
     // "save picture...": asks for a file name (.png, .svg or .pdf) and saves the plot there,
     // drawn afresh at the file's resolution.
     void save_picture(PlotPicture kind);

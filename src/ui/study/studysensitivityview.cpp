@@ -267,7 +267,7 @@ void StudySensitivityView::fill_exclusions(const study::Sensitivity& s, study::T
     int row = 0;
     for (const study::Exclusion& e : s.exclusions) {
         set_row(exclusions_, row++,
-                {cell(left_out_text(e.animal, e.time, unit)), cell(text_of(e.reason)),
+                {cell(text_of(study::exclusion_text(e, unit))), cell(text_of(e.reason)),
                  cell(text_of(e.date))});
     }
     fit_columns(exclusions_);

@@ -92,8 +92,16 @@ std::optional<UserMessage> StudyTableModel::exclude_time(int row, double time,
         study::exclude_time(study_, row, time, reason.toStdString(), date.toStdString()));
 }
 
-std::optional<UserMessage> StudyTableModel::include_exclusion(int row, std::size_t index) {
-    return applied(study::include_exclusion(study_, row, index));
+std::optional<UserMessage> StudyTableModel::exclude_assay(int row, const QString& animal, int assay,
+                                                          const QString& reason,
+                                                          const QString& date) {
+    return applied(study::exclude_assay(study_, row, animal.toStdString(), assay,
+                                        reason.toStdString(), date.toStdString()));
+}
+
+std::optional<UserMessage> StudyTableModel::include_exclusion(int row, std::size_t index,
+                                                              const QString& reason) {
+    return applied(study::include_exclusion(study_, row, index, reason.toStdString()));
 }
 
 void StudyTableModel::set_opened_in_results(std::optional<int> row) {

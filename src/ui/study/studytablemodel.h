@@ -56,7 +56,9 @@ class StudyTableModel : public QAbstractTableModel {
                                               const QString& date);
     std::optional<UserMessage> exclude_time(int row, double time, const QString& reason,
                                             const QString& date);
-    std::optional<UserMessage> include_exclusion(int row, std::size_t index);
+    std::optional<UserMessage> exclude_assay(int row, const QString& animal, int assay,
+                                             const QString& reason, const QString& date);
+    std::optional<UserMessage> include_exclusion(int row, std::size_t index, const QString& reason);
     // The tissue whose data set the Results window holds, shown in its row.
     void set_opened_in_results(std::optional<int> row);
 

@@ -23,6 +23,7 @@ inline constexpr const char* kProbability = "tissue_probability";
 inline constexpr const char* kDeviation = "tissue_deviation";
 inline constexpr const char* kOpenInResults = "open_in_results";
 inline constexpr const char* kTakeBack = "take_back";
+inline constexpr const char* kPrintStudyReport = "print_study_report";
 
 // Controls.
 inline constexpr const char* kTable = "study_table";
@@ -107,5 +108,14 @@ inline constexpr const char* kReasonFor = "reason for leaving %1 out:";
 inline constexpr const char* kNoExclusionsToUndo = "%1 has no exclusions!!!";
 // %1 the tissue, %2 the numbered list.
 inline constexpr const char* kExclusionToUndo = "exclusion of %1 to undo (its number):\n%2";
+
+// The study's record: a reason for taking an exclusion back, the trail's findings.
+inline constexpr const char* kReasonForTakingBack = "reason for taking %1 back:";
+inline constexpr const char* kNoReasonForTakingBack = "give a reason for taking %1 back!!!";
+inline constexpr const char* kRecordFindings = "the study's record is not whole:\n%1";
+inline constexpr const char* kSaveBeforeReport =
+    "save the study first: the report is made from the study file and names it by its SHA-256!!!";
+inline constexpr const char* kAssayToLeaveOut =
+    "assay of animal %1 to leave out (1 to %2; none for the whole animal):";
 
 }  // namespace dalcor::study_messages

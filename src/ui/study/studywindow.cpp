@@ -55,6 +55,7 @@
 #include "ui/study/studyformat.h"
 #include "ui/study/studypictureview.h"
 #include "ui/study/studyplotwindow.h"
+#include "ui/study/studyrecord.h"
 #include "ui/study/studysensitivityview.h"
 #include "ui/study/studytablemodel.h"
 #include "ui/study/studytexts.h"
@@ -121,6 +122,9 @@ void StudyWindow::build_menus() {
           [this] { import_study_csv(); });
     entry(file, sn::kSaveStudy, QStringLiteral("&save study"), [this] { save_study(); });
     entry(file, sn::kSaveStudyAs, QStringLiteral("save study &as..."), [this] { save_study_as(); });
+    file->addSeparator();
+    entry(file, sn::kPrintStudyReport, QStringLiteral("&print study report..."),
+          [this] { print_study_report(); });
     file->addSeparator();
     entry(file, sn::kCloseStudy, QStringLiteral("&close"), [this] { close(); });
 
@@ -304,7 +308,7 @@ void StudyWindow::show_study(study::Study study, const QString& path, const QStr
     path_ = path;
     changed_ = changed;
     opened_.reset();
-    rules_->setPlainText(rules.join('\n'));
+    rules_->setPlainText((record_finding_lines(model_->study()) + rules).join('\n'));
     {
         const QSignalBlocker blocker(percentile_);
         percentile_->setCurrentIndex(model_->study().percentile == Percentile::P99 ? 1 : 0);
@@ -591,6 +595,11 @@ bool StudyWindow::load_study_file(const QString& path) {
     show_study(*read, path, rules, false);
     stamped_path_ = path;
     stamp_ = stamp_of(*bytes);
+    if (const QString findings = record_findings_message(*read); !findings.isEmpty()) {
+        context_.prompts.message(QString(sm::kRecordFindings).arg(findings),
+                                 QString(messages::kProgramMessageBlankTitle),
+                                 MessageIcon::Information);
+    }
     return true;
 }
 
@@ -625,6 +634,7 @@ void StudyWindow::import_study_csv_file(const QString& path) {
         return;
     }
     study::Study& study = read->study;
+    std::vector<std::pair<std::string, double>> asked;
     if (!read->without_mrl.empty()) {
         const QString unit = study.tissues.empty() ? QString() : text_of(study.tissues[0].unit);
         const auto mrls = context_.prompts.ask_tissue_mrls(read->without_mrl, unit);
@@ -637,8 +647,11 @@ void StudyWindow::import_study_csv_file(const QString& path) {
                     study::set_tissue_mrl(study, i, mrl);
                 }
             }
+            asked.emplace_back(name, mrl);
         }
+        study.audit_trail.clear();  // the MRLs are part of the import, not edits after it
     }
+    record_window_import(study, path, *bytes, asked);
     QStringList rules;
     for (const std::string& sentence : read->summary) {
         rules << text_of(sentence);
@@ -909,6 +922,34 @@ void StudyWindow::leave_animal_out() {
         show_refusal(context_.prompts, *why);
         return;
     }
+    // An animal assayed more than once may keep its other assays.
+    const auto sample =
+        std::find_if(tissue.samples.begin(), tissue.samples.end(),
+                     [&](const study::Sample& s) { return s.animal == animal.toStdString(); });
+    if (sample != tissue.samples.end() && sample->assays.size() > 1) {
+        const QString typed =
+            context_.prompts
+                .ask(QString(sm::kAssayToLeaveOut).arg(animal).arg(sample->assays.size()),
+                     program_title(), QString())
+                .trimmed();
+        if (!typed.isEmpty()) {
+            const double number = entry_number(typed).value_or(0);
+            const int assay =
+                number >= 1 && number <= study::kMaxAssaysPerAnimal && number == std::floor(number)
+                    ? static_cast<int>(number)
+                    : 0;
+            const QString what = QStringLiteral("animal %1, assay %2").arg(animal, typed);
+            if (assay == 0) {
+                refuse(QStringLiteral("%1 has no %2!!!").arg(text_of(tissue.name), what));
+                return;
+            }
+            if (const auto reason = ask_reason(what)) {
+                model_->exclude_assay(*row, animal, assay, *reason,
+                                      QDate::currentDate().toString(Qt::ISODate));
+            }
+            return;
+        }
+    }
     if (const auto reason = ask_reason(QStringLiteral("animal %1").arg(animal))) {
         model_->exclude_animal(*row, animal, *reason, QDate::currentDate().toString(Qt::ISODate));
     }
@@ -973,9 +1014,7 @@ void StudyWindow::undo_exclusion() {
     QStringList list;
     for (std::size_t i = 0; i < tissue.exclusions.size(); ++i) {
         const study::Exclusion& e = tissue.exclusions[i];
-        const std::string what =
-            e.animal ? "animal " + *e.animal
-                     : "time point " + study::time_point_text(*e.time, study.time_unit);
+        const std::string what = study::exclusion_text(e, study.time_unit);
         list << QStringLiteral("%1: %2: %3 (%4)")
                     .arg(i + 1)
                     .arg(text_of(what), text_of(e.reason), text_of(e.date));
@@ -994,7 +1033,32 @@ void StudyWindow::undo_exclusion() {
     const std::size_t index = number >= 1 && number <= count && number == std::floor(number)
                                   ? static_cast<std::size_t>(number) - 1
                                   : tissue.exclusions.size();
-    model_->include_exclusion(*row, index);
+    if (index >= tissue.exclusions.size()) {
+        model_->include_exclusion(*row, index, QString());
+        return;
+    }
+    const study::Exclusion& e = tissue.exclusions[index];
+    const QString what = text_of(study::exclusion_text(e, study.time_unit));
+    const QString reason = context_.prompts.ask(QString(sm::kReasonForTakingBack).arg(what),
+                                                program_title(), QString());
+    if (reason.trimmed().isEmpty()) {
+        refuse(QString(sm::kNoReasonForTakingBack).arg(what));
+        return;
+    }
+    model_->include_exclusion(*row, index, reason);
+}
+
+// ---- The study report
+
+void StudyWindow::print_study_report() {
+    if (!model_->has_study()) {
+        return;
+    }
+    if (changed_ || path_.isEmpty()) {
+        refuse(QString(sm::kSaveBeforeReport));
+        return;
+    }
+    PrintCommands(context_).print_study_report(path_);
 }
 
 }  // namespace dalcor

@@ -115,6 +115,7 @@ class StudyWindow : public QMainWindow {
     void refresh_sensitivity();
     // The reason for leaving `what` out; empty when the user gave none.
     std::optional<QString> ask_reason(const QString& what);
+    void print_study_report();
     void mark_changed();
     // A refusal in the program's style: question-mark icon, OK button.
     void refuse(const QString& text);
