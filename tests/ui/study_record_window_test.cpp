@@ -22,9 +22,11 @@ namespace sn = study_names;
 
 using StudyRecordWindowTest = StudyFixture;
 
-// The report's text without the minute it was printed in.
+// The two reports without the times they were made: the printed time and the signature block's
+// UTC time to the second.
 QString without_printed(QString text) {
-    return text.remove(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d")));
+    return text.remove(
+        QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d( |T)\\d\\d:\\d\\d(:\\d\\dZ)?")));
 }
 
 TEST_F(StudyRecordWindowTest, PrintsTheReportTheCommandLineWrites) {
