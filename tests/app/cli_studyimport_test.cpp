@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <string>
 
@@ -80,6 +83,50 @@ TEST_F(CliStudyImport, ReadsACsvLongerThanADataFile) {
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out_text().startsWith("tissue1: 2000 animals with 2 assays each: means used\n"))
         << run.out.toStdString();
+}
+
+// A laboratory's export of a broiler study: rows of no treated animal are named on standard
+// error and among the data rules, and the study analyses as R fits the animals that remain.
+TEST_F(CliStudyImport, ALaboratoryExportAnalysesAsRFitsIt) {
+    const QString csv = QString(DALCOR_FIXTURES) + "/csv/lims-broiler-study.csv";
+    const ToolRun run = run_cli(
+        {"study-import", csv, out_, "--mrl", "liver=200", "--mrl", "muscle=100", "--loq", "10"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(
+        run.err_text().contains("lims-broiler-study.csv: row 13: \"Mean\" is a summary, "
+                                "not an animal: left out\n"))
+        << run.err.toStdString();
+    EXPECT_EQ(run.err_text().count("left out"), 5);
+    EXPECT_TRUE(
+        run.out_text().contains("muscle: animal \"B8\" has no assay of this tissue and is "
+                                "left out of it\n"))
+        << run.out.toStdString();
+    // wt <- function(t, c, mrl) { y <- log(c); f <- lm(y ~ t); n <- length(t)
+    //   s <- summary(f)$sigma; tb <- mean(t); sxx <- sum((t - tb)^2)
+    //   utl <- function(x) { h <- 1/n + (x - tb)^2/sxx; predict(f, data.frame(t=x)) +
+    //     qt(0.95, n-2, ncp=qnorm(0.95)/sqrt(h)) * s * sqrt(h) - log(mrl) }
+    //   c(coef(f), uniroot(utl, c(0, 200))$root) }
+    // wt(rep(c(1,3,5,7), each=3), c(820,760,905,310,355,290,118,131,102,41.5,48.2,37.9), 200)
+    //   7.22809083535 -0.495856311993 4.458054749
+    // wt(c(1,1,1,3,3,3,5,5,7,7,7), c(205,188,231,74.3,81,69.8,26.4,29.1,5,11.2,5), 100)
+    //   5.9815151775 -0.571342125496 3.723494199
+    const ToolRun study = run_cli({"study", out_, "--json"});
+    ASSERT_EQ(study.status, 0) << study.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(study.out).object();
+    const QJsonArray tissues = json["tissues"].toArray();
+    ASSERT_EQ(tissues.size(), 2);
+    const struct {
+        double icpt, slope, exact_time;
+    } expected[] = {{7.22809083535, -0.495856311993, 4.46}, {5.9815151775, -0.571342125496, 3.73}};
+    for (int k = 0; k < 2; ++k) {
+        const QJsonObject results = tissues[k].toObject()["results"].toObject();
+        EXPECT_NEAR(results["icpt"].toDouble(), expected[k].icpt, 1e-9);
+        EXPECT_NEAR(results["slope"].toDouble(), expected[k].slope, 1e-9);
+        const QJsonObject regulatory = tissues[k].toObject()["regulatory"].toObject();
+        EXPECT_NEAR(regulatory["exact"].toObject()["withdrawal_time"].toDouble(),
+                    expected[k].exact_time, 1e-9);
+    }
+    EXPECT_EQ(json["exact_withdrawal_period"].toInt(), 5);
 }
 
 TEST_F(CliStudyImport, RefusalsWriteNothing) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "data/csv/csvimport.h"
 #include "data/study/studycsv.h"
+#include "support/filebytes.h"
 
 namespace dalcor::study {
 namespace {
@@ -83,8 +87,13 @@ TEST(StudyCsvTest, RefusalsNameRowAndColumn) {
         {"animal,time,liver\nA,1,<LOD\n",
          "row 2, column 3: \"<LOD\" lies below the limit of detection, which is not given"},
         {"animal,time,liver\n,1,2\n", "row 2, column 1: no animal is given"},
-        {"animal,time,tissue,concentration\nA,1,liver,\n",
-         "row 2, column 4: the concentration is missing"},
+        {"animal,time,tissue,concentration\nA,1,liver,\n", "the file holds no concentration"},
+        {"animal,time,liver,kidney\nA,1,2,NS\nB,1,3,\n",
+         "tissue \"kidney\" has no assay: every one was not sampled or not analysed"},
+        {"animal,time,liver\nA,1,2\nB,1,n.d.x\n",
+         "row 3, column 3: the concentration \"n.d.x\" is no number"},
+        {"Bird,Time (d),Tissue,Conc (mg/kg)\nB1,1,liver,2\nB2,1,liver,Mean\n",
+         "row 3, column 4: the concentration \"Mean\" is no number"},
     };
     for (const auto& c : cases) {
         const auto read = read_study_csv(c.text, options());
@@ -154,6 +163,120 @@ TEST(StudyCsvTest, MissingLimitsAreCountedWhenAsked) {
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(read->cells_without_loq, 2);
     EXPECT_EQ(read->cells_without_lod, 1);
+}
+
+// The animal, concentration and assay columns as laboratories head them; a summary or a control
+// animal, in whatever column it is named, is no animal.
+TEST(StudyCsvTest, RowsThatAreNoAnimalAreLeftOutAndNamed) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> animals;  // of liver, in order
+        std::vector<std::string> left_out;
+    } cases[] = {
+        {"a sponsor's broiler file",
+         "Bird,Time (d),Tissue,Conc (mg/kg)\nB1,1,liver,2\nB2,1,liver,3\nMean,,liver,2.5\n",
+         {"B1", "B2"},
+         {"row 4: \"Mean\" is a summary, not an animal: left out"}},
+        {"summaries in the time column, in any case and spelling",
+         "Animal ID,Day,Matrix,Result\nA,1,liver,2\n,AVERAGE,liver,2\n,S.D.,liver,0.1\n"
+         ",%CV,liver,5\n,n,liver,1\n,Std Dev,liver,1\n,median,liver,2\n",
+         {"A"},
+         {"row 3: \"AVERAGE\" is a summary, not an animal: left out",
+          "row 4: \"S.D.\" is a summary, not an animal: left out",
+          "row 5: \"%CV\" is a summary, not an animal: left out",
+          "row 6: \"n\" is a summary, not an animal: left out",
+          "row 7: \"Std Dev\" is a summary, not an animal: left out",
+          "row 8: \"median\" is a summary, not an animal: left out"}},
+        {"control animals by their time or their group",
+         "Group,Pig,Time,Tissue,Residue\nT1,P1,1,liver,2\nT0,P0,Pre-dose,liver,<0.01\n"
+         "Control,P9,0,liver,<0.01\nT1,P2,1,liver,1\n,P8,untreated,liver,<0.01\n",
+         {"P1", "P2"},
+         {"row 3: animal \"P0\" is a control animal (\"Pre-dose\"): left out",
+          "row 4: animal \"P9\" is a control animal (\"Control\"): left out",
+          "row 6: animal \"P8\" is a control animal (\"untreated\"): left out"}},
+        {"a sample column beside the animal names each assay",
+         "Sample ID,Subject,Time,Tissue,Value,Rep\nS1,A,1,liver,2,1\nS2,A,1,liver,2.2,2\n",
+         {"A"},
+         {}},
+        {"a sample column alone names the animal",
+         "Sample,Time,Tissue,Concentration\nS1,1,liver,2\nS2,1,liver,3\n",
+         {"S1", "S2"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const auto read = read_study_csv(c.text, options());
+        ASSERT_TRUE(read) << c.name << ": " << read.error();
+        std::vector<std::string> animals;
+        for (const Sample& sample : read->study.tissues.at(0).samples) {
+            animals.push_back(sample.animal);
+        }
+        EXPECT_EQ(animals, c.animals) << c.name;
+        EXPECT_EQ(read->left_out, c.left_out) << c.name;
+        EXPECT_TRUE(std::equal(c.left_out.begin(), c.left_out.end(), read->summary.begin()))
+            << c.name;
+    }
+}
+
+// "NS", "n/a", "-" and an empty cell are no value and no refusal: the assay is missing, and an
+// animal left without an assay of one tissue is left out of that tissue only.
+TEST(StudyCsvTest, SamplesNotTakenAreMissingAssays) {
+    const std::string text =
+        "animal,time,liver,muscle,fat\nA,1,2,NS,1\nB,1,n/a,3,1\nB,1,2.5,-,1\nC,2,1,,"
+        "not sampled\nD,2,1.5,N.A.,1\n";
+    const auto read = read_study_csv(text, options());
+    ASSERT_TRUE(read) << read.error();
+    const auto& tissues = read->study.tissues;
+    ASSERT_EQ(tissues.size(), 3u);
+    EXPECT_EQ(tissues[0].samples.size(), 4u);
+    ASSERT_EQ(tissues[1].samples.size(), 1u);
+    EXPECT_EQ(tissues[1].samples[0].animal, "B");
+    EXPECT_EQ(tissues[0].samples[1].assays, (std::vector<Assay>{{2.5, Below::None}}));
+    EXPECT_EQ(tissues[2].samples.size(), 3u);
+    EXPECT_EQ(
+        read->summary,
+        (std::vector<std::string>{
+            "liver: 1 assay was not sampled or not analysed and is missing: animal \"B\" "
+            "(row 3, \"n/a\")",
+            "muscle: 4 assays were not sampled or not analysed and are missing: animal \"A\" "
+            "(row 2, \"NS\"), animal \"B\" (row 4, \"-\"), animal \"C\" (row 5, empty) and "
+            "animal \"D\" (row 6, \"N.A.\")",
+            "muscle: animals \"A\", \"C\" and \"D\" have no assay of this tissue and are left "
+            "out of it",
+            "fat: 1 assay was not sampled or not analysed and is missing: animal \"C\" (row 5, "
+            "\"not sampled\")",
+            "fat: animal \"C\" has no assay of this tissue and is left out of it",
+            "fat: 1 animal with 2 assays: means used"}));
+}
+
+// A LIMS export: byte-order mark, semicolons and decimal commas, title lines, a units row,
+// control animals, "Mean", "SD" and "%CV" rows, "NS" and "<LOQ" (the figures of this file are
+// in the command-line test).
+TEST(StudyCsvTest, ReadsALaboratoryExport) {
+    const std::string bytes =
+        test::file_bytes(std::string(DALCOR_FIXTURES) + "/csv/lims-broiler-study.csv");
+    StudyCsvOptions o;
+    o.mrls = {{"liver", 200}, {"muscle", 100}};
+    o.loq = 10;
+    const auto read = read_study_csv(bytes, o);
+    ASSERT_TRUE(read) << read.error();
+    const Study& study = read->study;
+    EXPECT_EQ(study.experiment, "RD-2026-014");
+    EXPECT_EQ(study.species, "chicken (broiler)");
+    EXPECT_EQ(study.product, "Enrofloxacin 10 % oral solution");
+    EXPECT_EQ(read->title_lines.front(),
+              "Residue depletion study RD-2026-014, final report table 7");
+    ASSERT_EQ(study.tissues.size(), 2u);
+    EXPECT_EQ(study.tissues[0].unit, "\xC2\xB5g/kg");
+    EXPECT_EQ(study.tissues[0].samples.size(), 12u);
+    EXPECT_EQ(study.tissues[1].samples.size(), 11u);
+    EXPECT_EQ(read->left_out.size(), 5u);
+    ASSERT_EQ(read->cells.size(), 23u);
+    const ImportedCell& first = read->cells.front();
+    EXPECT_EQ(
+        std::tie(first.tissue, first.animal, first.row, first.column, first.text, first.sample),
+        std::make_tuple(std::string("liver"), std::string("B1"), 10, 5, std::string("820"),
+                        std::string("S-011")));
 }
 
 }  // namespace

@@ -355,6 +355,10 @@ int study_import_command(const CommandLine& line) {
         complain(kError, visible(t.files[0]) + ": " + visible(read.error()));
         return kExitFile;
     }
+    // Rows that hold no treated animal are named on standard error too: they are not imported.
+    for (const std::string& row : read->left_out) {
+        complain(kError, visible(t.files[0]) + ": " + visible(row));
+    }
     // The file is sound; the command line lacks a limit it needs, as for `import`.
     for (const auto& [count, limit, option] :
          {std::tuple{read->cells_without_loq, "quantification", "--loq X"},
