@@ -129,6 +129,20 @@ TEST_F(CliStudyImport, ALaboratoryExportAnalysesAsRFitsIt) {
     EXPECT_EQ(json["exact_withdrawal_period"].toInt(), 5);
 }
 
+TEST_F(CliStudyImport, ATissuesOwnLimitServesItsCells) {
+    const ToolRun run = run_cli({"study-import", csv_, out_, "--mrl", "liver=0.5", "--mrl",
+                                 "kidney=1", "--loq", "kidney=0.3", "--loq", "0.2"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out_text().contains(
+        "kidney: 1 value below the limit of quantification 0.3 was set to 0.15\n"))
+        << run.out.toStdString();
+    const auto study = dalcor::study::read_study_file(out_.toStdString());
+    ASSERT_TRUE(study) << study.error();
+    EXPECT_EQ(study->tissues[0].loq, 0.2);
+    EXPECT_EQ(study->tissues[1].loq, 0.3);
+    EXPECT_EQ(study->tissues[1].loq_origin, dalcor::study::LimitOrigin::Option);
+}
+
 TEST_F(CliStudyImport, RefusalsWriteNothing) {
     dalcor::test::expect_refusals(
         {"study-import", csv_, out_},
@@ -157,8 +171,24 @@ TEST_F(CliStudyImport, RefusalsWriteNothing) {
             {"a limit the file needs, as for import",
              {"--mrl", "liver=0.5", "--mrl", "kidney=1"},
              64,
-             "study.csv: 1 value below the limit of quantification without a limit; give it "
-             "with --loq X"},
+             "study.csv: 1 value below the limit of quantification without a limit (kidney); "
+             "give it with --loq X or --loq TISSUE=X"},
+            {"another tissue's limit",
+             {"--mrl", "liver=0.5", "--mrl", "kidney=1", "--loq", "liver=0.2"},
+             64,
+             "(kidney); give it with --loq X or --loq TISSUE=X"},
+            {"a limit for no tissue",
+             {"--mrl", "liver=0.5", "--mrl", "kidney=1", "--loq", "0.2", "--lod", "fat=0.1"},
+             64,
+             "--lod names \"fat\", which the input does not hold"},
+            {"a tissue's limit twice",
+             {"--mrl", "liver=0.5", "--loq", "kidney=0.2", "--loq", "kidney=0.3"},
+             64,
+             "--loq gives tissue \"kidney\" twice"},
+            {"a limit of 0",
+             {"--mrl", "liver=0.5", "--loq", "kidney=0"},
+             64,
+             "--loq needs X or TISSUE=X with X above 0, not \"kidney=0\""},
         },
         out_);
     const ToolRun missing =

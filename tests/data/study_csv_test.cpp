@@ -249,6 +249,67 @@ TEST(StudyCsvTest, SamplesNotTakenAreMissingAssays) {
             "fat: 1 animal with 2 assays: means used"}));
 }
 
+// A tissue's limits: its LOQ or LOD column, else its own option, else the option of every
+// tissue; a cell such as "<0.02" keeps its own. A column and an option that disagree are refused.
+TEST(StudyCsvTest, LimitsPerTissueFromTheFileOrTheOptions) {
+    const std::string file =
+        "Animal,Time,Tissue,Conc (mg/kg),LOQ (mg/kg)\nA,1,liver,2,0.05\nB,1,liver,<LOQ,0.05\n"
+        "A,1,kidney,<LOQ,\nB,1,kidney,<0.02,\nA,1,fat,<0.03,\n";
+    StudyCsvOptions o = options();
+    o.mrls.emplace_back("fat", 1);
+    o.loq.reset();
+    o.tissue_loqs = {{"kidney", 0.04}};
+    const auto read = read_study_csv(file, o);
+    ASSERT_TRUE(read) << read.error();
+    const auto& t = read->study.tissues;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].loq, 0.05);
+    EXPECT_EQ(t[0].loq_origin, LimitOrigin::Column);
+    EXPECT_EQ(t[0].samples[1].assays, (std::vector<Assay>{{0.05, Below::Loq}}));
+    EXPECT_EQ(t[1].loq, 0.04);
+    EXPECT_EQ(t[1].loq_origin, LimitOrigin::Option);
+    EXPECT_EQ(t[1].samples[0].assays, (std::vector<Assay>{{0.04, Below::Loq}}));
+    EXPECT_EQ(t[1].samples[1].assays, (std::vector<Assay>{{0.02, Below::Loq}}));
+    EXPECT_EQ(t[2].loq, std::nullopt);
+    EXPECT_EQ(t[2].loq_origin, LimitOrigin::Cells);
+    EXPECT_EQ(t[0].lod_origin, LimitOrigin::Unstated);
+    EXPECT_EQ(read->summary.front(),
+              "liver: limit of quantification 0.05 mg/kg from the file's LOQ column");
+
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<std::string, double>> loqs;
+        std::string reason;
+    } refusals[] = {
+        {"the column against the option",
+         "animal,time,tissue,conc,LOQ\nA,1,liver,<LOQ,0.05\n",
+         {{"liver", 0.1}},
+         "tissue \"liver\": the file's LOQ column gives 0.05 (row 2), but --loq gives 0.1"},
+        {"two limits in one tissue's column",
+         "animal,time,tissue,conc,LOQ\nA,1,liver,2,0.05\nB,1,liver,3,0.1\n",
+         {},
+         "row 3, column 5: the LOQ 0.1 of tissue \"liver\" differs from 0.05 in row 2; a "
+         "tissue has one limit of each kind"},
+        {"a limit that is no number",
+         "animal,time,tissue,conc,LOD\nA,1,liver,2,low\n",
+         {},
+         "row 2, column 5: the LOD \"low\" is no number"},
+        {"another tissue's option does not serve",
+         "animal,time,liver\nA,1,<LOQ\n",
+         {{"kidney", 0.1}},
+         "row 2, column 3: \"<LOQ\" lies below the limit of quantification, which is not given"},
+    };
+    for (const auto& c : refusals) {
+        StudyCsvOptions r = options();
+        r.loq.reset();
+        r.tissue_loqs = c.loqs;
+        const auto refused = read_study_csv(c.text, r);
+        ASSERT_FALSE(refused) << c.name;
+        EXPECT_EQ(refused.error(), c.reason) << c.name;
+    }
+}
+
 // A LIMS export: byte-order mark, semicolons and decimal commas, title lines, a units row,
 // control animals, "Mean", "SD" and "%CV" rows, "NS" and "<LOQ" (the figures of this file are
 // in the command-line test).

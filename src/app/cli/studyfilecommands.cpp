@@ -42,8 +42,10 @@ constexpr CommandHelp kImportHelp{
     "      --tmax T           end of the withdrawal-time search, at most 100000 (default 50\n"
     "                         days or 1200 hours)\n"
     "      --percentile P     95 (default) or 99\n"
-    "      --loq X            limit of quantification for cells such as \"<LOQ\" or \"ND\"\n"
-    "      --lod Y            limit of detection for cells such as \"<LOD\" or \"BLD\"\n"
+    "      --loq X            limit of quantification for cells such as \"<LOQ\" or \"ND\";\n"
+    "                         --loq TISSUE=X for one tissue (repeatable)\n"
+    "      --lod Y            limit of detection for cells such as \"<LOD\" or \"BLD\";\n"
+    "                         --lod TISSUE=Y for one tissue (repeatable)\n"
     "      --below-loq R      half (default), limit or drop: what a value below a limit becomes\n"};
 
 constexpr CommandHelp kJoinHelp{
@@ -101,21 +103,43 @@ std::optional<std::string> unused_mrls(const std::vector<std::pair<std::string, 
     return "--mrl names " + names + ", which the input does not hold";
 }
 
-std::optional<std::string> read_limit(const char* name, const std::optional<std::string>& text,
-                                      std::optional<double>& limit) {
-    if (!text) {
-        return std::nullopt;
-    }
-    limit = option_number(*text);
-    if (!limit || !(*limit > 0)) {
-        return std::string("--") + name + " needs a number above 0, not \"" + visible(*text) + "\"";
+// "--loq 0.05" for every tissue, "--loq liver=0.05" for one; each tissue and the whole at most
+// once.
+std::optional<std::string> read_limits(const char* name, const std::vector<std::string>& texts,
+                                       std::optional<double>& every,
+                                       std::vector<std::pair<std::string, double>>& each) {
+    for (const std::string& text : texts) {
+        const auto equals = text.rfind('=');
+        const std::string tissue = equals == std::string::npos ? "" : text.substr(0, equals);
+        const auto limit =
+            option_number(equals == std::string::npos ? std::string_view(text)
+                                                      : std::string_view(text).substr(equals + 1));
+        if (equals == 0 || !limit || !(*limit > 0)) {
+            return std::string("--") + name + " needs X or TISSUE=X with X above 0, not \"" +
+                   visible(text) + "\"";
+        }
+        const bool twice = tissue.empty()
+                               ? every.has_value()
+                               : std::any_of(each.begin(), each.end(),
+                                             [&](const auto& l) { return l.first == tissue; });
+        if (twice) {
+            return std::string("--") + name + " gives " +
+                   (tissue.empty() ? std::string("the limit of every tissue")
+                                   : "tissue \"" + visible(tissue) + "\"") +
+                   " twice";
+        }
+        if (tissue.empty()) {
+            every = limit;
+        } else {
+            each.emplace_back(tissue, *limit);
+        }
     }
     return std::nullopt;
 }
 
 struct ImportTexts {
-    std::vector<std::string> files, mrls;
-    std::optional<std::string> unit, time_unit, tmax, percentile, loq, lod, rule;
+    std::vector<std::string> files, mrls, loqs, lods;
+    std::optional<std::string> unit, time_unit, tmax, percentile, rule;
 };
 
 std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvOptions& o) {
@@ -140,10 +164,10 @@ std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvO
         return "--percentile is 95 or 99, not \"" + visible(*t.percentile) + "\"";
     }
     o.percentile = t.percentile == "99" ? 99 : 95;
-    if (auto error = read_limit("loq", t.loq, o.loq)) {
+    if (auto error = read_limits("loq", t.loqs, o.loq, o.tissue_loqs)) {
         return error;
     }
-    if (auto error = read_limit("lod", t.lod, o.lod)) {
+    if (auto error = read_limits("lod", t.lods, o.lod, o.tissue_lods)) {
         return error;
     }
     if (t.rule) {
@@ -326,10 +350,14 @@ class SplitRecords {
 int study_import_command(const CommandLine& line) {
     constexpr std::string_view kError = "dalcor-cli study-import: ";
     ImportTexts t;
-    const Option options[] = {{"FILES", &t.files},     {"--mrl", RepeatedText{&t.mrls}},
-                              {"--unit", &t.unit},     {"--time-unit", &t.time_unit},
-                              {"--tmax", &t.tmax},     {"--percentile", &t.percentile},
-                              {"--loq", &t.loq},       {"--lod", &t.lod},
+    const Option options[] = {{"FILES", &t.files},
+                              {"--mrl", RepeatedText{&t.mrls}},
+                              {"--unit", &t.unit},
+                              {"--time-unit", &t.time_unit},
+                              {"--tmax", &t.tmax},
+                              {"--percentile", &t.percentile},
+                              {"--loq", RepeatedText{&t.loqs}},
+                              {"--lod", RepeatedText{&t.lods}},
                               {"--below-loq", &t.rule}};
     if (const auto status = parse_arguments(options, line, kImportHelp, kError)) {
         return *status;
@@ -360,13 +388,20 @@ int study_import_command(const CommandLine& line) {
         complain(kError, visible(t.files[0]) + ": " + visible(row));
     }
     // The file is sound; the command line lacks a limit it needs, as for `import`.
-    for (const auto& [count, limit, option] :
-         {std::tuple{read->cells_without_loq, "quantification", "--loq X"},
-          std::tuple{read->cells_without_lod, "detection", "--lod Y"}}) {
+    for (const auto& [count, tissues, limit, option] :
+         {std::tuple{read->cells_without_loq, &read->tissues_without_loq, "quantification",
+                     "--loq"},
+          std::tuple{read->cells_without_lod, &read->tissues_without_lod, "detection", "--lod"}}) {
         if (count > 0) {
+            std::string names;
+            for (const std::string& name : *tissues) {
+                names += (names.empty() ? "" : ", ") + visible(name);
+            }
+            const std::string x = std::string(option) == "--loq" ? "X" : "Y";
             complain(kError, visible(t.files[0]) + ": " + std::to_string(count) +
                                  (count == 1 ? " value" : " values") + " below the limit of " +
-                                 limit + " without a limit; give it with " + option + "\n" +
+                                 limit + " without a limit (" + names + "); give it with " +
+                                 option + " " + x + " or " + option + " TISSUE=" + x + "\n" +
                                  usage_line(kImportHelp));
             return kExitUsage;
         }
@@ -386,6 +421,17 @@ int study_import_command(const CommandLine& line) {
     if (const auto unused = unused_mrls(o.mrls, tissues)) {
         complain(kError, *unused + "\n" + usage_line(kImportHelp));
         return kExitUsage;
+    }
+    for (const auto& [option, limits] :
+         {std::pair{"--loq", &o.tissue_loqs}, std::pair{"--lod", &o.tissue_lods}}) {
+        for (const auto& [tissue, limit] : *limits) {
+            if (!tissues.contains(tissue)) {
+                complain(kError, std::string(option) + " names \"" + visible(tissue) +
+                                     "\", which the input does not hold\n" +
+                                     usage_line(kImportHelp));
+                return kExitUsage;
+            }
+        }
     }
     if (!write_or_complain(t.files[1], read->study, kError)) {
         return kExitFile;

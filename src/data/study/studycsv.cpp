@@ -928,6 +928,15 @@ class Importer {
                 }
             }
             tissue.below_limit = options_.rule;
+            for (bool lod : {false, true}) {
+                if ((lod ? tissue.lod_origin : tissue.loq_origin) == LimitOrigin::Column) {
+                    result.summary.push_back(tissue.name + ": limit of " +
+                                             (lod ? "detection " : "quantification ") +
+                                             csv::message_number(*(lod ? tissue.lod : tissue.loq)) +
+                                             (tissue.unit.empty() ? "" : " " + tissue.unit) +
+                                             " from " + origin_words(LimitOrigin::Column, lod));
+                }
+            }
             missing_sentences(tissue, result.summary);
             for (const std::string& rule : prepare_tissue(tissue, time_unit_).rules) {
                 result.summary.push_back(tissue.name + ": " + rule);

@@ -82,6 +82,19 @@ std::string limit_text(const std::optional<double>& limit, const std::string& un
     return limit ? exact_text(*limit) + (unit.empty() ? "" : " " + unit) : "(none)";
 }
 
+// A tissue's limit with where the import found it: "0.05 mg/kg (from the file's LOQ column)";
+// the cells' own limits ("<0.05") where the tissue has none of its own.
+std::string limit_with_origin(const std::optional<double>& limit, const std::string& unit,
+                              LimitOrigin origin, bool lod) {
+    if (origin == LimitOrigin::Unstated) {
+        return limit_text(limit, unit);
+    }
+    if (!limit && origin == LimitOrigin::Cells) {
+        return "(none: each cell below a limit gives its own)";
+    }
+    return limit_text(limit, unit) + " (from " + origin_words(origin, lod) + ")";
+}
+
 // The columns of the decision table `columns` picks, for a table on the page.
 std::vector<std::vector<std::string>> columns_of(const StudyTable& t,
                                                  const std::vector<std::size_t>& columns) {
@@ -161,8 +174,9 @@ Section tissue_section(const Study& study, const Tissue& tissue, const TissueAna
         {"MRL", limit_text(tissue.mrl, tissue.unit)},
         {"Correction factor", exact_text(tissue.factor)},
         {"tmax", time_point_text(tissue.tmax, unit)},
-        {"Limit of quantification", limit_text(tissue.loq, tissue.unit)},
-        {"Limit of detection", limit_text(tissue.lod, tissue.unit)},
+        {"Limit of quantification",
+         limit_with_origin(tissue.loq, tissue.unit, tissue.loq_origin, false)},
+        {"Limit of detection", limit_with_origin(tissue.lod, tissue.unit, tissue.lod_origin, true)},
         {"Value below a limit",
          std::string(rule_name(tissue.below_limit)) +
              (tissue.drop_censored_time_points ? "; time points all below the limit left out"
