@@ -143,6 +143,24 @@ TEST_F(CliStudyImport, ATissuesOwnLimitServesItsCells) {
     EXPECT_EQ(study->tissues[1].loq_origin, dalcor::study::LimitOrigin::Option);
 }
 
+// The MRL may carry its unit; the study keeps it in the data's unit and says so.
+TEST_F(CliStudyImport, AnMrlWithItsUnitIsConverted) {
+    dalcor::test::put_file(
+        csv_.toStdString(),
+        "Animal,Time (d),Tissue,Conc (mg/kg)\nA,1,liver,2\n"
+        "B,1,liver,3\nC,2,liver,1\nD,2,liver,1.2\nE,3,liver,0.5\nF,3,liver,0.4\n");
+    const ToolRun run = run_cli({"study-import", csv_, out_, "--mrl", "liver=300ug/kg"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out_text(), "liver: MRL 300 \xC2\xB5g/kg converted to 0.3 mg/kg\n");
+    const auto study = dalcor::study::read_study_file(out_.toStdString());
+    ASSERT_TRUE(study) << study.error();
+    EXPECT_EQ(study->tissues[0].mrl, 0.3);
+    EXPECT_EQ(study->tissues[0].unit, "mg/kg");
+    const ToolRun refused = run_cli({"study-import", csv_, out_, "--mrl", "liver=0.3 mg/L"});
+    EXPECT_EQ(refused.status, 64);
+    EXPECT_TRUE(refused.err_text().contains("a mass per volume")) << refused.err.toStdString();
+}
+
 TEST_F(CliStudyImport, RefusalsWriteNothing) {
     dalcor::test::expect_refusals(
         {"study-import", csv_, out_},
@@ -159,7 +177,7 @@ TEST_F(CliStudyImport, RefusalsWriteNothing) {
             {"an unknown time unit",
              {"--mrl", "liver=0.5", "--time-unit", "weeks"},
              64,
-             "--time-unit is days or hours, not \"weeks\""},
+             "--time-unit is days, hours or degree-days, not \"weeks\""},
             {"a tmax beyond the grid",
              {"--mrl", "liver=0.5", "--tmax", "200000"},
              64,

@@ -310,6 +310,99 @@ TEST(StudyCsvTest, LimitsPerTissueFromTheFileOrTheOptions) {
     }
 }
 
+// The units come from the header or a units row under it, and what contradicts them is refused.
+TEST(StudyCsvTest, UnitsFromTheFileAndWhatContradictsThem) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string unit;                   // of the concentrations, "" for none
+        std::optional<TimeUnit> time_unit;  // --time-unit
+        std::string expected;  // the tissue's unit and the study's time unit, or the refusal
+    } cases[] = {
+        {"in brackets", "Animal,Time (h),Tissue,Conc (ug/kg)\n", "", {}, "\xC2\xB5g/kg hours"},
+        {"after the name", "Animal,Day,Tissue,Residue ng/g\n", "", {}, "ng/g days"},
+        {"a units row",
+         "Fish,Time,Tissue,Result\n,\xC2\xB0"
+         "C\xC2\xB7"
+         "d,,mg/kg\n",
+         "",
+         {},
+         "mg/kg degree-days"},
+        {"the option agrees, spelled otherwise",
+         "Animal,Time,Tissue,Conc (ppm)\n",
+         "mg/kg",
+         {},
+         "ppm days"},
+        {"the option alone", "Animal,Time,Tissue,Conc\n", "mg/kg", {}, "mg/kg days"},
+        {"--unit against the header",
+         "Animal,Time,Tissue,Conc (\xC2\xB5g/kg)\n",
+         "mg/kg",
+         {},
+         "row 1, column 4: the file gives the concentrations in \xC2\xB5g/kg, but --unit mg/kg"},
+        {"the units row against the header",
+         "Animal,Time (d),Tissue,Conc (mg/kg)\n,h,,mg/kg\n",
+         "",
+         {},
+         "row 2, column 2: the units row gives the time in hours, but the header in days"},
+        {"two units",
+         "animal,time,liver (mg/kg),kidney (\xC2\xB5g/kg)\n",
+         "",
+         {},
+         "row 1, column 4: the unit \xC2\xB5g/kg differs from mg/kg in row 1, column 3; a file "
+         "gives its concentrations in one unit"},
+        {"--time-unit against the header", "Animal,Time (h),Tissue,Conc\n", "", TimeUnit::Days,
+         "row 1, column 2: the file gives the time in hours, but --time-unit days"},
+    };
+    for (const auto& c : cases) {
+        const bool wide = std::string(c.name) == "two units";
+        std::string text = c.text + (wide ? "A,1,2,3\nB,1,2,3\n" : "A,1,liver,2\nB,1,liver,3\n");
+        StudyCsvOptions o = options();
+        o.unit = c.unit;
+        o.time_unit = c.time_unit;
+        o.mrls.emplace_back("liver (mg/kg)", 1);
+        const auto read = read_study_csv(text, o);
+        const std::string got =
+            read ? read->study.tissues[0].unit + " " + unit_name(read->study.time_unit)
+                 : read.error();
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+// An MRL with its unit is converted exactly, by its decimal digits, and the conversion said.
+TEST(StudyCsvTest, MrlWithItsUnit) {
+    const struct {
+        const char* text;
+        const char* data_unit;
+        double value;
+        const char* said;  // the sentence, or the refusal
+    } cases[] = {
+        {"300\xC2\xB5g/kg", "mg/kg", 0.3, "MRL 300 \xC2\xB5g/kg converted to 0.3 mg/kg"},
+        {"0.3 mg/kg", "\xC2\xB5g/kg", 300, "MRL 0.3 mg/kg converted to 300 \xC2\xB5g/kg"},
+        {"1.5E2 ug/kg", "mg/kg", 0.15, "MRL 150 \xC2\xB5g/kg converted to 0.15 mg/kg"},
+        {"100 ppb", "\xC2\xB5g/kg", 100, "MRL 100 ppb converted to 100 \xC2\xB5g/kg"},
+        {"4 ng/mL", "\xC2\xB5g/L", 4, "MRL 4 ng/mL converted to 4 \xC2\xB5g/L"},
+        {"0.7", "mg/kg", 0.7, ""},
+        {"0.7 mg/kg", "mg/kg", 0.7, ""},
+        {"50 \xC2\xB5g/L", "mg/kg", 0,
+         "the MRL \"50 \xC2\xB5g/L\" is a mass per volume, the data's unit mg/kg a mass per mass: "
+         "one does not convert into the other"},
+        {"50 mg/kg", "", 0, "the MRL \"50 mg/kg\" gives a unit, but the data's unit is not given"},
+        {"0 mg/kg", "mg/kg", 0,
+         "the MRL needs a number above 0 and an optional unit (\"300 \xC2\xB5g/kg\"), not \"0 "
+         "mg/kg\""},
+        {"5 mg", "mg/kg", 0,
+         "the MRL needs a number above 0 and an optional unit (\"300 \xC2\xB5g/kg\"), not \"5 "
+         "mg\""},
+    };
+    for (const auto& c : cases) {
+        const auto mrl = mrl_in_unit(c.text, c.data_unit);
+        EXPECT_EQ(mrl ? mrl->sentence : mrl.error(), c.said) << c.text;
+        if (mrl) {
+            EXPECT_EQ(mrl->value, c.value) << c.text;
+        }
+    }
+}
+
 // A LIMS export: byte-order mark, semicolons and decimal commas, title lines, a units row,
 // control animals, "Mean", "SD" and "%CV" rows, "NS" and "<LOQ" (the figures of this file are
 // in the command-line test).

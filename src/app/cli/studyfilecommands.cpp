@@ -36,9 +36,14 @@ constexpr CommandHelp kImportHelp{
     "optional assay column; wide: animal, time and a column per tissue) and write it as a\n"
     "study file. Rows that give an animal again are further assays of it; the analysis uses\n"
     "their mean. The data rules applied are printed, one a line.",
-    "      --mrl T=X          maximum residue limit X of tissue T; one for every tissue\n"
-    "      --unit U           unit of the concentrations and MRLs (\"mg/kg\")\n"
-    "      --time-unit U      days or hours (default: from the time column's header, else days)\n"
+    "      --mrl T=X          maximum residue limit X of tissue T; one for every tissue; X may\n"
+    "                         carry its unit (\"liver=300ug/kg\"), converted to the data's\n"
+    "                         unit\n"
+    "      --unit U           unit of the concentrations and MRLs (\"mg/kg\"); a file's header\n"
+    "                         or units row that gives another is refused\n"
+    "      --time-unit U      days, hours or degree-days (default: from the time column's\n"
+    "                         header or the units row, else days); one the file contradicts is\n"
+    "                         refused\n"
     "      --tmax T           end of the withdrawal-time search, at most 100000 (default 50\n"
     "                         days or 1200 hours)\n"
     "      --percentile P     95 (default) or 99\n"
@@ -142,16 +147,49 @@ struct ImportTexts {
     std::optional<std::string> unit, time_unit, tmax, percentile, rule;
 };
 
-std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvOptions& o) {
-    if (auto error = read_mrls(t.mrls, o.mrls)) {
+// "liver=300µg/kg": an MRL that may carry its unit, converted once the data's unit is known.
+std::optional<std::string> read_mrl_texts(const std::vector<std::string>& texts,
+                                          std::vector<std::pair<std::string, double>>& mrls,
+                                          std::vector<std::pair<std::string, std::string>>& given) {
+    for (const std::string& text : texts) {
+        const auto equals = text.find('=');
+        const std::string value = equals == std::string::npos ? "" : text.substr(equals + 1);
+        // Read against either kind of unit: the data's unit is known only after the file.
+        const auto mass = study::mrl_in_unit(value, "mg/kg");
+        const auto volume = study::mrl_in_unit(value, "mg/L");
+        if (equals == 0 || equals == std::string::npos || (!mass && !volume)) {
+            return "--mrl needs TISSUE=X with X above 0 and an optional unit (\"liver=0.3\", "
+                   "\"liver=300ug/kg\"), not \"" +
+                   visible(text) + "\"";
+        }
+        const std::string tissue = text.substr(0, equals);
+        if (std::any_of(mrls.begin(), mrls.end(),
+                        [&](const auto& m) { return m.first == tissue; })) {
+            return "--mrl gives tissue \"" + visible(tissue) + "\" twice";
+        }
+        mrls.emplace_back(tissue, mass ? mass->value : volume->value);
+        given.emplace_back(tissue, value);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvOptions& o,
+                                          std::vector<std::pair<std::string, std::string>>& mrls) {
+    if (auto error = read_mrl_texts(t.mrls, o.mrls, mrls)) {
         return error;
     }
     o.unit = t.unit.value_or("");
     if (t.time_unit) {
-        if (*t.time_unit != "days" && *t.time_unit != "hours") {
-            return "--time-unit is days or hours, not \"" + visible(*t.time_unit) + "\"";
+        for (study::TimeUnit u :
+             {study::TimeUnit::Days, study::TimeUnit::Hours, study::TimeUnit::DegreeDays}) {
+            if (*t.time_unit == study::unit_name(u)) {
+                o.time_unit = u;
+            }
         }
-        o.time_unit = *t.time_unit == "hours" ? study::TimeUnit::Hours : study::TimeUnit::Days;
+        if (!o.time_unit) {
+            return "--time-unit is days, hours or degree-days, not \"" + visible(*t.time_unit) +
+                   "\"";
+        }
     }
     if (t.tmax) {
         o.tmax = option_number(*t.tmax);
@@ -368,7 +406,8 @@ int study_import_command(const CommandLine& line) {
     }
     study::StudyCsvOptions o;
     o.count_missing_limits = true;
-    if (auto error = import_options(t, o)) {
+    std::vector<std::pair<std::string, std::string>> mrl_texts;
+    if (auto error = import_options(t, o, mrl_texts)) {
         complain(kError, *error + "\n" + usage_line(kImportHelp));
         return kExitUsage;
     }
@@ -378,7 +417,7 @@ int study_import_command(const CommandLine& line) {
         complain(kError, visible(t.files[0]) + ": " + file.error().reason);
         return kExitFile;
     }
-    const auto read = study::read_study_csv(*file, o);
+    auto read = study::read_study_csv(*file, o);
     if (!read) {
         complain(kError, visible(t.files[0]) + ": " + visible(read.error()));
         return kExitFile;
@@ -433,6 +472,27 @@ int study_import_command(const CommandLine& line) {
             }
         }
     }
+    // Each MRL in its tissue's unit: one without a unit is in it, one with a unit converted.
+    std::vector<std::string> conversions;
+    for (study::Tissue& tissue : read->study.tissues) {
+        for (const auto& [name, text] : mrl_texts) {
+            if (name != tissue.name) {
+                continue;
+            }
+            const auto mrl = study::mrl_in_unit(text, tissue.unit);
+            if (!mrl) {
+                complain(kError, "--mrl " + visible(name) + ": " + visible(mrl.error()) + "\n" +
+                                     usage_line(kImportHelp));
+                return kExitUsage;
+            }
+            tissue.mrl = mrl->value;
+            if (!mrl->sentence.empty()) {
+                conversions.push_back(tissue.name + ": " + mrl->sentence);
+            }
+        }
+    }
+    read->summary.insert(read->summary.begin() + static_cast<std::ptrdiff_t>(read->left_out.size()),
+                         conversions.begin(), conversions.end());
     if (!write_or_complain(t.files[1], read->study, kError)) {
         return kExitFile;
     }

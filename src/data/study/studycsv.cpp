@@ -1101,8 +1101,9 @@ Expected<ConvertedMrl> mrl_in_unit(std::string_view text, const std::string& dat
     }
     if (to->per_volume != unit->per_volume) {
         return unexpected("the MRL " + csv::shown(text) + " is a mass per " +
-                          (unit->per_volume ? "volume" : "mass") + ", but the data are in " +
-                          to->name + "; dalcor converts no mass into a volume");
+                          (unit->per_volume ? "volume" : "mass") + ", the data's unit " + to->name +
+                          " a mass per " + (to->per_volume ? "volume" : "mass") +
+                          ": one does not convert into the other");
     }
     // Moving the decimal point: "300" µg/kg is "300e-3" mg/kg, read as the number it writes.
     std::string mantissa(digits);
