@@ -386,6 +386,26 @@ TEST(CliStudy, TableNamesTheStudysTimeUnit) {
     EXPECT_EQ(kidney["reason"].toString(), kidney["regulatory"]["note"].toString());
 }
 
+// Every tissue of the example study lies beyond its last sampling time: the table, its product
+// lines and the JSON say so.
+TEST(CliStudy, ExtrapolatedWithdrawalTimesAreSaid) {
+    const QString example = QString(DALCOR_EXAMPLES) + "/three-tissues.dalcor";
+    const ToolRun run = run_cli({"study", example});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString text = run.out_text();
+    EXPECT_TRUE(
+        text.contains("\nthe product's withdrawal time lies after the last sampling time "
+                      "of muscle: it is extrapolated\n"))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains("kept     withdrawal time after the last sampling time (21 days): "
+                      "extrapolated\n"))
+        << text.toStdString();
+    const QJsonObject json = json_of(run_cli({"study", example, "--json"}));
+    EXPECT_EQ(json["extrapolated"].toString(), "after_last_sample");
+    EXPECT_EQ(json["tissues"][0]["extrapolated"].toString(), "after_last_sample");
+}
+
 TEST(CliStudy, UnreadableStudyAndUsageErrors) {
     QTemporaryDir dir;
     dalcor::test::put_file(dir.filePath("bad.dalcor").toStdString(), "{\"format\": \"other\"}");

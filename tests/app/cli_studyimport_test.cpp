@@ -127,6 +127,9 @@ TEST_F(CliStudyImport, ALaboratoryExportAnalysesAsRFitsIt) {
                     expected[k].exact_time, 1e-9);
     }
     EXPECT_EQ(json["exact_withdrawal_period"].toInt(), 5);
+    // 4.46 and 3.73 days lie within the sampling times, 1 to 7 days.
+    EXPECT_TRUE(json["extrapolated"].isNull());
+    EXPECT_TRUE(tissues[0].toObject()["extrapolated"].isNull());
 }
 
 TEST_F(CliStudyImport, ATissuesOwnLimitServesItsCells) {

@@ -157,6 +157,8 @@ void write_tissue(JsonWriter& out, const study::Tissue& tissue,
     out.end_array();
     out.key("reason");
     write_text_or_null(out, analysis.reason);
+    out.key("extrapolated");
+    write_text_or_null(out, study::extrapolation_name(study::extrapolation_of(analysis)));
     // A tissue beyond the ".qv" window has no run records to write; the engine's figures are
     // there for any computed tissue.
     out.key("results");
@@ -227,6 +229,8 @@ void write_study_json(JsonWriter& out, const study::Study& study,
     } else {
         out.null();
     }
+    out.key("extrapolated");
+    write_text_or_null(out, study::extrapolation_name(study::product_extrapolation(analysis)));
     out.key("tissues");
     out.begin_array();
     for (const study::TissueAnalysis& tissue : analysis.tissues) {

@@ -96,7 +96,8 @@ StudyTable study_table(const Study& study, const StudyAnalysis& analysis) {
             {tissue.name, mrl, shape_text(a.prepared), time_text(f.withdrawal_time),
              period_number(f.withdrawal_period_days), time_text(f.exact_withdrawal_time),
              period_number(f.exact_withdrawal_period_days), p_verdict_text(f.lack_of_fit.p),
-             cochran, p_verdict_text(f.bartlett.p), p_verdict_text(f.shapiro_wilk_p), a.reason});
+             cochran, p_verdict_text(f.bartlett.p), p_verdict_text(f.shapiro_wilk_p),
+             reason_text(a, study.time_unit)});
     }
     return table;
 }
@@ -110,9 +111,18 @@ std::vector<std::string> product_lines(const Study& study, const StudyAnalysis& 
         }
         return text;
     };
-    return {"withdrawal period of the product: " + decided(analysis.withdrawal_period),
-            "exact withdrawal period of the product: " +
-                period_text(analysis.exact_withdrawal_period, study.time_unit)};
+    std::vector<std::string> lines{
+        "withdrawal period of the product: " + decided(analysis.withdrawal_period),
+        "exact withdrawal period of the product: " +
+            period_text(analysis.exact_withdrawal_period, study.time_unit)};
+    if (const Extrapolation e = product_extrapolation(analysis); e != Extrapolation::None) {
+        lines.push_back(
+            "the product's withdrawal time lies " +
+            std::string(e == Extrapolation::BeforeFirstSample ? "before the first sampling time"
+                                                              : "after the last sampling time") +
+            " of " + study.tissues[*analysis.deciding_tissue].name + ": it is extrapolated");
+    }
+    return lines;
 }
 
 std::string aligned_text(const StudyTable& table) {

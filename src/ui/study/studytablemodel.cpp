@@ -118,7 +118,22 @@ QString StudyTableModel::deciding_tissue_text() const {
         analysis_.deciding_tissue
             ? QString::fromStdString(study_.tissues.at(*analysis_.deciding_tissue).name)
             : QStringLiteral("none");
-    return QStringLiteral("deciding tissue: %1").arg(tissue);
+    QString text = QStringLiteral("deciding tissue: %1").arg(tissue);
+    switch (study::product_extrapolation(analysis_)) {
+        case study::Extrapolation::BeforeFirstSample:
+            text += QStringLiteral(
+                "; its withdrawal time lies before the first sampling time: "
+                "extrapolated");
+            break;
+        case study::Extrapolation::AfterLastSample:
+            text += QStringLiteral(
+                "; its withdrawal time lies after the last sampling time: "
+                "extrapolated");
+            break;
+        case study::Extrapolation::None:
+            break;
+    }
+    return text;
 }
 
 int StudyTableModel::rowCount(const QModelIndex& parent) const {
@@ -202,7 +217,7 @@ QString StudyTableModel::cell_text(int row, int column) const {
         case ExactPeriod:
             return period_text(a.figures.exact_withdrawal_period_days);
         case Reason:
-            return QString::fromStdString(a.reason);
+            return QString::fromStdString(study::reason_text(a, study_.time_unit));
         case ResultsWindow:
             return opened_ == row ? QString(study_messages::kOpenedInResults) : QString();
         default:
