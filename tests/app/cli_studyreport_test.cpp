@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "cli_study_refusals.h"
@@ -60,7 +61,12 @@ TEST(CliStudyReport, WritesTheDecisionEveryTissueAndTheRecordOfTheFile) {
           "liver: sensitivity", "kidney: sensitivity", "censored (ML)", "drop_time_points"}) {
         EXPECT_TRUE(text.contains(expected)) << expected;
     }
-    EXPECT_FALSE(text.contains(" days")) << "a label names days in a study of hours";
+    // Days stand only beside a period in hours, as the whole days that cover it ("(8 days)", of
+    // which a table's cell may break the line inside the brackets).
+    QString labels = text;
+    labels.remove(QRegularExpression("\\s+days?\\)"));
+    EXPECT_TRUE(text.contains(QRegularExpression("[0-9]+ hours \\([0-9]+ days?\\)")));
+    EXPECT_FALSE(labels.contains(" days")) << "a label names days in a study of hours";
 }
 
 TEST(CliStudyReport, RefusalsWriteNothing) {

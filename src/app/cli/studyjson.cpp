@@ -139,7 +139,8 @@ void write_exclusions(JsonWriter& out, const std::vector<study::Exclusion>& excl
 }
 
 void write_tissue(JsonWriter& out, const study::Tissue& tissue,
-                  const study::TissueAnalysis& analysis, const study::Sensitivity& sensitivity) {
+                  const study::TissueAnalysis& analysis, const study::Sensitivity& sensitivity,
+                  study::TimeUnit time_unit) {
     out.begin_object();
     out.key("tissue");
     out.string(tissue.name);
@@ -169,7 +170,8 @@ void write_tissue(JsonWriter& out, const study::Tissue& tissue,
     }
     out.key("regulatory");
     if (analysis.computed()) {
-        write_regulatory_json(out, analysis.figures, "withdrawal_period", analysis.reason);
+        write_regulatory_json(out, analysis.figures, "withdrawal_period", analysis.reason,
+                              time_unit == study::TimeUnit::Hours);
     } else {
         out.null();
     }
@@ -223,6 +225,12 @@ void write_study_json(JsonWriter& out, const study::Study& study,
     write_period(out, analysis.withdrawal_period);
     out.key("exact_withdrawal_period");
     write_period(out, analysis.exact_withdrawal_period);
+    if (study.time_unit == study::TimeUnit::Hours) {
+        out.key("withdrawal_period_days");
+        write_period(out, study::covering_days(analysis.withdrawal_period, study.time_unit));
+        out.key("exact_withdrawal_period_days");
+        write_period(out, study::covering_days(analysis.exact_withdrawal_period, study.time_unit));
+    }
     out.key("deciding_tissue");
     if (analysis.deciding_tissue) {
         out.string(study.tissues[*analysis.deciding_tissue].name);
@@ -234,7 +242,8 @@ void write_study_json(JsonWriter& out, const study::Study& study,
     out.key("tissues");
     out.begin_array();
     for (const study::TissueAnalysis& tissue : analysis.tissues) {
-        write_tissue(out, study.tissues[tissue.index], tissue, sensitivities[tissue.index]);
+        write_tissue(out, study.tissues[tissue.index], tissue, sensitivities[tissue.index],
+                     study.time_unit);
     }
     out.end_array();
     out.end_object();

@@ -58,7 +58,12 @@ struct PreparedTissue {
 PreparedTissue prepare_tissue(const Tissue& tissue, TimeUnit unit,
                               const PrepareOptions& options = {});
 
-// "48 hours", "1 day".
+// "48 hours", "1 day", "350 degree-days".
 std::string time_point_text(double time, TimeUnit unit);
+
+// The whole days that cover a period in hours (701 hours: 30 days); none in another unit.
+std::optional<int> covering_days(const std::optional<int>& period, TimeUnit unit);
+// "701 hours (30 days)", "7 days", "420 degree-days".
+std::string period_with_days(int period, TimeUnit unit);
 
 }  // namespace dalcor::study

@@ -249,7 +249,7 @@ Section sensitivity_section(const Study& study, const Tissue& tissue, const Sens
         section.blocks.push_back(
             paragraph("No single animal or time point left out moves the "
                       "period by one " +
-                      std::string(unit == TimeUnit::Hours ? "hour" : "day") + " or more."));
+                      time_point_text(1, unit).substr(2) + " or more."));
     } else {
         std::vector<std::vector<std::string>> rows;
         for (const LeftOut& row : s.deciding) {

@@ -80,6 +80,8 @@ class StudyTableModel : public QAbstractTableModel {
     void refused(const QString& text, const QString& title);
 
   private:
+    QString periods_text(const std::optional<int>& period) const;
+    QString days_text(const std::optional<int>& period) const;
     QString cell_text(int row, int column) const;
     std::optional<UserMessage> applied(std::optional<UserMessage> refusal);
 
