@@ -164,6 +164,21 @@ TEST_F(CliStudyImport, AnMrlWithItsUnitIsConverted) {
     EXPECT_TRUE(refused.err_text().contains("a mass per volume")) << refused.err.toStdString();
 }
 
+// The study's texts come from the options where given, else from the file's title lines.
+TEST_F(CliStudyImport, StudyTextsFromTheOptionsOrTheTitleLines) {
+    const QString csv = QString(DALCOR_FIXTURES) + "/csv/lims-broiler-study.csv";
+    const ToolRun run =
+        run_cli({"study-import", csv, out_, "--mrl", "liver=200", "--mrl", "muscle=100", "--loq",
+                 "10", "--species", "broiler chicken", "--date", "2026-05-04"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const auto study = dalcor::study::read_study_file(out_.toStdString());
+    ASSERT_TRUE(study) << study.error();
+    EXPECT_EQ(study->experiment, "RD-2026-014");
+    EXPECT_EQ(study->species, "broiler chicken");
+    EXPECT_EQ(study->product, "Enrofloxacin 10 % oral solution");
+    EXPECT_EQ(study->date, "2026-05-04");
+}
+
 TEST_F(CliStudyImport, RefusalsWriteNothing) {
     dalcor::test::expect_refusals(
         {"study-import", csv_, out_},

@@ -51,7 +51,11 @@ constexpr CommandHelp kImportHelp{
     "                         --loq TISSUE=X for one tissue (repeatable)\n"
     "      --lod Y            limit of detection for cells such as \"<LOD\" or \"BLD\";\n"
     "                         --lod TISSUE=Y for one tissue (repeatable)\n"
-    "      --below-loq R      half (default), limit or drop: what a value below a limit becomes\n"};
+    "      --below-loq R      half (default), limit or drop: what a value below a limit becomes\n"
+    "      --experiment T     experiment text, in place of the file's (\"Study: RD 7\")\n"
+    "      --species T        species text, in place of the file's\n"
+    "      --product T        product text, in place of the file's\n"
+    "      --date T           date text, in place of the file's\n"};
 
 constexpr CommandHelp kJoinHelp{
     "study-join", "OUT.dalcor A.qv B.qv... --mrl TISSUE=X...",
@@ -145,6 +149,7 @@ std::optional<std::string> read_limits(const char* name, const std::vector<std::
 struct ImportTexts {
     std::vector<std::string> files, mrls, loqs, lods;
     std::optional<std::string> unit, time_unit, tmax, percentile, rule;
+    std::optional<std::string> experiment, species, product, date;
 };
 
 // "liver=300µg/kg": an MRL that may carry its unit, converted once the data's unit is known.
@@ -396,7 +401,11 @@ int study_import_command(const CommandLine& line) {
                               {"--percentile", &t.percentile},
                               {"--loq", RepeatedText{&t.loqs}},
                               {"--lod", RepeatedText{&t.lods}},
-                              {"--below-loq", &t.rule}};
+                              {"--below-loq", &t.rule},
+                              {"--experiment", &t.experiment},
+                              {"--species", &t.species},
+                              {"--product", &t.product},
+                              {"--date", &t.date}};
     if (const auto status = parse_arguments(options, line, kImportHelp, kError)) {
         return *status;
     }
@@ -470,6 +479,15 @@ int study_import_command(const CommandLine& line) {
                                      usage_line(kImportHelp));
                 return kExitUsage;
             }
+        }
+    }
+    // The study's texts: the options' in place of the file's study rows and title lines.
+    for (const auto& [given, text] :
+         {std::pair{&t.experiment, &read->study.experiment},
+          std::pair{&t.species, &read->study.species}, std::pair{&t.product, &read->study.product},
+          std::pair{&t.date, &read->study.date}}) {
+        if (*given) {
+            *text = **given;
         }
     }
     // Each MRL in its tissue's unit: one without a unit is in it, one with a unit converted.
