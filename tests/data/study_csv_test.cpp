@@ -403,6 +403,85 @@ TEST(StudyCsvTest, MrlWithItsUnit) {
     }
 }
 
+// One tissue with a column per time point, its animals down each column, as the single-tissue
+// import reads a column per group.
+TEST(StudyCsvTest, OneColumnPerTimePoint) {
+    StudyCsvOptions o = options();
+    o.tissue = "liver";
+    const auto read = read_study_csv(
+        "Animal;24 h;48 h;96 h\n1;8,2;3,1;1,2\n2;7,9;2,8;NS\n3;9,0;;<LOQ\nSD;0,5;0,3;0,1\n", o);
+    ASSERT_TRUE(read) << read.error();
+    const Study& study = read->study;
+    EXPECT_EQ(study.time_unit, TimeUnit::Hours);
+    ASSERT_EQ(study.tissues.size(), 1u);
+    std::vector<std::pair<std::string, double>> animals;
+    for (const Sample& sample : study.tissues[0].samples) {
+        animals.emplace_back(sample.animal, sample.time);
+    }
+    EXPECT_EQ(animals, (std::vector<std::pair<std::string, double>>{{"g1a1", 24},
+                                                                    {"g2a1", 48},
+                                                                    {"g3a1", 96},
+                                                                    {"g1a2", 24},
+                                                                    {"g2a2", 48},
+                                                                    {"g1a3", 24},
+                                                                    {"g3a3", 96}}));
+    EXPECT_EQ(study.tissues[0].samples.back().assays, (std::vector<Assay>{{0.05, Below::Loq}}));
+    EXPECT_EQ(read->left_out,
+              std::vector<std::string>{"row 5: \"SD\" is a summary, not an animal: left out"});
+
+    const struct {
+        const char* name;
+        std::string text;
+        std::optional<std::string> tissue;
+        std::optional<TimeUnit> unit;
+        std::string reason;  // "" when it reads
+    } cases[] = {
+        {"a tissue row and days", "tissue,kidney\n,Day 1,Day 3,Day 7\n,2,1,0.5\n", {}, {}, ""},
+        {"plain times and --time-unit", "animal,1,3,7\nA,2,1,0.5\n", "liver", TimeUnit::Days, ""},
+        {"no tissue",
+         "animal,1 d,3 d\nA,2,1\n",
+         {},
+         {},
+         "row 1, column 2: a table with one column per time point holds one tissue: give its "
+         "name with --tissue NAME"},
+        {"no unit",
+         "animal,1,3,7\nA,2,1,0.5\n",
+         "liver",
+         {},
+         "row 1, column 2: the header's times give no unit (\"24 h\", \"Day 3\"): give it with "
+         "--time-unit"},
+        {"two units",
+         "animal,24 h,3 d\nA,2,1\n",
+         "liver",
+         {},
+         "row 1, column 3: the time \"3 d\" is in days, the time before it in hours"},
+        {"a time twice",
+         "animal,1 d,1 d\nA,2,1\n",
+         "liver",
+         {},
+         "row 1, column 3: the time 1 stands in column 2 too; a time point has one column"},
+        {"the option against the header", "animal,24 h,48 h\nA,2,1\n", "liver", TimeUnit::Days,
+         "row 1, column 2: the file gives the time in hours, but --time-unit days"},
+        {"the file's tissue against the option",
+         "tissue,kidney\nanimal,1 d,2 d\nA,2,1\n",
+         "liver",
+         {},
+         "the file names the tissue \"kidney\", but --tissue \"liver\""},
+        {"a cell that is no number",
+         "animal,1 d,2 d\nA,2,high\n",
+         "liver",
+         {},
+         "row 2, column 3: the concentration \"high\" is no number"},
+    };
+    for (const auto& c : cases) {
+        StudyCsvOptions r = options();
+        r.tissue = c.tissue;
+        r.time_unit = c.unit;
+        const auto got = read_study_csv(c.text, r);
+        EXPECT_EQ(got ? std::string() : got.error(), c.reason) << c.name;
+    }
+}
+
 // A LIMS export: byte-order mark, semicolons and decimal commas, title lines, a units row,
 // control animals, "Mean", "SD" and "%CV" rows, "NS" and "<LOQ" (the figures of this file are
 // in the command-line test).

@@ -33,8 +33,9 @@ using study::Study;
 constexpr CommandHelp kImportHelp{
     "study-import", "IN.csv OUT.dalcor --mrl TISSUE=X... [OPTION]...",
     "Read a CSV file of several tissues (long: animal, time, tissue, concentration and an\n"
-    "optional assay column; wide: animal, time and a column per tissue) and write it as a\n"
-    "study file. Rows that give an animal again are further assays of it; the analysis uses\n"
+    "optional assay column; wide: animal, time and a column per tissue; or one tissue with a\n"
+    "column per time point, headed \"24 h\" or \"Day 3\") and write it as a study file. Rows that "
+    "give an animal again are further assays of it; the analysis uses\n"
     "their mean. The data rules applied are printed, one a line.",
     "      --mrl T=X          maximum residue limit X of tissue T; one for every tissue; X may\n"
     "                         carry its unit (\"liver=300ug/kg\"), converted to the data's\n"
@@ -55,7 +56,8 @@ constexpr CommandHelp kImportHelp{
     "      --experiment T     experiment text, in place of the file's (\"Study: RD 7\")\n"
     "      --species T        species text, in place of the file's\n"
     "      --product T        product text, in place of the file's\n"
-    "      --date T           date text, in place of the file's\n"};
+    "      --date T           date text, in place of the file's\n"
+    "      --tissue NAME      the tissue of a table with one column per time point\n"};
 
 constexpr CommandHelp kJoinHelp{
     "study-join", "OUT.dalcor A.qv B.qv... --mrl TISSUE=X...",
@@ -149,7 +151,7 @@ std::optional<std::string> read_limits(const char* name, const std::vector<std::
 struct ImportTexts {
     std::vector<std::string> files, mrls, loqs, lods;
     std::optional<std::string> unit, time_unit, tmax, percentile, rule;
-    std::optional<std::string> experiment, species, product, date;
+    std::optional<std::string> experiment, species, product, date, tissue;
 };
 
 // "liver=300µg/kg": an MRL that may carry its unit, converted once the data's unit is known.
@@ -184,6 +186,10 @@ std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvO
         return error;
     }
     o.unit = t.unit.value_or("");
+    if (t.tissue && t.tissue->empty()) {
+        return std::string("--tissue needs a name");
+    }
+    o.tissue = t.tissue;
     if (t.time_unit) {
         for (study::TimeUnit u :
              {study::TimeUnit::Days, study::TimeUnit::Hours, study::TimeUnit::DegreeDays}) {
@@ -405,7 +411,8 @@ int study_import_command(const CommandLine& line) {
                               {"--experiment", &t.experiment},
                               {"--species", &t.species},
                               {"--product", &t.product},
-                              {"--date", &t.date}};
+                              {"--date", &t.date},
+                              {"--tissue", &t.tissue}};
     if (const auto status = parse_arguments(options, line, kImportHelp, kError)) {
         return *status;
     }

@@ -349,6 +349,11 @@ class Importer {
                 continue;
             }
             header = header_of(row);
+            if (!header) {
+                if (auto times = time_point_header(row)) {
+                    return read_time_points(table, r, *times, std::move(result));
+                }
+            }
             if (!header && !study_row(row, result)) {
                 return unexpected(place(row, 0) +
                                   "no header with an animal and a time column before this row");
@@ -408,6 +413,164 @@ class Importer {
     }
 
   private:
+    // ---- one column per time point ----------------------------------------------------------
+
+    struct TimeColumn {
+        std::size_t column = 0;
+        double time = 0;
+        std::optional<TimeUnit> unit;
+    };
+
+    // A header cell that is a time: "24", "24 h", "72h", "Day 3", "D3", "t = 1 d", "3 days",
+    // "100 °C·d".
+    std::optional<TimeColumn> header_time(std::string_view cell, std::size_t column) const {
+        std::string text = lower_squeezed(cell);
+        std::optional<TimeUnit> unit;
+        for (const auto& [prefix, u] :
+             {std::pair{std::string_view("t="), std::optional<TimeUnit>()},
+              std::pair{std::string_view("day"), std::optional(TimeUnit::Days)},
+              std::pair{std::string_view("tag"), std::optional(TimeUnit::Days)},
+              std::pair{std::string_view("hour"), std::optional(TimeUnit::Hours)},
+              std::pair{std::string_view("d"), std::optional(TimeUnit::Days)},
+              std::pair{std::string_view("h"), std::optional(TimeUnit::Hours)}}) {
+            if (text.starts_with(prefix) && text.size() > prefix.size() &&
+                (text[prefix.size()] >= '0' && text[prefix.size()] <= '9')) {
+                text.erase(0, prefix.size());
+                unit = u;
+                break;
+            }
+        }
+        std::size_t end = 0;
+        while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.' ||
+                                     (text[end] == ',' && comma_allowed_))) {
+            ++end;
+        }
+        if (end == 0) {
+            return std::nullopt;
+        }
+        const auto number = csv::scan_cell_number(text.substr(0, end), comma_allowed_).number;
+        if (!number) {
+            return std::nullopt;
+        }
+        const std::string rest = text.substr(end);
+        if (!rest.empty()) {
+            const auto suffix = time_unit_word(rest);
+            if (!suffix || (unit && *unit != *suffix)) {
+                return std::nullopt;
+            }
+            unit = suffix;
+        }
+        return TimeColumn{column, number->value + 0.0, unit};
+    }
+
+    // A header whose cells after an optional first label are all times, two or more of them.
+    std::optional<std::vector<TimeColumn>> time_point_header(const CsvRow& row) const {
+        std::vector<TimeColumn> times;
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            if (row.cells[c].empty()) {
+                continue;
+            }
+            if (auto t = header_time(row.cells[c], c)) {
+                times.push_back(*t);
+            } else if (c != 0) {
+                return std::nullopt;
+            }
+        }
+        if (times.size() < 2) {
+            return std::nullopt;
+        }
+        return times;
+    }
+
+    // One tissue, a column per time point, the animals of a time point down its column, as
+    // the single-tissue import reads a table with a column per group. The animals are named by
+    // time point and place, as study-join names them ("g2a3"); an empty cell holds no animal.
+    Expected<StudyCsvImport> read_time_points(const csv::CsvTable& table, std::size_t header,
+                                              const std::vector<TimeColumn>& times,
+                                              StudyCsvImport result) {
+        const CsvRow& header_row = table.rows[header];
+        std::optional<TimeUnit> unit;
+        for (const TimeColumn& t : times) {
+            if (t.unit && unit && *t.unit != *unit) {
+                return unexpected(place(header_row, t.column) + "the time " +
+                                  shown_text(header_row.cells[t.column]) + " is in " +
+                                  unit_name(*t.unit) + ", the time before it in " +
+                                  unit_name(*unit));
+            }
+            unit = unit ? unit : t.unit;
+            if (auto refusal = time_refusal(t.time)) {
+                return unexpected(place(header_row, t.column) + *refusal);
+            }
+            for (const TimeColumn& other : times) {
+                if (other.column < t.column && other.time == t.time) {
+                    return unexpected(place(header_row, t.column) + "the time " +
+                                      csv::message_number(t.time) + " stands in column " +
+                                      std::to_string(other.column + 1) +
+                                      " too; a time point has one column");
+                }
+            }
+        }
+        if (unit && options_.time_unit && *unit != *options_.time_unit) {
+            return unexpected(place(header_row, times.front().column) +
+                              "the file gives the time in " + unit_name(*unit) +
+                              ", but --time-unit " + unit_name(*options_.time_unit));
+        }
+        if (!unit && !options_.time_unit) {
+            return unexpected(place(header_row, times.front().column) +
+                              "the header's times give no unit (\"24 h\", \"Day 3\"): give it "
+                              "with --time-unit");
+        }
+        time_unit_ = unit ? *unit : *options_.time_unit;
+        std::string tissue = options_.tissue.value_or(file_tissue_);
+        if (options_.tissue && !file_tissue_.empty() && file_tissue_ != *options_.tissue) {
+            return unexpected("the file names the tissue " + shown_text(file_tissue_) +
+                              ", but --tissue " + shown_text(*options_.tissue));
+        }
+        if (tissue.empty()) {
+            return unexpected(place(header_row, times.front().column) +
+                              "a table with one column per time point holds one tissue: give "
+                              "its name with --tissue NAME");
+        }
+        tissue_named(tissue);
+        std::vector<int> places(times.size(), 0);
+        const bool labels = times.front().column != 0;
+        for (std::size_t r = header + 1; r < table.rows.size(); ++r) {
+            const CsvRow& row = table.rows[r];
+            if (row.blank()) {
+                continue;
+            }
+            for (std::size_t c = 0; c < row.cells.size(); ++c) {
+                const bool named = c < header_row.cells.size() && !header_row.cells[c].empty();
+                if (!named && !row.cells[c].empty() && !(labels && c == 0)) {
+                    return unexpected(place(row, c) + filled(messages::kCellBeyondHeader,
+                                                             {csv::shown(row.cells[c]),
+                                                              std::to_string(header_row.number)}));
+                }
+            }
+            const std::string label = row.cells.empty() ? "" : row.cells[0];
+            if (labels && summary_label(label)) {
+                left_out(row, shown_text(label) + " is a summary, not an animal");
+                continue;
+            }
+            if (labels && control_label(label)) {
+                left_out(row, shown_text(label) + " is a control animal");
+                continue;
+            }
+            for (std::size_t k = 0; k < times.size(); ++k) {
+                const std::size_t c = times[k].column;
+                if (c >= row.cells.size() || row.cells[c].empty()) {
+                    continue;
+                }
+                const std::string animal =
+                    "g" + std::to_string(k + 1) + "a" + std::to_string(++places[k]);
+                if (auto refusal = value(row, c, tissue, animal, times[k].time, RowLimits{}, "")) {
+                    return unexpected(*refusal);
+                }
+            }
+        }
+        return finish(std::move(result));
+    }
+
     static std::vector<std::size_t> value_columns(const Header& header) {
         std::vector<std::size_t> columns;
         if (header.concentration) {
@@ -519,8 +682,13 @@ class Importer {
     }
 
     // A key and its text into the study; a title line sets only texts not given before.
-    static bool study_text(std::string_view key_cell, const std::string& text, Study& study,
-                           bool title) {
+    bool study_text(std::string_view key_cell, const std::string& text, Study& study, bool title) {
+        if (csv::study_key(key_cell) == csv::StudyKey::Tissue) {
+            if (!title || file_tissue_.empty()) {
+                file_tissue_ = text;
+            }
+            return true;
+        }
         const std::string key = lower_squeezed(key_cell);
         std::string* field = nullptr;
         if (one_of(key, {"product", "product:", "medicine", "testitem", "testitem:"})) {
@@ -1001,8 +1169,9 @@ class Importer {
     std::vector<std::string> animals_;  // in the file's order
     std::vector<std::string> left_out_;
     std::vector<ImportedCell> cells_;
-    char mark_ = 0;           // the decimal mark the file writes, once a number shows one
-    std::string mark_place_;  // "row 3, column 2", where it first did
+    std::string file_tissue_;  // of a "tissue,liver" study row
+    char mark_ = 0;            // the decimal mark the file writes, once a number shows one
+    std::string mark_place_;   // "row 3, column 2", where it first did
     int cells_without_loq_ = 0;
     int cells_without_lod_ = 0;
 };

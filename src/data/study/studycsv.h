@@ -17,7 +17,9 @@
 // does not name). Optional study rows come first ("experiment,RD 7", "date,...",
 // "species,...", "product,...", "notes,..."), then a header row and one of two layouts:
 //   long: animal, time, tissue and concentration columns, and optionally an assay column;
-//   wide: animal and time columns, then one column per tissue, named by its header.
+//   wide: animal and time columns, then one column per tissue, named by its header;
+//   time points: one tissue, a column per time point headed by its time ("24 h", "Day 3"),
+//         after an optional first column of labels, the animals of a time down its column.
 // Rows that give one animal again are further assays of it (the analysis uses their mean); an
 // animal keeps one time throughout.
 namespace dalcor::study {
@@ -35,6 +37,8 @@ struct StudyCsvOptions {
     // column of the file gives its row's limit, and one that disagrees with these is refused.
     std::vector<std::pair<std::string, double>> tissue_loqs, tissue_lods;
     BelowLimitRule rule = BelowLimitRule::Half;
+    // The tissue of a table with one column per time point, else its "tissue,..." study row.
+    std::optional<std::string> tissue;
     // A cell below a limit that neither it nor the options give: refused with its row and
     // column, or, when true, counted in cells_without_loq / cells_without_lod for the caller to
     // ask the limit (the command line's usage error).
