@@ -130,6 +130,12 @@ TEST_F(CliStudyImport, ALaboratoryExportAnalysesAsRFitsIt) {
     // 4.46 and 3.73 days lie within the sampling times, 1 to 7 days.
     EXPECT_TRUE(json["extrapolated"].isNull());
     EXPECT_TRUE(tissues[0].toObject()["extrapolated"].isNull());
+    // The report states each tissue's limits and where they came from.
+    const QString pdf = dir_.filePath("study.pdf");
+    ASSERT_EQ(run_cli({"study-report", out_, "--pdf", pdf}).status, 0);
+    const QString report = dalcor::test::pdf_text(pdf);
+    EXPECT_TRUE(report.contains("10 \xC2\xB5g/kg (from the import's option)"))
+        << report.toStdString();
 }
 
 TEST_F(CliStudyImport, ATissuesOwnLimitServesItsCells) {
