@@ -1,9 +1,11 @@
 #include "data/study/studycsv.h"
 
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <system_error>
 
 #include "data/csv/csvcell.h"
 #include "data/csv/csvimport.h"
@@ -395,9 +397,9 @@ class Importer {
             r = next + 1;
         }
         if (options_.time_unit && header_time_unit_ && *options_.time_unit != *header_time_unit_) {
-            return unexpected(time_unit_place_ + "the file gives the time in " +
-                              unit_name(*header_time_unit_) + ", but --time-unit " +
-                              unit_name(*options_.time_unit));
+            return unexpected(time_unit_place_ + filled(messages::kStudyTimeUnitAgainstFile,
+                                                        {unit_name(*header_time_unit_),
+                                                         unit_name(*options_.time_unit)}));
         }
         time_unit_ = options_.time_unit.value_or(header_time_unit_.value_or(TimeUnit::Days));
         // The tissues of a wide file in the order of its columns.
@@ -492,10 +494,10 @@ class Importer {
         std::optional<TimeUnit> unit;
         for (const TimeColumn& t : times) {
             if (t.unit && unit && *t.unit != *unit) {
-                return unexpected(place(header_row, t.column) + "the time " +
-                                  shown_text(header_row.cells[t.column]) + " is in " +
-                                  unit_name(*t.unit) + ", the time before it in " +
-                                  unit_name(*unit));
+                return unexpected(
+                    place(header_row, t.column) +
+                    filled(messages::kStudyTimePointUnits, {shown_text(header_row.cells[t.column]),
+                                                            unit_name(*t.unit), unit_name(*unit)}));
             }
             unit = unit ? unit : t.unit;
             if (auto refusal = time_refusal(t.time)) {
@@ -503,33 +505,31 @@ class Importer {
             }
             for (const TimeColumn& other : times) {
                 if (other.column < t.column && other.time == t.time) {
-                    return unexpected(place(header_row, t.column) + "the time " +
-                                      csv::message_number(t.time) + " stands in column " +
-                                      std::to_string(other.column + 1) +
-                                      " too; a time point has one column");
+                    return unexpected(
+                        place(header_row, t.column) +
+                        filled(messages::kStudyTimePointTwice,
+                               {csv::message_number(t.time), std::to_string(other.column + 1)}));
                 }
             }
         }
         if (unit && options_.time_unit && *unit != *options_.time_unit) {
             return unexpected(place(header_row, times.front().column) +
-                              "the file gives the time in " + unit_name(*unit) +
-                              ", but --time-unit " + unit_name(*options_.time_unit));
+                              filled(messages::kStudyTimeUnitAgainstFile,
+                                     {unit_name(*unit), unit_name(*options_.time_unit)}));
         }
         if (!unit && !options_.time_unit) {
             return unexpected(place(header_row, times.front().column) +
-                              "the header's times give no unit (\"24 h\", \"Day 3\"): give it "
-                              "with --time-unit");
+                              messages::kStudyTimePointsWithoutUnit);
         }
         time_unit_ = unit ? *unit : *options_.time_unit;
         std::string tissue = options_.tissue.value_or(file_tissue_);
         if (options_.tissue && !file_tissue_.empty() && file_tissue_ != *options_.tissue) {
-            return unexpected("the file names the tissue " + shown_text(file_tissue_) +
-                              ", but --tissue " + shown_text(*options_.tissue));
+            return unexpected(filled(messages::kStudyTissueAgainstOption,
+                                     {shown_text(file_tissue_), shown_text(*options_.tissue)}));
         }
         if (tissue.empty()) {
             return unexpected(place(header_row, times.front().column) +
-                              "a table with one column per time point holds one tissue: give "
-                              "its name with --tissue NAME");
+                              messages::kStudyNoTissueForTimePoints);
         }
         tissue_named(tissue);
         std::vector<int> places(times.size(), 0);
@@ -549,11 +549,11 @@ class Importer {
             }
             const std::string label = row.cells.empty() ? "" : row.cells[0];
             if (labels && summary_label(label)) {
-                left_out(row, shown_text(label) + " is a summary, not an animal");
+                left_out(row, filled(messages::kStudySummaryRow, {shown_text(label)}));
                 continue;
             }
             if (labels && control_label(label)) {
-                left_out(row, shown_text(label) + " is a control animal");
+                left_out(row, filled(messages::kStudyControlRow, {shown_text(label)}));
                 continue;
             }
             for (std::size_t k = 0; k < times.size(); ++k) {
@@ -597,8 +597,8 @@ class Importer {
             return std::nullopt;
         }
         if (unit_->per_volume != unit.per_volume || unit_->exponent != unit.exponent) {
-            return place(row, column) + "the unit " + unit.name + " differs from " + unit_->name +
-                   " in " + unit_place_ + "; a file gives its concentrations in one unit";
+            return place(row, column) +
+                   filled(messages::kStudyUnitsDiffer, {unit.name, unit_->name, unit_place_});
         }
         return std::nullopt;
     }
@@ -635,8 +635,8 @@ class Importer {
             if (c == header.time) {
                 const TimeUnit unit = *time_unit_word(cell);
                 if (header_time_unit_ && *header_time_unit_ != unit) {
-                    return place(row, c) + "the units row gives the time in " + unit_name(unit) +
-                           ", but the header in " + unit_name(*header_time_unit_);
+                    return place(row, c) + filled(messages::kStudyUnitsRowAgainstHeader,
+                                                  {unit_name(unit), unit_name(*header_time_unit_)});
                 }
                 header_time_unit_ = unit;
                 time_unit_place_ = place(row, c);
@@ -717,7 +717,7 @@ class Importer {
     }
 
     void left_out(const CsvRow& row, const std::string& why) {
-        left_out_.push_back("row " + std::to_string(row.number) + ": " + why + ": left out");
+        left_out_.push_back(filled(messages::kStudyRowLeftOut, {std::to_string(row.number), why}));
     }
 
     std::optional<std::string> data_row(const CsvRow& row, const Header& header,
@@ -741,7 +741,7 @@ class Importer {
         const std::string animal(cell(header.animal));
         for (std::size_t c : {header.animal, header.time}) {
             if (summary_label(cell(c))) {
-                left_out(row, shown_text(cell(c)) + " is a summary, not an animal");
+                left_out(row, filled(messages::kStudySummaryRow, {shown_text(cell(c))}));
                 return std::nullopt;
             }
         }
@@ -750,8 +750,8 @@ class Importer {
                                header.group_columns.end());
         for (std::size_t c : control_columns) {
             if (control_label(cell(c))) {
-                left_out(row, "animal " + shown_text(animal) + " is a control animal (" +
-                                  shown_text(cell(c)) + ")");
+                left_out(row, filled(messages::kStudyControlAnimal,
+                                     {shown_text(animal), shown_text(cell(c))}));
                 return std::nullopt;
             }
         }
@@ -781,8 +781,8 @@ class Importer {
                 return limit.error();
             }
             if (!(*limit > 0)) {
-                return place(row, *column) + name + " " + shown_text(cell(*column)) +
-                       " must be greater than 0";
+                return place(row, *column) +
+                       filled(messages::kStudyLimitNotAbove0, {name, shown_text(cell(*column))});
             }
             (k == 0 ? limits.loq : limits.lod) = *limit;
             limits.column[k] = *column;
@@ -911,10 +911,10 @@ class Importer {
                 kept = given;
                 kept_row = "row " + std::to_string(row.number);
             } else if (*kept != *given) {
-                return place(row, limits.column[k]) + (k == 0 ? "the LOQ " : "the LOD ") +
-                       csv::message_number(*given) + " of tissue " + csv::shown(tissue) +
-                       " differs from " + csv::message_number(*kept) + " in " + kept_row +
-                       "; a tissue has one limit of each kind";
+                return place(row, limits.column[k]) +
+                       filled(messages::kStudyTwoLimits,
+                              {k == 0 ? "LOQ" : "LOD", csv::message_number(*given),
+                               csv::shown(tissue), csv::message_number(*kept), kept_row});
             }
         }
         return std::nullopt;
@@ -1013,10 +1013,10 @@ class Importer {
         std::optional<double>& limit = lod ? tissue.lod : tissue.loq;
         LimitOrigin& origin = lod ? tissue.lod_origin : tissue.loq_origin;
         if (column && option && *column != *option) {
-            return "tissue " + csv::shown(tissue.name) + ": the file's " + (lod ? "LOD" : "LOQ") +
-                   " column gives " + csv::message_number(*column) + " (" +
-                   (lod ? known.lod_row : known.loq_row) + "), but --" + (lod ? "lod" : "loq") +
-                   " gives " + csv::message_number(*option);
+            return filled(messages::kStudyLimitAgainstOption,
+                          {csv::shown(tissue.name), lod ? "LOD" : "LOQ",
+                           csv::message_number(*column), lod ? known.lod_row : known.loq_row,
+                           lod ? "lod" : "loq", csv::message_number(*option)});
         }
         if (column) {
             limit = column;
@@ -1062,8 +1062,8 @@ class Importer {
         }
         for (const Tissue& tissue : tissues_) {
             if (tissue.samples.empty()) {
-                return unexpected("tissue " + csv::shown(tissue.name) +
-                                  " has no assay: every one was not sampled or not analysed");
+                return unexpected(
+                    filled(messages::kStudyTissueWithoutAssay, {csv::shown(tissue.name)}));
             }
         }
         if (tissues_.size() > static_cast<std::size_t>(kMaxTissues)) {
@@ -1128,8 +1128,8 @@ class Importer {
         if (given && given->per_volume == unit_->per_volume && given->exponent == unit_->exponent) {
             return std::nullopt;
         }
-        return unit_place_ + ": the file gives the concentrations in " + unit_->name +
-               ", but --unit " + options_.unit;
+        return unit_place_ + ": " +
+               filled(messages::kStudyUnitAgainstFile, {unit_->name, options_.unit});
     }
 
     std::optional<std::string> shape_refusal(const Tissue& tissue) const {
@@ -1256,41 +1256,49 @@ Expected<ConvertedMrl> mrl_in_unit(std::string_view text, const std::string& dat
     }
     const auto number = csv::scan_cell_number(digits, false).number;
     if (!number || !(number->value > 0)) {
-        return unexpected("the MRL needs a number above 0 and an optional unit (\"300 " +
-                          std::string("\xC2\xB5g/kg") + "\"), not " + csv::shown(text));
+        return unexpected(filled(messages::kMrlNotANumber, {csv::shown(text)}));
     }
     if (!unit) {
         return ConvertedMrl{number->value, ""};
     }
     const auto to = concentration_unit(data_unit);
     if (!to) {
-        return unexpected("the MRL " + csv::shown(text) + " gives a unit, but the data's unit " +
-                          (data_unit.empty() ? std::string("is not given")
-                                             : csv::shown(data_unit) + " is none dalcor knows"));
+        return unexpected(
+            filled(messages::kMrlUnitWithoutDataUnit,
+                   {csv::shown(text), data_unit.empty()
+                                          ? std::string("is not given")
+                                          : csv::shown(data_unit) + " is none dalcor knows"}));
     }
     if (to->per_volume != unit->per_volume) {
-        return unexpected("the MRL " + csv::shown(text) + " is a mass per " +
-                          (unit->per_volume ? "volume" : "mass") + ", the data's unit " + to->name +
-                          " a mass per " + (to->per_volume ? "volume" : "mass") +
-                          ": one does not convert into the other");
+        return unexpected(filled(messages::kMrlOtherKindOfUnit,
+                                 {csv::shown(text), unit->per_volume ? "volume" : "mass", to->name,
+                                  to->per_volume ? "volume" : "mass"}));
     }
     // Moving the decimal point: "300" µg/kg is "300e-3" mg/kg, read as the number it writes.
     std::string mantissa(digits);
     int exponent = unit->exponent - to->exponent;
+    bool in_range = true;
     if (const auto e = mantissa.find_first_of("eE"); e != std::string::npos) {
-        exponent += std::stoi(mantissa.substr(e + 1));
+        // The digits read as a number, so the exponent is one; a huge one is beyond the range.
+        const std::string written = mantissa.substr(e + 1);
+        int given = 0;
+        const char* first = written.data() + (written.starts_with('+') ? 1 : 0);
+        const auto [end, error] = std::from_chars(first, written.data() + written.size(), given);
+        in_range = error == std::errc() && end == written.data() + written.size() &&
+                   given > -100000 && given < 100000;
+        exponent += in_range ? given : 0;
         mantissa.erase(e);
     }
     const auto converted =
         csv::scan_cell_number(mantissa + "e" + std::to_string(exponent), false).number;
-    if (!converted || !(converted->value > 0)) {
-        return unexpected("the MRL " + csv::shown(text) + " lies beyond the range of numbers in " +
-                          to->name);
+    if (!in_range || !converted || !(converted->value > 0)) {
+        return unexpected(filled(messages::kMrlBeyondRange, {csv::shown(text), to->name}));
     }
     ConvertedMrl result{converted->value, ""};
     if (unit->name != to->name) {
-        result.sentence = "MRL " + csv::message_number(number->value) + " " + unit->name +
-                          " converted to " + csv::message_number(converted->value) + " " + to->name;
+        result.sentence =
+            filled(messages::kMrlConverted, {csv::message_number(number->value), unit->name,
+                                             csv::message_number(converted->value), to->name});
     }
     return result;
 }
