@@ -213,6 +213,9 @@ inline constexpr const char* kStudyTimePointUnits =
     "the time %1 is in %2, the time before it in %3";
 inline constexpr const char* kStudyTimePointTwice =
     "the time %1 stands in column %2 too; a time point has one column";
+inline constexpr const char* kStudyTissueRowUnused =
+    "the tissue row names %1, but the table names its tissues in a tissue column or one "
+    "column per tissue";
 inline constexpr const char* kStudyTissueAgainstOption =
     "the file names the tissue %1, but --tissue %2";
 // An MRL given with its unit: %1 the MRL as given (quoted), %2 ... as each names them.

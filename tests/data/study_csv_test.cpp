@@ -90,6 +90,9 @@ TEST(StudyCsvTest, RefusalsNameRowAndColumn) {
         {"animal,time,tissue,concentration\nA,1,liver,\n", "the file holds no concentration"},
         {"animal,time,liver,kidney\nA,1,2,NS\nB,1,3,\n",
          "tissue \"kidney\" has no assay: every one was not sampled or not analysed"},
+        {"tissue,liver\nanimal,time,tissue,conc\nA,1,kidney,2\n",
+         "row 1, column 1: the tissue row names \"liver\", but the table names its tissues in a "
+         "tissue column or one column per tissue"},
         {"animal,time,liver\nA,1,2\nB,1,n.d.x\n",
          "row 3, column 3: the concentration \"n.d.x\" is no number"},
         {"Bird,Time (d),Tissue,Conc (mg/kg)\nB1,1,liver,2\nB2,1,liver,Mean\n",

@@ -365,6 +365,13 @@ class Importer {
             return unexpected("the file holds no header with an animal and a time column");
         }
         const CsvRow& header_row = table.rows[r - 1];
+        // A tissue row names the one tissue of a table with a column per time point; these
+        // layouts name their tissues themselves, and the row would be dropped (a title line
+        // "Matrix: liver" stays among the title lines).
+        if (file_tissue_row_ != 0) {
+            return unexpected("row " + std::to_string(file_tissue_row_) + ", column 1: " +
+                              filled(messages::kStudyTissueRowUnused, {shown_text(file_tissue_)}));
+        }
         if (header->wide() && header->tissue_columns.empty()) {
             return unexpected(place(header_row, header_row.cells.size()) +
                               "no tissue column: give a tissue and a concentration column, or "
@@ -650,6 +657,7 @@ class Importer {
     // A study row ("species,pig") or a title line above the header: one text, which gives a
     // study text when it reads "Species: pig".
     bool study_row(const CsvRow& row, StudyCsvImport& result) {
+        row_number_ = row.number;
         std::vector<std::size_t> filled_cells;
         for (std::size_t c = 0; c < row.cells.size(); ++c) {
             if (!row.cells[c].empty()) {
@@ -686,6 +694,7 @@ class Importer {
         if (csv::study_key(key_cell) == csv::StudyKey::Tissue) {
             if (!title || file_tissue_.empty()) {
                 file_tissue_ = text;
+                file_tissue_row_ = title ? 0 : row_number_;
             }
             return true;
         }
@@ -1170,8 +1179,10 @@ class Importer {
     std::vector<std::string> left_out_;
     std::vector<ImportedCell> cells_;
     std::string file_tissue_;  // of a "tissue,liver" study row
-    char mark_ = 0;            // the decimal mark the file writes, once a number shows one
-    std::string mark_place_;   // "row 3, column 2", where it first did
+    int file_tissue_row_ = 0;
+    int row_number_ = 0;      // of the study row being read
+    char mark_ = 0;           // the decimal mark the file writes, once a number shows one
+    std::string mark_place_;  // "row 3, column 2", where it first did
     int cells_without_loq_ = 0;
     int cells_without_lod_ = 0;
 };
