@@ -34,9 +34,10 @@ constexpr CommandHelp kImportHelp{
     "study-import", "IN.csv OUT.dalcor --mrl TISSUE=X... [OPTION]...",
     "Read a CSV file of several tissues (long: animal, time, tissue, concentration and an\n"
     "optional assay column; wide: animal, time and a column per tissue; or one tissue with a\n"
-    "column per time point, headed \"24 h\" or \"Day 3\") and write it as a study file. Rows that "
-    "give an animal again are further assays of it; the analysis uses\n"
-    "their mean. The data rules applied are printed, one a line.",
+    "column per time point, headed \"24 h\" or \"Day 3\") and write it as a study file.\n"
+    "Rows that give an animal again are further assays of it; the analysis uses their mean.\n"
+    "Summary rows (Mean, SD, ...), control animals and samples not taken (NS, n/a, -) are\n"
+    "left out and named. The data rules applied are printed, one a line.",
     "      --mrl T=X          maximum residue limit X of tissue T; one for every tissue; X may\n"
     "                         carry its unit (\"liver=300ug/kg\"), converted to the data's\n"
     "                         unit\n"
@@ -46,7 +47,7 @@ constexpr CommandHelp kImportHelp{
     "                         header or the units row, else days); one the file contradicts is\n"
     "                         refused\n"
     "      --tmax T           end of the withdrawal-time search, at most 100000 (default 50\n"
-    "                         days or 1200 hours)\n"
+    "                         days, 1200 hours or 2000 degree-days)\n"
     "      --percentile P     95 (default) or 99\n"
     "      --loq X            limit of quantification for cells such as \"<LOQ\" or \"ND\";\n"
     "                         --loq TISSUE=X for one tissue (repeatable)\n"
