@@ -404,6 +404,18 @@ TEST(CliStudy, ExtrapolatedWithdrawalTimesAreSaid) {
     const QJsonObject json = json_of(run_cli({"study", example, "--json"}));
     EXPECT_EQ(json["extrapolated"].toString(), "after_last_sample");
     EXPECT_EQ(json["tissues"][0]["extrapolated"].toString(), "after_last_sample");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("study.pdf");
+    ASSERT_EQ(run_cli({"study-report", example, "--pdf", pdf}).status, 0);
+    const QString report = dalcor::test::pdf_text(pdf).simplified();
+    EXPECT_TRUE(
+        report.contains("muscle: withdrawal time after the last sampling time (21 days): "
+                        "extrapolated."))
+        << report.toStdString();
+    EXPECT_TRUE(
+        report.contains("Extrapolated yes: the withdrawal time of muscle lies after its last "
+                        "sampling time"))
+        << report.toStdString();
 }
 
 // A study in hours gives beside each period in hours the whole days that cover it; one in

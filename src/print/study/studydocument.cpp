@@ -141,6 +141,14 @@ Section decision_section(const Study& study, const StudyAnalysis& analysis) {
     const auto lines = product_lines(study, analysis);
     box.fields = {{"By the program's formula", lines[0].substr(lines[0].find(": ") + 2)},
                   {"By the exact tolerance limit", lines[1].substr(lines[1].find(": ") + 2)}};
+    if (const Extrapolation e = product_extrapolation(analysis); e != Extrapolation::None) {
+        box.fields.push_back(
+            {"Extrapolated",
+             "yes: the withdrawal time of " + study.tissues[*analysis.deciding_tissue].name +
+                 " lies " +
+                 (e == Extrapolation::BeforeFirstSample ? "before its first sampling time"
+                                                        : "after its last sampling time")});
+    }
     Section s{"Decision", {box}};
     s.blocks.push_back(paragraph(
         "The withdrawal period of the product is the longest of its tissues' periods, each the "
