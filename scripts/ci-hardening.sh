@@ -75,7 +75,7 @@ if [ "${SKIP_FUZZ:-0}" != 1 ]; then
     echo "== fuzz build ($fuzz_dir)"
     CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DDALCOR_FUZZ=ON -DDALCOR_BENCH=OFF
-    fuzz_targets=(numbertext datafile csv analysis study)
+    fuzz_targets=(numbertext datafile csv analysis study studycsv)
     cmake --build "$fuzz_dir" -j "$jobs" --target "${fuzz_targets[@]/#/fuzz_}"
 
     failed=()
@@ -88,7 +88,7 @@ if [ "${SKIP_FUZZ:-0}" != 1 ]; then
         rm -rf "$seeds"
         mkdir -p "$seeds"
         cp tests/fuzz/corpus/$target/* "$seeds/"
-        if [ "$target" = csv ]; then
+        if [ "$target" = csv ] || [ "$target" = studycsv ]; then
             for f in tests/fixtures/csv/*; do
                 cp "$f" "$seeds/$(echo "$f" | tr / _)"
             done

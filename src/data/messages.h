@@ -209,5 +209,53 @@ inline constexpr const char* kSourceMatches = "%1 is the file recorded as source
 inline constexpr const char* kSourceDiffers =
     "%1 is not a file the study records: its SHA-256 %2 (%3 bytes) is none of its sources'";
 inline constexpr const char* kStudyHasNoSources = "the study records no source files";
+// ---- importing a study CSV: rows left out, units, limits, one column per time point ----
+// After "row N, column C: " where a place is given. %1, %2 ... as each text names them.
+inline constexpr const char* kStudyRowLeftOut = "row %1: %2: left out";
+inline constexpr const char* kStudySummaryRow = "%1 is a summary, not an animal";
+inline constexpr const char* kStudyControlAnimal = "animal %1 is a control animal (%2)";
+inline constexpr const char* kStudyControlRow = "%1 names a control animal";
+inline constexpr const char* kStudyUnitsDiffer =
+    "the unit %1 differs from %2 in %3; a file gives its concentrations in one unit";
+inline constexpr const char* kStudyUnitsRowAgainstHeader =
+    "the units row gives the time in %1, but the header in %2";
+inline constexpr const char* kStudyTimeUnitAgainstFile =
+    "the file gives the time in %1, but --time-unit %2";
+inline constexpr const char* kStudyUnitAgainstFile =
+    "the file gives the concentrations in %1, but --unit %2";
+// %1 "the LOQ" or "the LOD", %2 the quoted cell.
+inline constexpr const char* kStudyLimitNotAbove0 = "%1 %2 must be greater than 0";
+// %1 "LOQ" or "LOD", %2 its value, %3 the quoted tissue, %4 the value before, %5 "row N".
+inline constexpr const char* kStudyTwoLimits =
+    "the %1 %2 of tissue %3 differs from %4 in %5; a tissue has one limit of each kind";
+// %1 the quoted tissue, %2 "LOQ" or "LOD", %3 the column's value, %4 "row N", %5 "loq" or
+// "lod", %6 the option's value.
+inline constexpr const char* kStudyLimitAgainstOption =
+    "tissue %1: the file's %2 column gives %3 (%4), but --%5 gives %6";
+inline constexpr const char* kStudyTissueWithoutAssay =
+    "tissue %1 has no assay: every one was not sampled or not analysed";
+inline constexpr const char* kStudyNoTissueForTimePoints =
+    "a table with one column per time point holds one tissue: give its name with --tissue NAME";
+inline constexpr const char* kStudyTimePointsWithoutUnit =
+    "the header's times give no unit (\"24 h\", \"Day 3\"): give it with --time-unit";
+inline constexpr const char* kStudyTimePointUnits =
+    "the time %1 is in %2, the time before it in %3";
+inline constexpr const char* kStudyTimePointTwice =
+    "the time %1 stands in column %2 too; a time point has one column";
+inline constexpr const char* kStudyTissueRowUnused =
+    "the tissue row names %1, but the table names its tissues in a tissue column or one "
+    "column per tissue";
+inline constexpr const char* kStudyTissueAgainstOption =
+    "the file names the tissue %1, but --tissue %2";
+// An MRL given with its unit: %1 the MRL as given (quoted), %2 ... as each names them.
+inline constexpr const char* kMrlConverted = "MRL %1 %2 converted to %3 %4";
+inline constexpr const char* kMrlNotANumber =
+    "the MRL needs a number above 0 and an optional unit (\"300 \xC2\xB5g/kg\"), not %1";
+inline constexpr const char* kMrlUnitWithoutDataUnit =
+    "the MRL %1 gives a unit, but the data's unit %2";
+inline constexpr const char* kMrlOtherKindOfUnit =
+    "the MRL %1 is a mass per %2, the data's unit %3 a mass per %4: one does not convert into "
+    "the other";
+inline constexpr const char* kMrlBeyondRange = "the MRL %1 lies beyond the range of numbers in %2";
 
 }  // namespace dalcor::messages

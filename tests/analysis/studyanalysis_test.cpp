@@ -103,5 +103,32 @@ TEST(StudyAnalysisTest, ATissueWithoutAPeriodLeavesTheProductWithoutOneAndSaysWh
     EXPECT_EQ(analysis.tissues[1].reason, "no time up to tmax 2 hours: raise tmax");
 }
 
+// The worked example samples at 1, 2 and 4 days: an MRL of 0.5 puts its withdrawal time (6.27)
+// after the last, one of 5 (2.56) between, one of 50 (0) before the first; the product follows
+// its deciding tissue.
+TEST(StudyAnalysisTest, AWithdrawalTimeOutsideTheSamplingTimesIsExtrapolated) {
+    const struct {
+        double mrl;
+        Extrapolation expected;
+        const char* text;
+    } cases[] = {
+        {0.5, Extrapolation::AfterLastSample,
+         "withdrawal time after the last sampling time (4 days): extrapolated"},
+        {5, Extrapolation::None, ""},
+        {50, Extrapolation::BeforeFirstSample,
+         "withdrawal time before the first sampling time (1 day): extrapolated"},
+    };
+    for (const auto& c : cases) {
+        auto tissue = data_set_tissue(example("worked-example.qv"), c.mrl);
+        ASSERT_TRUE(tissue) << tissue.error();
+        Study study;
+        study.tissues.push_back(*tissue);
+        const StudyAnalysis analysis = analyse_tissues(study);
+        EXPECT_EQ(extrapolation_of(analysis.tissues[0]), c.expected) << c.mrl;
+        EXPECT_EQ(product_extrapolation(analysis), c.expected) << c.mrl;
+        EXPECT_EQ(extrapolation_text(analysis.tissues[0], TimeUnit::Days), c.text) << c.mrl;
+    }
+}
+
 }  // namespace
 }  // namespace dalcor::study

@@ -270,8 +270,10 @@ TEST(CliPlotStudy, TheStudyReportShowsTheDecisionAndInfluencePictures) {
             break;
         }
     }
-    // On the first page, with the decision table it draws.
-    ASSERT_EQ(decision_page, 0) << text.toStdString();
+    // In the decision section, right after the decision table it draws: on the first page, or
+    // on the next where the first is full (the extrapolation notes of every tissue).
+    ASSERT_TRUE(decision_page == 0 || decision_page == 1) << text.toStdString();
+    EXPECT_FALSE(pages[0].contains("The study's record")) << "the picture comes before the record";
     EXPECT_TRUE(pages[0].contains("Withdrawal period of the product"));
     EXPECT_TRUE(pages[decision_page].contains("muscle decides:"));
     for (const char* tissue : {"liver", "kidney", "muscle"}) {

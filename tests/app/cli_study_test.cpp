@@ -408,6 +408,90 @@ TEST(CliStudy, TableNamesTheStudysTimeUnit) {
     EXPECT_EQ(kidney["reason"].toString(), kidney["regulatory"]["note"].toString());
 }
 
+// Every tissue of the example study lies beyond its last sampling time: the table, its product
+// lines and the JSON say so.
+TEST(CliStudy, ExtrapolatedWithdrawalTimesAreSaid) {
+    const QString example = QString(DALCOR_EXAMPLES) + "/three-tissues.dalcor";
+    const ToolRun run = run_cli({"study", example});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString text = run.out_text();
+    EXPECT_TRUE(
+        text.contains("\nthe product's withdrawal time lies after the last sampling time "
+                      "of muscle: it is extrapolated\n"))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains("kept     withdrawal time after the last sampling time (21 days): "
+                      "extrapolated\n"))
+        << text.toStdString();
+    const QJsonObject json = json_of(run_cli({"study", example, "--json"}));
+    EXPECT_EQ(json["extrapolated"].toString(), "after_last_sample");
+    EXPECT_EQ(json["tissues"][0]["extrapolated"].toString(), "after_last_sample");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("study.pdf");
+    ASSERT_EQ(run_cli({"study-report", example, "--pdf", pdf}).status, 0);
+    const QString report = dalcor::test::pdf_text(pdf).simplified();
+    EXPECT_TRUE(
+        report.contains("muscle: withdrawal time after the last sampling time (21 days): "
+                        "extrapolated."))
+        << report.toStdString();
+    EXPECT_TRUE(
+        report.contains("Extrapolated yes: the withdrawal time of muscle lies after its last "
+                        "sampling time"))
+        << report.toStdString();
+}
+
+// A study in hours gives beside each period in hours the whole days that cover it; one in
+// degree-days (a fish study, "°C·d" in the header) names its unit everywhere.
+TEST(CliStudy, HoursGiveTheirDaysAndDegreeDaysTheirName) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("study.csv"), study = dir.filePath("study.dalcor");
+    dalcor::test::put_file(csv.toStdString(),
+                           "animal,time (h),liver\nA,24,2\nB,24,3\nC,48,1\nD,48,1.2\nE,96,0.5\n"
+                           "F,96,0.4\n");
+    ASSERT_EQ(run_cli({"study-import", csv, study, "--mrl", "liver=0.01"}).status, 0);
+    const QJsonObject json = json_of(run_cli({"study", study, "--json"}));
+    const int hours = json["withdrawal_period"].toInt();
+    const int exact_hours = json["exact_withdrawal_period"].toInt();
+    ASSERT_GT(hours, 96);
+    EXPECT_EQ(json["withdrawal_period_days"].toInt(), (hours + 23) / 24);
+    EXPECT_EQ(json["exact_withdrawal_period_days"].toInt(), (exact_hours + 23) / 24);
+    const QJsonObject regulatory = json["tissues"][0]["regulatory"].toObject();
+    EXPECT_EQ(regulatory["withdrawal_period_days"].toInt(), (hours + 23) / 24);
+    EXPECT_EQ(regulatory["exact_withdrawal_period_days"].toInt(), (exact_hours + 23) / 24);
+    const QString text = run_cli({"study", study}).out_text();
+    EXPECT_TRUE(text.startsWith(QString("withdrawal period of the product: %1 hours (%2 days)")
+                                    .arg(hours)
+                                    .arg((hours + 23) / 24)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString("  %1 (%2 days)  ").arg(hours).arg((hours + 23) / 24)))
+        << text.toStdString();
+    // A study in days carries no days beside its periods.
+    const QJsonObject days =
+        json_of(run_cli({"study", QString(DALCOR_EXAMPLES) + "/three-tissues.dalcor", "--json"}));
+    EXPECT_FALSE(days.contains("withdrawal_period_days"));
+
+    dalcor::test::put_file(csv.toStdString(),
+                           "Fish;Time (\xC2\xB0"
+                           "C\xC2\xB7"
+                           "d);Tissue;Conc (\xC2\xB5g/kg)\n"
+                           "F1;100;muscle;800\nF2;100;muscle;900\nF3;200;muscle;300\n"
+                           "F4;200;muscle;350\nF5;400;muscle;60\nF6;400;muscle;50\n");
+    ASSERT_EQ(
+        run_cli({"study-import", csv, study, "--mrl", "muscle=100", "--time-unit", "degree-days"})
+            .status,
+        0);
+    const QString fish = run_cli({"study", study}).out_text();
+    EXPECT_TRUE(fish.contains(" degree-days (decided by muscle)")) << fish.toStdString();
+    EXPECT_TRUE(fish.contains("withdrawal time (degree-days)")) << fish.toStdString();
+    EXPECT_EQ(json_of(run_cli({"study", study, "--json"}))["time_unit"].toString(), "degree-days");
+    const ToolRun contradicted =
+        run_cli({"study-import", csv, study, "--mrl", "muscle=100", "--time-unit", "days"});
+    EXPECT_EQ(contradicted.status, 2);
+    EXPECT_TRUE(contradicted.err_text().contains(
+        "row 1, column 2: the file gives the time in degree-days, but --time-unit days"))
+        << contradicted.err.toStdString();
+}
+
 TEST(CliStudy, UnreadableStudyAndUsageErrors) {
     QTemporaryDir dir;
     dalcor::test::put_file(dir.filePath("bad.dalcor").toStdString(), "{\"format\": \"other\"}");

@@ -85,7 +85,6 @@ TEST(CliStudyReport, WritesTheDecisionEveryTissueAndTheRecordOfTheFile) {
         last.contains(QRegularExpression("Performed by.*\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ",
                                          QRegularExpression::DotMatchesEverythingOption)))
         << last.toStdString();
-    EXPECT_FALSE(text.contains(" days")) << "a label names days in a study of hours";
 
     // The record: the laboratory's CSV by its SHA-256 (as Qt computes it) and the trail in order.
     const QByteArray csv_digest =
@@ -96,6 +95,12 @@ TEST(CliStudyReport, WritesTheDecisionEveryTissueAndTheRecordOfTheFile) {
     const qsizetype exclude = text.indexOf("included -> excluded", trail);
     EXPECT_TRUE(trail >= 0 && import > trail && exclude > import) << text.toStdString();
     EXPECT_TRUE(text.contains("The audit trail is whole"));
+    // Days stand only beside a period in hours, as the whole days that cover it ("(8 days)", of
+    // which a table's cell may break the line inside the brackets).
+    QString labels = text;
+    labels.remove(QRegularExpression("\\s+days?\\)"));
+    EXPECT_TRUE(text.contains(QRegularExpression("[0-9]+ hours \\([0-9]+ days?\\)")));
+    EXPECT_FALSE(labels.contains(" days")) << "a label names days in a study of hours";
 }
 
 TEST(CliStudyReport, RefusalsWriteNothing) {

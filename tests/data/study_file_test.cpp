@@ -115,6 +115,29 @@ TEST(StudyFileTest, ShippedStudyFilesRead) {
     }
 }
 
+// Degree-days and the limits' origins go into the file only where a study has them, come back,
+// and are refused when malformed.
+TEST(StudyFileTest, LimitOriginsAndDegreeDaysRoundTrip) {
+    Study study = file_study();
+    study.time_unit = TimeUnit::DegreeDays;
+    study.tissues[0].loq_origin = LimitOrigin::Column;
+    study.tissues[0].lod_origin = LimitOrigin::Cells;
+    study.tissues[1].loq_origin = LimitOrigin::Option;
+    const std::string text = study_file_text(study);
+    const auto read = parse_study_text(text);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, study);
+    EXPECT_EQ(study_file_text(*read), text);
+    EXPECT_NE(text.find("\"time_unit\": \"degree-days\""), std::string::npos);
+    EXPECT_EQ(study_file_text(file_study()).find("_origin"), std::string::npos);
+    expect_refusals({
+        {with(text, "\"loq_origin\": \"column\"", "\"loq_origin\": \"guess\""),
+         "tissues[1].loq_origin: needs \"option\", \"column\" or \"cells\", not \"guess\""},
+        {with(text, "\"lod_origin\": \"cells\"", "\"lod_origin\": 1"),
+         "tissues[1].lod_origin: needs a text"},
+    });
+}
+
 // Each hostile or mistaken file is refused with the place and the reason: where the JSON breaks
 // by line and column, else by the member's path.
 TEST(StudyFileTest, RefusesWhatItCannotHoldNamingThePlace) {
@@ -131,7 +154,7 @@ TEST(StudyFileTest, RefusesWhatItCannotHoldNamingThePlace) {
         {with(good, "\"version\": 1", "\"version\": 2, \"colour\": 1"),
          "the study file has version 2, which this dalcor cannot read (it reads version 1)"},
         {with(good, "\"hours\"", "\"weeks\""),
-         "time_unit: needs \"days\" or \"hours\", not \"weeks\""},
+         "time_unit: needs \"days\", \"hours\" or \"degree-days\", not \"weeks\""},
         {with(good, "\"percentile\": 99", "\"percentile\": 90"), "percentile: needs 95 or 99"},
         {with(good, "\"mrl\": 0.5", "\"mrl\": 0"), "tissues[1].mrl: must be above 0"},
         {with(good, "\"mrl\": 0.5", "\"mrl\": \"0.5\""), "tissues[1].mrl: needs a number"},

@@ -105,15 +105,38 @@ std::optional<BelowLimitAnswer> ScriptedPrompts::ask_below_limit(
     return std::nullopt;
 }
 
-std::optional<TissueMrls> ScriptedPrompts::ask_tissue_mrls(const std::vector<std::string>& tissues,
-                                                           const QString&) {
+std::optional<StudyImportAnswer> ScriptedPrompts::ask_tissue_mrls(
+    const StudyImportQuestion& question) {
     PromptRecord record;
     record.kind = PromptRecord::Kind::TissueMrls;
-    record.tissues = tissues;
+    for (const ImportTissueQuestion& tissue : question.tissues) {
+        record.tissues.push_back(tissue.name);
+    }
+    record.import_question = question;
     records_.push_back(record);
+    if (!study_import_answers_.empty()) {
+        auto answer = study_import_answers_.front();
+        study_import_answers_.pop_front();
+        return answer;
+    }
     if (!tissue_mrl_answers_.empty()) {
-        auto answer = tissue_mrl_answers_.front();
+        auto mrls = tissue_mrl_answers_.front();
         tissue_mrl_answers_.pop_front();
+        if (!mrls) {
+            return std::nullopt;
+        }
+        StudyImportAnswer answer;
+        answer.time_unit = question.time_unit;
+        for (const auto& [name, mrl] : *mrls) {
+            ImportTissueAnswer tissue{name, mrl, {}, {}};
+            for (const ImportTissueQuestion& asked : question.tissues) {
+                if (asked.name == name) {
+                    tissue.loq = asked.loq;
+                    tissue.lod = asked.lod;
+                }
+            }
+            answer.tissues.push_back(tissue);
+        }
         return answer;
     }
     ADD_FAILURE() << "unexpected question for the MRLs of a study's tissues";

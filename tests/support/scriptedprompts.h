@@ -31,6 +31,7 @@ struct PromptRecord {
     QString filter;
     BelowLimitQuestion below_limit;
     std::vector<std::string> tissues;  // whose MRLs were asked
+    StudyImportQuestion import_question;
 };
 
 class ScriptedPrompts : public Prompts {
@@ -48,8 +49,7 @@ class ScriptedPrompts : public Prompts {
     QString choose_file(FileChoice choice, const QString& title, const QString& proposed,
                         const QString& filter) override;
     std::optional<BelowLimitAnswer> ask_below_limit(const BelowLimitQuestion& question) override;
-    std::optional<TissueMrls> ask_tissue_mrls(const std::vector<std::string>& tissues,
-                                              const QString& unit) override;
+    std::optional<StudyImportAnswer> ask_tissue_mrls(const StudyImportQuestion& question) override;
 
     // Answers for the next input boxes, in order ("" answers as Cancel does).
     void answer(const QString& text) { answers_.push_back(text); }
@@ -63,8 +63,13 @@ class ScriptedPrompts : public Prompts {
         below_limit_answers_.push_back(answer);
     }
     // The answer of the next question for the MRLs of a study's tissues (nullopt cancels).
+    // The limits and the time unit are then those the dialog shows first.
     void answer_tissue_mrls(std::optional<TissueMrls> answer) {
         tissue_mrl_answers_.push_back(std::move(answer));
+    }
+    // The whole answer of the next study import question.
+    void answer_study_import(StudyImportAnswer answer) {
+        study_import_answers_.push_back(std::move(answer));
     }
 
     // Used when a queue is empty, instead of failing.
@@ -82,7 +87,8 @@ class ScriptedPrompts : public Prompts {
     void clear_records() { records_.clear(); }
     bool script_done() const {
         return answers_.empty() && replies_.empty() && files_.empty() &&
-               below_limit_answers_.empty() && tissue_mrl_answers_.empty();
+               below_limit_answers_.empty() && tissue_mrl_answers_.empty() &&
+               study_import_answers_.empty();
     }
 
   private:
@@ -92,6 +98,7 @@ class ScriptedPrompts : public Prompts {
     std::deque<QString> files_;
     std::deque<std::optional<BelowLimitAnswer>> below_limit_answers_;
     std::deque<std::optional<TissueMrls>> tissue_mrl_answers_;
+    std::deque<StudyImportAnswer> study_import_answers_;
 };
 
 }  // namespace dalcor::test

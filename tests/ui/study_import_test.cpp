@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -160,6 +161,89 @@ TEST_F(StudyImportTest, NoOrdinaryFileIsRefusedUnread) {
                   QStringList{QStringLiteral("file cannot be imported!!!\n") + c.reason});
         EXPECT_FALSE(window->model()->has_study());
     }
+}
+
+// The one dialog asks every tissue's LOQ and LOD beside its MRL, prefilled from the file's
+// columns, and the time unit, prefilled from the header; it refuses to finish while a limit the
+// cells need is missing, and says which. An MRL with its unit is converted.
+TEST_F(StudyImportTest, TheDialogAsksTheLimitsAndTheTimeUnitTheFileNeeds) {
+    const QString path = folder.filePath("limits.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "Animal,Time (h),Tissue,Conc (mg/kg),LOQ\n"
+        "A,24,liver,2,0.05\nB,24,liver,<LOQ,0.05\nC,48,liver,1,0.05\nD,48,liver,0.9,0.05\n"
+        "E,96,liver,0.3,0.05\nF,96,liver,0.2,0.05\n"
+        "A,24,kidney,3,\nB,24,kidney,<LOQ,\nC,48,kidney,<LOQ,\nD,48,kidney,1,\n"
+        "E,96,kidney,0.4,\nF,96,kidney,0.5,\n");
+    file.close();
+    StudyWindow* window = open_window();
+    prompts.answer_study_import([&] {
+        StudyImportAnswer a;
+        a.time_unit = study::TimeUnit::Hours;
+        a.tissues = {{"liver", 0.3, 0.05, {}}, {"kidney", 0.5, 0.1, {}}};
+        a.conversions = {"liver: MRL 300 \xC2\xB5g/kg converted to 0.3 mg/kg"};
+        return a;
+    }());
+    window->import_study_csv_file(path);
+    ASSERT_FALSE(prompts.records().empty());
+    const StudyImportQuestion& question = prompts.records().back().import_question;
+    ASSERT_EQ(question.tissues.size(), 2u);
+    EXPECT_EQ(question.unit, "mg/kg");
+    EXPECT_EQ(question.time_unit, study::TimeUnit::Hours);
+    EXPECT_EQ(question.tissues[0].loq, 0.05);
+    EXPECT_EQ(question.tissues[0].cells_without_loq, 0);
+    EXPECT_EQ(question.tissues[1].loq, std::nullopt);
+    EXPECT_EQ(question.tissues[1].cells_without_loq, 2);
+    ASSERT_TRUE(window->model()->has_study());
+    const study::Study& study = window->model()->study();
+    EXPECT_EQ(study.tissues[1].loq, 0.1);
+    EXPECT_EQ(study.tissues[1].loq_origin, study::LimitOrigin::Option);
+    EXPECT_EQ(study.tissues[0].loq_origin, study::LimitOrigin::Column);
+    const QString rules =
+        window->findChild<QPlainTextEdit*>(study_names::kDataRules)->toPlainText();
+    EXPECT_TRUE(rules.contains("liver: MRL 300 \xC2\xB5g/kg converted to 0.3 mg/kg"))
+        << rules.toStdString();
+
+    // The dialog itself, on that question.
+    StudyMrlDialog dialog(prompts, question);
+    EXPECT_EQ(dialog.loq_field(0)->text(), "0.05");
+    EXPECT_EQ(dialog.time_unit_box()->currentText(), "hours");
+    dialog.show();
+    const struct {
+        const char* liver_mrl;
+        const char* kidney_loq;
+        const char* refusal;  // nullptr: accepted
+    } cases[] = {
+        {"300 ug/kg", "",
+         "kidney: 2 values lie below the limit of quantification without a limit of its own: "
+         "enter the limit of quantification"},
+        {"0.3 mg/L", "0.1",
+         "liver: the MRL \"0.3 mg/L\" is a mass per volume, the data's unit mg/kg a mass per "
+         "mass: one does not convert into the other"},
+        {"300 ug/kg", "0", "kidney: the limit of quantification must be a number above 0"},
+        {"300 ug/kg", "0.1", nullptr},
+    };
+    dialog.field(1)->setText("0.5");
+    for (const auto& c : cases) {
+        prompts.clear_records();
+        dialog.field(0)->setText(c.liver_mrl);
+        dialog.loq_field(1)->setText(c.kidney_loq);
+        dialog.accept();
+        if (c.refusal) {
+            EXPECT_EQ(prompts.messages(), QStringList{c.refusal});
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        } else {
+            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join("|").toStdString();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+    }
+    ASSERT_EQ(dialog.answer().tissues.size(), 2u);
+    EXPECT_EQ(dialog.answer().tissues[0].mrl, 0.3);
+    EXPECT_EQ(dialog.answer().tissues[1].loq, 0.1);
+    EXPECT_EQ(dialog.answer().conversions,
+              std::vector<std::string>{"liver: MRL 300 \xC2\xB5g/kg converted to 0.3 mg/kg"});
+    prompts.reply(MessageAnswer::No);  // closing the unsaved study asks to save it
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST_F(StudyTableTest, EditingAnMrlMovesTheDecision) {
     EXPECT_EQ(model->analysis().deciding_tissue, 1u);
     EXPECT_EQ(model->analysis().withdrawal_period, kidney);
     EXPECT_EQ(window->findChild<QLabel*>(study_names::kDeciding)->text(),
-              "deciding tissue: kidney");
+              "deciding tissue: kidney; its withdrawal time lies after the last sampling time: "
+              "extrapolated");
     EXPECT_TRUE(window->findChild<QLabel*>(study_names::kPeriod)
                     ->text()
                     .startsWith("withdrawal period of the product (days): 20 days by the "

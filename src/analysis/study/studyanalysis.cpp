@@ -1,6 +1,7 @@
 #include "analysis/study/studyanalysis.h"
 
 #include "analysis/run.h"
+#include "data/study/datarules.h"
 #include "data/study/studyqv.h"
 
 namespace dalcor::study {
@@ -90,6 +91,68 @@ StudyAnalysis analyse_tissues(const Study& study) {
     analysis.withdrawal_period = longest;
     analysis.exact_withdrawal_period = longest_exact;
     return analysis;
+}
+
+// ---- a withdrawal time outside the sampling times ----
+
+Extrapolation extrapolation_of(const TissueAnalysis& analysis) {
+    const auto& f = analysis.figures;
+    const std::optional<double> time =
+        f.withdrawal_time ? f.withdrawal_time : f.exact_withdrawal_time;
+    const auto& groups = analysis.prepared.groups;
+    if (!analysis.computed() || !time || groups.empty()) {
+        return Extrapolation::None;
+    }
+    if (*time < groups.front().time) {
+        return Extrapolation::BeforeFirstSample;
+    }
+    return *time > groups.back().time ? Extrapolation::AfterLastSample : Extrapolation::None;
+}
+
+Extrapolation product_extrapolation(const StudyAnalysis& analysis) {
+    if (!analysis.deciding_tissue) {
+        return Extrapolation::None;
+    }
+    for (const TissueAnalysis& tissue : analysis.tissues) {
+        if (tissue.index == *analysis.deciding_tissue) {
+            return extrapolation_of(tissue);
+        }
+    }
+    return Extrapolation::None;
+}
+
+const char* extrapolation_name(Extrapolation extrapolation) {
+    switch (extrapolation) {
+        case Extrapolation::BeforeFirstSample:
+            return "before_first_sample";
+        case Extrapolation::AfterLastSample:
+            return "after_last_sample";
+        case Extrapolation::None:
+            break;
+    }
+    return "";
+}
+
+std::string extrapolation_text(const TissueAnalysis& analysis, TimeUnit unit) {
+    switch (extrapolation_of(analysis)) {
+        case Extrapolation::BeforeFirstSample:
+            return "withdrawal time before the first sampling time (" +
+                   time_point_text(analysis.prepared.groups.front().time, unit) + "): extrapolated";
+        case Extrapolation::AfterLastSample:
+            return "withdrawal time after the last sampling time (" +
+                   time_point_text(analysis.prepared.groups.back().time, unit) + "): extrapolated";
+        case Extrapolation::None:
+            break;
+    }
+    return "";
+}
+
+std::string reason_text(const TissueAnalysis& analysis, TimeUnit unit) {
+    const std::string extrapolated = extrapolation_text(analysis, unit);
+    if (extrapolated.empty() || analysis.reason.empty()) {
+        return analysis.reason + extrapolated;
+    }
+    return analysis.reason + "; " + extrapolated;
 }
 
 }  // namespace dalcor::study

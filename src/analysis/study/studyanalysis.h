@@ -48,6 +48,20 @@ struct StudyAnalysis {
     std::optional<std::size_t> deciding_tissue;
 };
 
+// ---- a withdrawal time outside the sampling times ----
+// Where a tissue's withdrawal time (the program's, else the exact one) lies before its first
+// sampling time or after its last: the line is then carried beyond the data.
+enum class Extrapolation { None, BeforeFirstSample, AfterLastSample };
+Extrapolation extrapolation_of(const TissueAnalysis& analysis);
+// The deciding tissue's.
+Extrapolation product_extrapolation(const StudyAnalysis& analysis);
+// "before_first_sample", "after_last_sample"; "" for none.
+const char* extrapolation_name(Extrapolation extrapolation);
+// "withdrawal time after the last sampling time (7 days): extrapolated"; "" for none.
+std::string extrapolation_text(const TissueAnalysis& analysis, TimeUnit unit);
+// The tissue's reason and its extrapolation, "; " between them, as the tables show them.
+std::string reason_text(const TissueAnalysis& analysis, TimeUnit unit);
+
 // Without `with_records` the Results window's records of a tissue that fits it are not made
 // (`state` stays empty): enough for its figures and periods.
 TissueAnalysis analyse_tissue(const Study& study, std::size_t index,

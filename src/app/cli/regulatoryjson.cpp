@@ -62,7 +62,10 @@ std::string withdrawal_note(const RegulatoryFigures& f, std::string_view tmax) {
 }
 
 void write_regulatory_json(JsonWriter& out, const RegulatoryFigures& f, std::string_view period_key,
-                           std::string_view note) {
+                           std::string_view note, bool hours) {
+    const auto days = [](const std::optional<int>& period) -> std::optional<int> {
+        return period ? std::optional<int>((*period + 23) / 24) : std::nullopt;
+    };
     // The members in byte order of their names, the order scripts have always seen.
     out.begin_object();
     out.key("exact");
@@ -72,6 +75,10 @@ void write_regulatory_json(JsonWriter& out, const RegulatoryFigures& f, std::str
     out.key("withdrawal_time");
     write_number(out, f.exact_withdrawal_time);
     out.end_object();
+    if (hours) {
+        out.key("exact_withdrawal_period_days");
+        write_days(out, days(f.exact_withdrawal_period_days));
+    }
     out.key("note");
     if (note.empty()) {
         out.null();
@@ -98,6 +105,10 @@ void write_regulatory_json(JsonWriter& out, const RegulatoryFigures& f, std::str
     out.end_object();
     out.key(period_key);
     write_days(out, f.withdrawal_period_days);
+    if (hours) {
+        out.key("withdrawal_period_days");
+        write_days(out, days(f.withdrawal_period_days));
+    }
     out.end_object();
 }
 

@@ -15,9 +15,11 @@ namespace dalcor::cli {
 // {lack_of_fit, cochran, cochran_approximate, bartlett} and shapiro_wilk_any_n {w, p}. A study's
 // tissue names its periods "withdrawal_period", as they are in the study's time unit.
 // "note" says why a withdrawal time or period is null (null when none is).
+// With `hours` (a study in hours), "exact_withdrawal_period_days" and
+// "withdrawal_period_days" give the whole days that cover the periods.
 void write_regulatory_json(JsonWriter& out, const regulatory::RegulatoryFigures& figures,
                            std::string_view period_key = "withdrawal_period_days",
-                           std::string_view note = {});
+                           std::string_view note = {}, bool hours = false);
 
 // Why the program's or the exact withdrawal time is undefined: "no time up to tmax 5: raise
 // tmax" (`tmax` as the output writes it), or the exact limit's own note; empty when both are

@@ -36,18 +36,32 @@ using study::Study;
 constexpr CommandHelp kImportHelp{
     "study-import", "IN.csv OUT.dalcor --mrl TISSUE=X... [OPTION]...",
     "Read a CSV file of several tissues (long: animal, time, tissue, concentration and an\n"
-    "optional assay column; wide: animal, time and a column per tissue) and write it as a\n"
-    "study file. Rows that give an animal again are further assays of it; the analysis uses\n"
-    "their mean. The data rules applied are printed, one a line.",
-    "      --mrl T=X          maximum residue limit X of tissue T; one for every tissue\n"
-    "      --unit U           unit of the concentrations and MRLs (\"mg/kg\")\n"
-    "      --time-unit U      days or hours (default: from the time column's header, else days)\n"
+    "optional assay column; wide: animal, time and a column per tissue; or one tissue with a\n"
+    "column per time point, headed \"24 h\" or \"Day 3\") and write it as a study file.\n"
+    "Rows that give an animal again are further assays of it; the analysis uses their mean.\n"
+    "Summary rows (Mean, SD, ...), control animals and samples not taken (NS, n/a, -) are\n"
+    "left out and named. The data rules applied are printed, one a line.",
+    "      --mrl T=X          maximum residue limit X of tissue T; one for every tissue; X may\n"
+    "                         carry its unit (\"liver=300ug/kg\"), converted to the data's\n"
+    "                         unit\n"
+    "      --unit U           unit of the concentrations and MRLs (\"mg/kg\"); a file's header\n"
+    "                         or units row that gives another is refused\n"
+    "      --time-unit U      days, hours or degree-days (default: from the time column's\n"
+    "                         header or the units row, else days); one the file contradicts is\n"
+    "                         refused\n"
     "      --tmax T           end of the withdrawal-time search, at most 100000 (default 50\n"
-    "                         days or 1200 hours)\n"
+    "                         days, 1200 hours or 2000 degree-days)\n"
     "      --percentile P     95 (default) or 99\n"
-    "      --loq X            limit of quantification for cells such as \"<LOQ\" or \"ND\"\n"
-    "      --lod Y            limit of detection for cells such as \"<LOD\" or \"BLD\"\n"
-    "      --below-loq R      half (default), limit or drop: what a value below a limit becomes\n"};
+    "      --loq X            limit of quantification for cells such as \"<LOQ\" or \"ND\";\n"
+    "                         --loq TISSUE=X for one tissue (repeatable)\n"
+    "      --lod Y            limit of detection for cells such as \"<LOD\" or \"BLD\";\n"
+    "                         --lod TISSUE=Y for one tissue (repeatable)\n"
+    "      --below-loq R      half (default), limit or drop: what a value below a limit becomes\n"
+    "      --experiment T     experiment text, in place of the file's (\"Study: RD 7\")\n"
+    "      --species T        species text, in place of the file's\n"
+    "      --product T        product text, in place of the file's\n"
+    "      --date T           date text, in place of the file's\n"
+    "      --tissue NAME      the tissue of a table with one column per time point\n"};
 
 constexpr CommandHelp kJoinHelp{
     "study-join", "OUT.dalcor A.qv B.qv... --mrl TISSUE=X...",
@@ -104,33 +118,93 @@ std::optional<std::string> unused_mrls(const std::vector<std::pair<std::string, 
     return "--mrl names " + names + ", which the input does not hold";
 }
 
-std::optional<std::string> read_limit(const char* name, const std::optional<std::string>& text,
-                                      std::optional<double>& limit) {
-    if (!text) {
-        return std::nullopt;
-    }
-    limit = option_number(*text);
-    if (!limit || !(*limit > 0)) {
-        return std::string("--") + name + " needs a number above 0, not \"" + visible(*text) + "\"";
+// "--loq 0.05" for every tissue, "--loq liver=0.05" for one; each tissue and the whole at most
+// once.
+std::optional<std::string> read_limits(const char* name, const std::vector<std::string>& texts,
+                                       std::optional<double>& every,
+                                       std::vector<std::pair<std::string, double>>& each) {
+    for (const std::string& text : texts) {
+        const auto equals = text.rfind('=');
+        const std::string tissue = equals == std::string::npos ? "" : text.substr(0, equals);
+        const auto limit =
+            option_number(equals == std::string::npos ? std::string_view(text)
+                                                      : std::string_view(text).substr(equals + 1));
+        if (equals == 0 || !limit || !(*limit > 0)) {
+            return std::string("--") + name + " needs X or TISSUE=X with X above 0, not \"" +
+                   visible(text) + "\"";
+        }
+        const bool twice = tissue.empty()
+                               ? every.has_value()
+                               : std::any_of(each.begin(), each.end(),
+                                             [&](const auto& l) { return l.first == tissue; });
+        if (twice) {
+            return std::string("--") + name + " gives " +
+                   (tissue.empty() ? std::string("the limit of every tissue")
+                                   : "tissue \"" + visible(tissue) + "\"") +
+                   " twice";
+        }
+        if (tissue.empty()) {
+            every = limit;
+        } else {
+            each.emplace_back(tissue, *limit);
+        }
     }
     return std::nullopt;
 }
 
 struct ImportTexts {
-    std::vector<std::string> files, mrls;
-    std::optional<std::string> unit, time_unit, tmax, percentile, loq, lod, rule;
+    std::vector<std::string> files, mrls, loqs, lods;
+    std::optional<std::string> unit, time_unit, tmax, percentile, rule;
+    std::optional<std::string> experiment, species, product, date, tissue;
 };
 
-std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvOptions& o) {
-    if (auto error = read_mrls(t.mrls, o.mrls)) {
+// "liver=300µg/kg": an MRL that may carry its unit, converted once the data's unit is known.
+std::optional<std::string> read_mrl_texts(const std::vector<std::string>& texts,
+                                          std::vector<std::pair<std::string, double>>& mrls,
+                                          std::vector<std::pair<std::string, std::string>>& given) {
+    for (const std::string& text : texts) {
+        const auto equals = text.find('=');
+        const std::string value = equals == std::string::npos ? "" : text.substr(equals + 1);
+        // Read against either kind of unit: the data's unit is known only after the file.
+        const auto mass = study::mrl_in_unit(value, "mg/kg");
+        const auto volume = study::mrl_in_unit(value, "mg/L");
+        if (equals == 0 || equals == std::string::npos || (!mass && !volume)) {
+            return "--mrl needs TISSUE=X with X above 0 and an optional unit (\"liver=0.3\", "
+                   "\"liver=300ug/kg\"), not \"" +
+                   visible(text) + "\"";
+        }
+        const std::string tissue = text.substr(0, equals);
+        if (std::any_of(mrls.begin(), mrls.end(),
+                        [&](const auto& m) { return m.first == tissue; })) {
+            return "--mrl gives tissue \"" + visible(tissue) + "\" twice";
+        }
+        mrls.emplace_back(tissue, mass ? mass->value : volume->value);
+        given.emplace_back(tissue, value);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvOptions& o,
+                                          std::vector<std::pair<std::string, std::string>>& mrls) {
+    if (auto error = read_mrl_texts(t.mrls, o.mrls, mrls)) {
         return error;
     }
     o.unit = t.unit.value_or("");
+    if (t.tissue && t.tissue->empty()) {
+        return std::string("--tissue needs a name");
+    }
+    o.tissue = t.tissue;
     if (t.time_unit) {
-        if (*t.time_unit != "days" && *t.time_unit != "hours") {
-            return "--time-unit is days or hours, not \"" + visible(*t.time_unit) + "\"";
+        for (study::TimeUnit u :
+             {study::TimeUnit::Days, study::TimeUnit::Hours, study::TimeUnit::DegreeDays}) {
+            if (*t.time_unit == study::unit_name(u)) {
+                o.time_unit = u;
+            }
         }
-        o.time_unit = *t.time_unit == "hours" ? study::TimeUnit::Hours : study::TimeUnit::Days;
+        if (!o.time_unit) {
+            return "--time-unit is days, hours or degree-days, not \"" + visible(*t.time_unit) +
+                   "\"";
+        }
     }
     if (t.tmax) {
         o.tmax = option_number(*t.tmax);
@@ -143,10 +217,10 @@ std::optional<std::string> import_options(const ImportTexts& t, study::StudyCsvO
         return "--percentile is 95 or 99, not \"" + visible(*t.percentile) + "\"";
     }
     o.percentile = t.percentile == "99" ? Percentile::P99 : Percentile::P95;
-    if (auto error = read_limit("loq", t.loq, o.loq)) {
+    if (auto error = read_limits("loq", t.loqs, o.loq, o.tissue_loqs)) {
         return error;
     }
-    if (auto error = read_limit("lod", t.lod, o.lod)) {
+    if (auto error = read_limits("lod", t.lods, o.lod, o.tissue_lods)) {
         return error;
     }
     if (t.rule) {
@@ -169,14 +243,18 @@ std::string import_options_text(const ImportTexts& t) {
     const auto add = [&](const char* name, const std::string& value) {
         text += (text.empty() ? "" : " ") + std::string(name) + " " + value;
     };
-    for (const std::string& mrl : t.mrls) {
-        add("--mrl", mrl);
+    for (const auto& [name, values] : {std::pair{"--mrl", &t.mrls}, std::pair{"--loq", &t.loqs},
+                                       std::pair{"--lod", &t.lods}}) {
+        for (const std::string& value : *values) {
+            add(name, value);
+        }
     }
     for (const auto& [name, value] :
          {std::pair{"--unit", &t.unit}, std::pair{"--time-unit", &t.time_unit},
           std::pair{"--tmax", &t.tmax}, std::pair{"--percentile", &t.percentile},
-          std::pair{"--loq", &t.loq}, std::pair{"--lod", &t.lod},
-          std::pair{"--below-loq", &t.rule}}) {
+          std::pair{"--below-loq", &t.rule}, std::pair{"--tissue", &t.tissue},
+          std::pair{"--experiment", &t.experiment}, std::pair{"--species", &t.species},
+          std::pair{"--product", &t.product}, std::pair{"--date", &t.date}}) {
         if (*value) {
             add(name, **value);
         }
@@ -354,11 +432,20 @@ class SplitRecords {
 int study_import_command(const CommandLine& line) {
     constexpr std::string_view kError = "dalcor-cli study-import: ";
     ImportTexts t;
-    const Option options[] = {{"FILES", &t.files},     {"--mrl", RepeatedText{&t.mrls}},
-                              {"--unit", &t.unit},     {"--time-unit", &t.time_unit},
-                              {"--tmax", &t.tmax},     {"--percentile", &t.percentile},
-                              {"--loq", &t.loq},       {"--lod", &t.lod},
-                              {"--below-loq", &t.rule}};
+    const Option options[] = {{"FILES", &t.files},
+                              {"--mrl", RepeatedText{&t.mrls}},
+                              {"--unit", &t.unit},
+                              {"--time-unit", &t.time_unit},
+                              {"--tmax", &t.tmax},
+                              {"--percentile", &t.percentile},
+                              {"--loq", RepeatedText{&t.loqs}},
+                              {"--lod", RepeatedText{&t.lods}},
+                              {"--below-loq", &t.rule},
+                              {"--experiment", &t.experiment},
+                              {"--species", &t.species},
+                              {"--product", &t.product},
+                              {"--date", &t.date},
+                              {"--tissue", &t.tissue}};
     if (const auto status = parse_arguments(options, line, kImportHelp, kError)) {
         return *status;
     }
@@ -368,7 +455,8 @@ int study_import_command(const CommandLine& line) {
     }
     study::StudyCsvOptions o;
     o.count_missing_limits = true;
-    if (auto error = import_options(t, o)) {
+    std::vector<std::pair<std::string, std::string>> mrl_texts;
+    if (auto error = import_options(t, o, mrl_texts)) {
         complain(kError, *error + "\n" + usage_line(kImportHelp));
         return kExitUsage;
     }
@@ -378,19 +466,30 @@ int study_import_command(const CommandLine& line) {
         complain(kError, visible(t.files[0]) + ": " + file.error().reason);
         return kExitFile;
     }
-    const auto read = study::read_study_csv(*file, o);
+    auto read = study::read_study_csv(*file, o);
     if (!read) {
         complain(kError, visible(t.files[0]) + ": " + visible(read.error()));
         return kExitFile;
     }
+    // Rows that hold no treated animal are named on standard error too: they are not imported.
+    for (const std::string& row : read->left_out) {
+        complain(kError, visible(t.files[0]) + ": " + visible(row));
+    }
     // The file is sound; the command line lacks a limit it needs, as for `import`.
-    for (const auto& [count, limit, option] :
-         {std::tuple{read->cells_without_loq, "quantification", "--loq X"},
-          std::tuple{read->cells_without_lod, "detection", "--lod Y"}}) {
+    for (const auto& [count, tissues, limit, option] :
+         {std::tuple{read->cells_without_loq, &read->tissues_without_loq, "quantification",
+                     "--loq"},
+          std::tuple{read->cells_without_lod, &read->tissues_without_lod, "detection", "--lod"}}) {
         if (count > 0) {
+            std::string names;
+            for (const std::string& name : *tissues) {
+                names += (names.empty() ? "" : ", ") + visible(name);
+            }
+            const std::string x = std::string(option) == "--loq" ? "X" : "Y";
             complain(kError, visible(t.files[0]) + ": " + std::to_string(count) +
                                  (count == 1 ? " value" : " values") + " below the limit of " +
-                                 limit + " without a limit; give it with " + option + "\n" +
+                                 limit + " without a limit (" + names + "); give it with " +
+                                 option + " " + x + " or " + option + " TISSUE=" + x + "\n" +
                                  usage_line(kImportHelp));
             return kExitUsage;
         }
@@ -411,7 +510,48 @@ int study_import_command(const CommandLine& line) {
         complain(kError, *unused + "\n" + usage_line(kImportHelp));
         return kExitUsage;
     }
-    Study imported = read->study;
+    for (const auto& [option, limits] :
+         {std::pair{"--loq", &o.tissue_loqs}, std::pair{"--lod", &o.tissue_lods}}) {
+        for (const auto& [tissue, limit] : *limits) {
+            if (!tissues.contains(tissue)) {
+                complain(kError, std::string(option) + " names \"" + visible(tissue) +
+                                     "\", which the input does not hold\n" +
+                                     usage_line(kImportHelp));
+                return kExitUsage;
+            }
+        }
+    }
+    // The study's texts: the options' in place of the file's study rows and title lines.
+    for (const auto& [given, text] :
+         {std::pair{&t.experiment, &read->study.experiment},
+          std::pair{&t.species, &read->study.species}, std::pair{&t.product, &read->study.product},
+          std::pair{&t.date, &read->study.date}}) {
+        if (*given) {
+            *text = **given;
+        }
+    }
+    // Each MRL in its tissue's unit: one without a unit is in it, one with a unit converted.
+    std::vector<std::string> conversions;
+    for (study::Tissue& tissue : read->study.tissues) {
+        for (const auto& [name, text] : mrl_texts) {
+            if (name != tissue.name) {
+                continue;
+            }
+            const auto mrl = study::mrl_in_unit(text, tissue.unit);
+            if (!mrl) {
+                complain(kError, "--mrl " + visible(name) + ": " + visible(mrl.error()) + "\n" +
+                                     usage_line(kImportHelp));
+                return kExitUsage;
+            }
+            tissue.mrl = mrl->value;
+            if (!mrl->sentence.empty()) {
+                conversions.push_back(tissue.name + ": " + mrl->sentence);
+            }
+        }
+    }
+    read->summary.insert(read->summary.begin() + static_cast<std::ptrdiff_t>(read->left_out.size()),
+                         conversions.begin(), conversions.end());
+    Study& imported = read->study;
     imported.sources.push_back(study::source_record(
         t.files[0], *file, "study-import " + import_options_text(t), program_text()));
     study::append_audit_entry(imported, "import", "the study", "",

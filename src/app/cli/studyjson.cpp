@@ -144,7 +144,8 @@ void write_exclusions(JsonWriter& out, const std::vector<study::Exclusion>& excl
 }
 
 void write_tissue(JsonWriter& out, const study::Tissue& tissue,
-                  const study::TissueAnalysis& analysis, const study::Sensitivity& sensitivity) {
+                  const study::TissueAnalysis& analysis, const study::Sensitivity& sensitivity,
+                  study::TimeUnit time_unit) {
     out.begin_object();
     out.key("tissue");
     out.string(tissue.name);
@@ -162,6 +163,8 @@ void write_tissue(JsonWriter& out, const study::Tissue& tissue,
     out.end_array();
     out.key("reason");
     write_text_or_null(out, analysis.reason);
+    out.key("extrapolated");
+    write_text_or_null(out, study::extrapolation_name(study::extrapolation_of(analysis)));
     // A tissue beyond the ".qv" window has no run records to write; the engine's figures are
     // there for any computed tissue.
     out.key("results");
@@ -172,7 +175,8 @@ void write_tissue(JsonWriter& out, const study::Tissue& tissue,
     }
     out.key("regulatory");
     if (analysis.computed()) {
-        write_regulatory_json(out, analysis.figures, "withdrawal_period", analysis.reason);
+        write_regulatory_json(out, analysis.figures, "withdrawal_period", analysis.reason,
+                              time_unit == study::TimeUnit::Hours);
     } else {
         out.null();
     }
@@ -273,16 +277,25 @@ void write_study_json(JsonWriter& out, const study::Study& study,
     write_period(out, analysis.withdrawal_period);
     out.key("exact_withdrawal_period");
     write_period(out, analysis.exact_withdrawal_period);
+    if (study.time_unit == study::TimeUnit::Hours) {
+        out.key("withdrawal_period_days");
+        write_period(out, study::covering_days(analysis.withdrawal_period, study.time_unit));
+        out.key("exact_withdrawal_period_days");
+        write_period(out, study::covering_days(analysis.exact_withdrawal_period, study.time_unit));
+    }
     out.key("deciding_tissue");
     if (analysis.deciding_tissue) {
         out.string(study.tissues[*analysis.deciding_tissue].name);
     } else {
         out.null();
     }
+    out.key("extrapolated");
+    write_text_or_null(out, study::extrapolation_name(study::product_extrapolation(analysis)));
     out.key("tissues");
     out.begin_array();
     for (const study::TissueAnalysis& tissue : analysis.tissues) {
-        write_tissue(out, study.tissues[tissue.index], tissue, sensitivities[tissue.index]);
+        write_tissue(out, study.tissues[tissue.index], tissue, sensitivities[tissue.index],
+                     study.time_unit);
     }
     out.end_array();
     write_record_json(out, study);

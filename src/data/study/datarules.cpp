@@ -171,8 +171,30 @@ std::string exclusion_text(const Exclusion& e, TimeUnit unit) {
 
 std::string time_point_text(double time, TimeUnit unit) {
     const bool one = time == 1;
-    return message_number(time) + " " +
-           (unit == TimeUnit::Hours ? (one ? "hour" : "hours") : (one ? "day" : "days"));
+    switch (unit) {
+        case TimeUnit::Hours:
+            return message_number(time) + (one ? " hour" : " hours");
+        case TimeUnit::DegreeDays:
+            return message_number(time) + (one ? " degree-day" : " degree-days");
+        case TimeUnit::Days:
+            break;
+    }
+    return message_number(time) + (one ? " day" : " days");
+}
+
+std::optional<int> covering_days(const std::optional<int>& period, TimeUnit unit) {
+    if (!period || unit != TimeUnit::Hours) {
+        return std::nullopt;
+    }
+    return (*period + 23) / 24;
+}
+
+std::string period_with_days(int period, TimeUnit unit) {
+    std::string text = time_point_text(period, unit);
+    if (const auto days = covering_days(period, unit)) {
+        text += " (" + time_point_text(*days, TimeUnit::Days) + ")";
+    }
+    return text;
 }
 
 DepletionData PreparedTissue::data() const {

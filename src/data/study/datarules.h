@@ -59,10 +59,14 @@ struct PreparedTissue {
 PreparedTissue prepare_tissue(const Tissue& tissue, TimeUnit unit,
                               const PrepareOptions& options = {});
 
-// "48 hours", "1 day".
+// "48 hours", "1 day", "350 degree-days".
 std::string time_point_text(double time, TimeUnit unit);
 
 // What an exclusion leaves out: "animal A3", "animal A3, assay 2", "time point 48 hours".
 std::string exclusion_text(const Exclusion& exclusion, TimeUnit unit);
+// The whole days that cover a period in hours (701 hours: 30 days); none in another unit.
+std::optional<int> covering_days(const std::optional<int>& period, TimeUnit unit);
+// "701 hours (30 days)", "7 days", "420 degree-days".
+std::string period_with_days(int period, TimeUnit unit);
 
 }  // namespace dalcor::study

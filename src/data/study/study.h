@@ -13,7 +13,8 @@
 // that turn it into the data one analysis takes live in datarules.h; the file form in studyfile.h.
 namespace dalcor::study {
 
-enum class TimeUnit { Days, Hours };
+// Degree-days: the sum of the daily mean water temperatures in °C, the time of fish studies.
+enum class TimeUnit { Days, Hours, DegreeDays };
 
 // What becomes of a value below its limit (of detection or quantification), with that limit.
 enum class BelowLimitRule {
@@ -70,6 +71,11 @@ struct Exclusion {
     bool operator==(const Exclusion&) const = default;
 };
 
+// Where a tissue's limit of quantification or detection came from: unstated (a file of an older
+// dalcor, or typed in), an option of the import, a LOQ or LOD column of the file, or the cells
+// themselves ("<0.05").
+enum class LimitOrigin { Unstated, Option, Column, Cells };
+
 struct Tissue {
     std::string name;
     double mrl = 0;
@@ -83,6 +89,10 @@ struct Tissue {
     bool drop_censored_time_points = false;
     std::vector<Sample> samples;
     std::vector<Exclusion> exclusions;
+
+    // ---- where the limits came from, as the import found them ----
+    LimitOrigin loq_origin = LimitOrigin::Unstated;
+    LimitOrigin lod_origin = LimitOrigin::Unstated;
 
     bool operator==(const Tissue&) const = default;
 };
@@ -145,8 +155,12 @@ inline constexpr int kMaxAnimalsPerTime = 100;
 inline constexpr int kMaxAssaysPerAnimal = 20;
 inline constexpr int kMaxTissues = 20;
 
-// "days" / "hours", as files and JSON name the unit; "day"/"hour" for one.
+// "days" / "hours" / "degree-days", as files and JSON name the unit.
 const char* unit_name(TimeUnit unit);
+// "option", "column", "cells"; "" for unstated.
+const char* origin_name(LimitOrigin origin);
+// "the option", "the file's LOQ column" ... for a sentence; `lod` names the LOD column.
+std::string origin_words(LimitOrigin origin, bool lod);
 const char* rule_name(BelowLimitRule rule);  // "half", "limit", "drop"
 
 }  // namespace dalcor::study

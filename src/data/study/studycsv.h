@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,9 @@
 // does not name). Optional study rows come first ("experiment,RD 7", "date,...",
 // "species,...", "product,...", "notes,..."), then a header row and one of two layouts:
 //   long: animal, time, tissue and concentration columns, and optionally an assay column;
-//   wide: animal and time columns, then one column per tissue, named by its header.
+//   wide: animal and time columns, then one column per tissue, named by its header;
+//   time points: one tissue, a column per time point headed by its time ("24 h", "Day 3"),
+//         after an optional first column of labels, the animals of a time down its column.
 // Rows that give one animal again are further assays of it (the analysis uses their mean); an
 // animal keeps one time throughout.
 namespace dalcor::study {
@@ -30,12 +33,51 @@ struct StudyCsvOptions {
     Percentile percentile = Percentile::P95;
     std::optional<double> loq;  // for "<LOQ", "BLQ", "ND" cells that give no limit
     std::optional<double> lod;  // for "<LOD", "BLD" cells
+    // The limits of one tissue each (--loq liver=0.05), before `loq` and `lod`; a LOQ or LOD
+    // column of the file gives its row's limit, and one that disagrees with these is refused.
+    std::vector<std::pair<std::string, double>> tissue_loqs, tissue_lods;
     BelowLimitRule rule = BelowLimitRule::Half;
+    // The tissue of a table with one column per time point, else its "tissue,..." study row.
+    std::optional<std::string> tissue;
     // A cell below a limit that neither it nor the options give: refused with its row and
     // column, or, when true, counted in cells_without_loq / cells_without_lod for the caller to
     // ask the limit (the command line's usage error).
     bool count_missing_limits = false;
 };
+
+// One assay as the file wrote it: tissue, animal, its index among the animal's assays, its row
+// and column (from 1), the cell's text and the sample column's text ("" without one).
+struct ImportedCell {
+    std::string tissue, animal;
+    std::size_t assay = 0;
+    int row = 0, column = 0;
+    std::string text, sample;
+};
+
+// A concentration unit: its name as the study keeps it ("µg/kg"), whether it is a mass per
+// volume (mg/L) rather than a mass per mass, and its power of ten against mg/kg or mg/L.
+struct ConcentrationUnit {
+    std::string name;
+    bool per_volume = false;
+    int exponent = 0;
+};
+
+// "mg/kg", "µg/kg", "ug/kg", "ng/g", "µg/g", "ppm", "ppb", "mg/L", "µg/L", "ng/mL" ... in any case.
+std::optional<ConcentrationUnit> concentration_unit(std::string_view text);
+
+// An MRL written with its unit ("300µg/kg", "0.3 mg/kg") in the data's unit, converted
+// exactly by moving the decimal point of its digits; `sentence` then says so. Without a unit
+// the MRL is in the data's unit. A unit of another kind (mg/L for mg/kg), or one given where
+// the data's unit is unknown, is refused.
+struct ConvertedMrl {
+    double value = 0;
+    std::string sentence;  // "MRL 300 µg/kg converted to 0.3 mg/kg"; empty when none
+};
+Expected<ConvertedMrl> mrl_in_unit(std::string_view text, const std::string& data_unit);
+
+// The end of the withdrawal-time search when none is given: 50 days, 1200 hours, 1000
+// degree-days.
+double default_tmax(TimeUnit unit);
 
 struct StudyCsvImport {
     Study study;
@@ -50,6 +92,15 @@ struct StudyCsvImport {
     // written.
     int cells_without_loq = 0;
     int cells_without_lod = 0;
+    // ... and the tissues they are in, in order of name.
+    std::vector<std::string> tissues_without_loq, tissues_without_lod;
+    // Rows that hold no treated animal (a "Mean" or "SD" row, a control animal), each as "row
+    // 12: ...: left out"; they open `summary` too.
+    std::vector<std::string> left_out;
+    // The file's lines above the header that hold one text (a title, "Study: RD 7").
+    std::vector<std::string> title_lines;
+    // Where every assay of the study stands in the file.
+    std::vector<ImportedCell> cells;
 };
 
 Expected<StudyCsvImport> read_study_csv(std::string_view bytes, const StudyCsvOptions& options);

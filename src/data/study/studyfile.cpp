@@ -119,6 +119,13 @@ Json tissue_json(const Tissue& tissue) {
     entry["drop_censored_time_points"] = tissue.drop_censored_time_points;
     entry["samples"] = samples;
     entry["exclusions"] = exclusions;
+    // ---- where the limits came from, written only where the import stated it ----
+    if (tissue.loq_origin != LimitOrigin::Unstated) {
+        entry["loq_origin"] = origin_name(tissue.loq_origin);
+    }
+    if (tissue.lod_origin != LimitOrigin::Unstated) {
+        entry["lod_origin"] = origin_name(tissue.lod_origin);
+    }
     return entry;
 }
 
@@ -297,6 +304,9 @@ constexpr Member kTissueMembers[] = {
     {"drop_censored_time_points", Holds::Flag},
     {"samples", Holds::List},
     {"exclusions", Holds::List},
+    // ---- written only where the import stated them ----
+    {"loq_origin", Holds::Text, false},
+    {"lod_origin", Holds::Text, false},
 };
 constexpr Member kSampleMembers[] = {
     {"animal", Holds::NonEmptyText}, {"time", Holds::Number}, {"assays", Holds::List}};
@@ -733,11 +743,14 @@ class StudyReader : public Sax {
                                 ", which this dalcor cannot read (it reads version 1)");
         }
         if (key == "time_unit") {
-            if (*v.text != "days" && *v.text != "hours") {
-                return fail(place, "needs \"days\" or \"hours\", not \"" + *v.text + "\"");
+            for (TimeUnit u : {TimeUnit::Days, TimeUnit::Hours, TimeUnit::DegreeDays}) {
+                if (*v.text == unit_name(u)) {
+                    study.time_unit = u;
+                    return true;
+                }
             }
-            study.time_unit = *v.text == "hours" ? TimeUnit::Hours : TimeUnit::Days;
-            return true;
+            return fail(place,
+                        "needs \"days\", \"hours\" or \"degree-days\", not \"" + *v.text + "\"");
         }
         if (key == "percentile") {
             if (v.number != 95 && v.number != 99) {
@@ -780,6 +793,15 @@ class StudyReader : public Sax {
                 return fail(place, "must be above 0");
             }
             limit = v.number;
+        } else if (key == "loq_origin" || key == "lod_origin") {
+            for (LimitOrigin o : {LimitOrigin::Option, LimitOrigin::Column, LimitOrigin::Cells}) {
+                if (*v.text == origin_name(o)) {
+                    (key == "loq_origin" ? tissue_.loq_origin : tissue_.lod_origin) = o;
+                    return true;
+                }
+            }
+            return fail(place,
+                        "needs \"option\", \"column\" or \"cells\", not \"" + *v.text + "\"");
         } else if (key == "below_limit") {
             for (BelowLimitRule r :
                  {BelowLimitRule::Half, BelowLimitRule::Limit, BelowLimitRule::Drop}) {

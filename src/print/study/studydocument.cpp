@@ -109,6 +109,19 @@ std::string limit_text(const std::optional<double>& limit, const std::string& un
     return limit ? exact_text(*limit) + (unit.empty() ? "" : " " + unit) : "(none)";
 }
 
+// A tissue's limit with where the import found it: "0.05 mg/kg (from the file's LOQ column)";
+// the cells' own limits ("<0.05") where the tissue has none of its own.
+std::string limit_with_origin(const std::optional<double>& limit, const std::string& unit,
+                              LimitOrigin origin, bool lod) {
+    if (origin == LimitOrigin::Unstated) {
+        return limit_text(limit, unit);
+    }
+    if (!limit && origin == LimitOrigin::Cells) {
+        return "(none: each cell below a limit gives its own)";
+    }
+    return limit_text(limit, unit) + " (from " + origin_words(origin, lod) + ")";
+}
+
 // The columns of the decision table `columns` picks, for a table on the page.
 std::vector<std::vector<std::string>> columns_of(const StudyTable& t,
                                                  const std::vector<std::size_t>& columns) {
@@ -155,6 +168,14 @@ Section decision_section(const Study& study, const StudyAnalysis& analysis) {
     const auto lines = product_lines(study, analysis);
     box.fields = {{"By the program's formula", lines[0].substr(lines[0].find(": ") + 2)},
                   {"By the exact tolerance limit", lines[1].substr(lines[1].find(": ") + 2)}};
+    if (const Extrapolation e = product_extrapolation(analysis); e != Extrapolation::None) {
+        box.fields.push_back(
+            {"Extrapolated",
+             "yes: the withdrawal time of " + study.tissues[*analysis.deciding_tissue].name +
+                 " lies " +
+                 (e == Extrapolation::BeforeFirstSample ? "before its first sampling time"
+                                                        : "after its last sampling time")});
+    }
     Section s{"Decision", {box}};
     s.blocks.push_back(paragraph(
         "The withdrawal period of the product is the longest of its tissues' periods, each the "
@@ -191,8 +212,9 @@ Section tissue_section(const Study& study, const Tissue& tissue, const TissueAna
         {"MRL", limit_text(tissue.mrl, tissue.unit)},
         {"Correction factor", exact_text(tissue.factor)},
         {"tmax", time_point_text(tissue.tmax, unit)},
-        {"Limit of quantification", limit_text(tissue.loq, tissue.unit)},
-        {"Limit of detection", limit_text(tissue.lod, tissue.unit)},
+        {"Limit of quantification",
+         limit_with_origin(tissue.loq, tissue.unit, tissue.loq_origin, false)},
+        {"Limit of detection", limit_with_origin(tissue.lod, tissue.unit, tissue.lod_origin, true)},
         {"Value below a limit",
          assessment::rule_words(rule_name(tissue.below_limit)) +
              (tissue.drop_censored_time_points ? "; time points all below the limit left out"
@@ -282,7 +304,7 @@ Section sensitivity_section(const Study& study, const Tissue& tissue, const Sens
         section.blocks.push_back(
             paragraph("No single animal or time point left out moves the "
                       "period by one " +
-                      std::string(unit == TimeUnit::Hours ? "hour" : "day") + " or more."));
+                      time_point_text(1, unit).substr(2) + " or more."));
     } else {
         std::vector<std::vector<std::string>> rows;
         for (const LeftOut& row : s.deciding) {

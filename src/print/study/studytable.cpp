@@ -33,8 +33,14 @@ std::string time_text(const std::optional<double>& time) {
     return time ? assessment::time_text(time) : std::string("none");
 }
 
-std::string period_number(const std::optional<int>& period) {
-    return period ? std::to_string(*period) : std::string("none");
+// "7"; in hours with the days that cover it, "701 (30 days)".
+std::string period_number(const std::optional<int>& period, TimeUnit unit) {
+    if (!period) {
+        return "none";
+    }
+    const auto days = covering_days(period, unit);
+    return std::to_string(*period) +
+           (days ? " (" + time_point_text(*days, TimeUnit::Days) + ")" : std::string());
 }
 
 }  // namespace
@@ -46,7 +52,7 @@ std::string exact_text(double value) {
 }
 
 std::string period_text(const std::optional<int>& period, TimeUnit unit) {
-    return period ? time_point_text(*period, unit) : std::string("none");
+    return period ? period_with_days(*period, unit) : std::string("none");
 }
 
 std::string p_verdict_text(const std::optional<double>& p) {
@@ -94,9 +100,11 @@ StudyTable study_table(const Study& study, const StudyAnalysis& analysis) {
         }
         table.rows.push_back(
             {tissue.name, mrl, shape_text(a.prepared), time_text(f.withdrawal_time),
-             period_number(f.withdrawal_period_days), time_text(f.exact_withdrawal_time),
-             period_number(f.exact_withdrawal_period_days), p_verdict_text(f.lack_of_fit.p),
-             cochran, p_verdict_text(f.bartlett.p), p_verdict_text(f.shapiro_wilk_p), a.reason});
+             period_number(f.withdrawal_period_days, study.time_unit),
+             time_text(f.exact_withdrawal_time),
+             period_number(f.exact_withdrawal_period_days, study.time_unit),
+             p_verdict_text(f.lack_of_fit.p), cochran, p_verdict_text(f.bartlett.p),
+             p_verdict_text(f.shapiro_wilk_p), reason_text(a, study.time_unit)});
     }
     return table;
 }
@@ -110,9 +118,18 @@ std::vector<std::string> product_lines(const Study& study, const StudyAnalysis& 
         }
         return text;
     };
-    return {"withdrawal period of the product: " + decided(analysis.withdrawal_period),
-            "exact withdrawal period of the product: " +
-                period_text(analysis.exact_withdrawal_period, study.time_unit)};
+    std::vector<std::string> lines{
+        "withdrawal period of the product: " + decided(analysis.withdrawal_period),
+        "exact withdrawal period of the product: " +
+            period_text(analysis.exact_withdrawal_period, study.time_unit)};
+    if (const Extrapolation e = product_extrapolation(analysis); e != Extrapolation::None) {
+        lines.push_back(
+            "the product's withdrawal time lies " +
+            std::string(e == Extrapolation::BeforeFirstSample ? "before the first sampling time"
+                                                              : "after the last sampling time") +
+            " of " + study.tissues[*analysis.deciding_tissue].name + ": it is extrapolated");
+    }
+    return lines;
 }
 
 std::string aligned_text(const StudyTable& table) {

@@ -167,14 +167,13 @@ std::optional<BelowLimitAnswer> QtPrompts::ask_below_limit(const BelowLimitQuest
     return BelowLimitAnswer{dialog.limit(), dialog.rule()};
 }
 
-std::optional<TissueMrls> QtPrompts::ask_tissue_mrls(const std::vector<std::string>& tissues,
-                                                     const QString& unit) {
-    StudyMrlDialog dialog(*this, tissues, unit, QApplication::activeWindow());
+std::optional<StudyImportAnswer> QtPrompts::ask_tissue_mrls(const StudyImportQuestion& question) {
+    StudyMrlDialog dialog(*this, question, QApplication::activeWindow());
     dialog.setObjectName(QString(names::kPrompt));
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return dialog.mrls();
+    return dialog.answer();
 }
 
 }  // namespace dalcor

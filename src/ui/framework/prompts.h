@@ -9,6 +9,7 @@
 
 #include "analysis/run.h"
 #include "data/csv/csvimport.h"
+#include "data/study/study.h"
 
 // Every message box and input box of the program goes through this interface, so that windows
 // never open a dialog themselves and tests can script every answer.
@@ -30,6 +31,30 @@ struct BelowLimitAnswer {
 
 // The MRL of each tissue a study import gave none for, in the order asked.
 using TissueMrls = std::vector<std::pair<std::string, double>>;
+
+// What "import study CSV..." asks of every tissue: its MRL, and its limits, prefilled with those
+// the file gives (its LOQ and LOD columns); a limit is needed where cells lie below it without
+// one of their own. And the time unit, prefilled with the file's.
+struct ImportTissueQuestion {
+    std::string name;
+    std::optional<double> loq, lod;
+    int cells_without_loq = 0, cells_without_lod = 0;
+};
+struct StudyImportQuestion {
+    std::vector<ImportTissueQuestion> tissues;
+    std::string unit;  // of the concentrations, "" when the file names none
+    study::TimeUnit time_unit = study::TimeUnit::Days;
+};
+struct ImportTissueAnswer {
+    std::string name;
+    double mrl = 0;  // in the data's unit
+    std::optional<double> loq, lod;
+};
+struct StudyImportAnswer {
+    std::vector<ImportTissueAnswer> tissues;
+    study::TimeUnit time_unit = study::TimeUnit::Days;
+    std::vector<std::string> conversions;  // "liver: MRL 300 µg/kg converted to 0.3 mg/kg"
+};
 
 class Prompts {
   public:
@@ -56,10 +81,11 @@ class Prompts {
     // below it; empty for Cancel.
     virtual std::optional<BelowLimitAnswer> ask_below_limit(const BelowLimitQuestion& question) = 0;
 
-    // The MRLs of the tissues named (in the concentrations' `unit`, which may be empty), asked in
-    // one dialog with a row per tissue; each passed the MRL check. Empty for Cancel.
-    virtual std::optional<TissueMrls> ask_tissue_mrls(const std::vector<std::string>& tissues,
-                                                      const QString& unit) = 0;
+    // Every tissue's MRL, LOQ and LOD and the time unit of a study import, asked in one dialog
+    // with a row per tissue; each MRL passed the MRL check, each needed limit is there. Empty
+    // for Cancel.
+    virtual std::optional<StudyImportAnswer> ask_tissue_mrls(
+        const StudyImportQuestion& question) = 0;
 
     // The usual refusal: question-mark icon, OK button.
     void show(const UserMessage& m);
@@ -89,8 +115,7 @@ class QtPrompts : public Prompts {
     QString choose_file(FileChoice choice, const QString& title, const QString& proposed,
                         const QString& filter) override;
     std::optional<BelowLimitAnswer> ask_below_limit(const BelowLimitQuestion& question) override;
-    std::optional<TissueMrls> ask_tissue_mrls(const std::vector<std::string>& tissues,
-                                              const QString& unit) override;
+    std::optional<StudyImportAnswer> ask_tissue_mrls(const StudyImportQuestion& question) override;
 };
 
 }  // namespace dalcor

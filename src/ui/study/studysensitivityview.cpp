@@ -25,15 +25,23 @@ QString figure(double value, int digits = 6) {
     return QString::number(value, 'g', digits);
 }
 
-// "7 by the program's formula, 6 exact", or the reason there is none.
-QString periods_sentence(const study::Periods& p) {
+// "7 by the program's formula, 6 exact", or the reason there is none; in hours with the days
+// that cover each period, "701 (30 days)".
+QString periods_sentence(const study::Periods& p, study::TimeUnit unit) {
     if (!p.withdrawal_period && !p.exact_withdrawal_period) {
         return p.note.empty() ? QStringLiteral("none") : text_of(p.note);
     }
+    const auto shown = [unit](const std::optional<int>& period) {
+        if (!period) {
+            return QStringLiteral("none");
+        }
+        const auto days = study::covering_days(period, unit);
+        return days ? QStringLiteral("%1 (%2)").arg(*period).arg(QString::fromStdString(
+                          study::time_point_text(*days, study::TimeUnit::Days)))
+                    : QString::number(*period);
+    };
     return QStringLiteral("%1 by the program's formula, %2 exact")
-        .arg(p.withdrawal_period ? QString::number(*p.withdrawal_period) : QStringLiteral("none"),
-             p.exact_withdrawal_period ? QString::number(*p.exact_withdrawal_period)
-                                       : QStringLiteral("none"));
+        .arg(shown(p.withdrawal_period), shown(p.exact_withdrawal_period));
 }
 
 QString rule_caption(const std::string& rule) {
@@ -158,9 +166,9 @@ void StudySensitivityView::show_nothing(const QString& why) {
 
 void StudySensitivityView::show_sensitivity(const study::Sensitivity& s, const QString& tissue,
                                             study::TimeUnit unit) {
-    title_->setText(
-        QStringLiteral("sensitivity of %1 (periods in %2): %3")
-            .arg(tissue, QString::fromLatin1(study::unit_name(unit)), periods_sentence(s.periods)));
+    title_->setText(QStringLiteral("sensitivity of %1 (periods in %2): %3")
+                        .arg(tissue, QString::fromLatin1(study::unit_name(unit)),
+                             periods_sentence(s.periods, unit)));
     fill_below_limit(s);
     fill_influence(s, unit);
     fill_outliers(s);
@@ -258,11 +266,11 @@ void StudySensitivityView::fill_censored_fit(const study::Sensitivity& s) {
 }
 
 void StudySensitivityView::fill_exclusions(const study::Sensitivity& s, study::TimeUnit unit) {
-    exclusions_note_->setText(
-        s.exclusions.empty()
-            ? QString(sm::kNoExclusions)
-            : QString(sm::kWithAndWithout)
-                  .arg(periods_sentence(s.periods), periods_sentence(s.without_exclusions)));
+    exclusions_note_->setText(s.exclusions.empty()
+                                  ? QString(sm::kNoExclusions)
+                                  : QString(sm::kWithAndWithout)
+                                        .arg(periods_sentence(s.periods, unit),
+                                             periods_sentence(s.without_exclusions, unit)));
     exclusions_->setRowCount(static_cast<int>(s.exclusions.size()));
     int row = 0;
     for (const study::Exclusion& e : s.exclusions) {

@@ -15,15 +15,6 @@ namespace {
 
 using namespace study_format;
 
-QString whole_units(const std::optional<int>& period, const QString& unit) {
-    if (!period) {
-        return QStringLiteral("none");
-    }
-    // "1 day", "2 days".
-    return *period == 1 ? QStringLiteral("1 %1").arg(unit.chopped(1))
-                        : QStringLiteral("%1 %2").arg(*period).arg(unit);
-}
-
 // "7 × 15", or "7 × 2-4" when the time points hold different numbers of animals.
 QString shape_text(const study::PreparedTissue& prepared) {
     if (prepared.groups.empty()) {
@@ -113,12 +104,26 @@ QString StudyTableModel::unit() const {
     return QString::fromLatin1(study::unit_name(study_.time_unit));
 }
 
+// "30 days"; in hours "701 hours (30 days)".
+QString StudyTableModel::periods_text(const std::optional<int>& period) const {
+    return period ? QString::fromStdString(study::period_with_days(*period, study_.time_unit))
+                  : QStringLiteral("none");
+}
+
+// " (30 days)" after a period in hours; nothing in another unit.
+QString StudyTableModel::days_text(const std::optional<int>& period) const {
+    const auto days = study::covering_days(period, study_.time_unit);
+    return days ? QStringLiteral(" (%1)").arg(
+                      QString::fromStdString(study::time_point_text(*days, study::TimeUnit::Days)))
+                : QString();
+}
+
 QString StudyTableModel::product_period_text() const {
     return QStringLiteral(
                "withdrawal period of the product (%1): %2 by the program's formula, "
                "%3 by the exact tolerance limit")
-        .arg(unit(), whole_units(analysis_.withdrawal_period, unit()),
-             whole_units(analysis_.exact_withdrawal_period, unit()));
+        .arg(unit(), periods_text(analysis_.withdrawal_period),
+             periods_text(analysis_.exact_withdrawal_period));
 }
 
 QString StudyTableModel::deciding_tissue_text() const {
@@ -126,7 +131,22 @@ QString StudyTableModel::deciding_tissue_text() const {
         analysis_.deciding_tissue
             ? QString::fromStdString(study_.tissues.at(*analysis_.deciding_tissue).name)
             : QStringLiteral("none");
-    return QStringLiteral("deciding tissue: %1").arg(tissue);
+    QString text = QStringLiteral("deciding tissue: %1").arg(tissue);
+    switch (study::product_extrapolation(analysis_)) {
+        case study::Extrapolation::BeforeFirstSample:
+            text += QStringLiteral(
+                "; its withdrawal time lies before the first sampling time: "
+                "extrapolated");
+            break;
+        case study::Extrapolation::AfterLastSample:
+            text += QStringLiteral(
+                "; its withdrawal time lies after the last sampling time: "
+                "extrapolated");
+            break;
+        case study::Extrapolation::None:
+            break;
+    }
+    return text;
 }
 
 int StudyTableModel::rowCount(const QModelIndex& parent) const {
@@ -196,13 +216,15 @@ QString StudyTableModel::cell_text(int row, int column) const {
         case WithdrawalTime:
             return time_text(a.figures.withdrawal_time);
         case WithdrawalPeriod:
-            return period_text(a.figures.withdrawal_period_days);
+            return period_text(a.figures.withdrawal_period_days) +
+                   days_text(a.figures.withdrawal_period_days);
         case ExactTime:
             return time_text(a.figures.exact_withdrawal_time);
         case ExactPeriod:
-            return period_text(a.figures.exact_withdrawal_period_days);
+            return period_text(a.figures.exact_withdrawal_period_days) +
+                   days_text(a.figures.exact_withdrawal_period_days);
         case Reason:
-            return QString::fromStdString(a.reason);
+            return QString::fromStdString(study::reason_text(a, study_.time_unit));
         case ResultsWindow:
             return opened_ == row ? QString(study_messages::kOpenedInResults) : QString();
         default:

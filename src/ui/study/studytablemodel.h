@@ -81,6 +81,8 @@ class StudyTableModel : public QAbstractTableModel {
     void refused(const QString& text, const QString& title);
 
   private:
+    QString periods_text(const std::optional<int>& period) const;
+    QString days_text(const std::optional<int>& period) const;
     QString cell_text(int row, int column) const;
     // The row's test in the column, in the summary window's words; none outside the tests.
     std::optional<SummaryTestRow> test_of(int row, int column) const;

@@ -76,6 +76,56 @@ QString without_exclamations(QString text) {
     return text;
 }
 
+// What "import study CSV..." asks of a file as read without limits: every tissue, the limits its
+// LOQ and LOD columns give, the cells that need one, and the file's time unit.
+StudyImportQuestion import_question(const study::StudyCsvImport& read) {
+    StudyImportQuestion question;
+    question.time_unit = read.study.time_unit;
+    for (const study::Tissue& tissue : read.study.tissues) {
+        ImportTissueQuestion asked{tissue.name, {}, {}, 0, 0};
+        if (tissue.loq_origin == study::LimitOrigin::Column) {
+            asked.loq = tissue.loq;
+        }
+        if (tissue.lod_origin == study::LimitOrigin::Column) {
+            asked.lod = tissue.lod;
+        }
+        const auto lacks = [&](const std::vector<std::string>& names) {
+            return std::find(names.begin(), names.end(), tissue.name) != names.end();
+        };
+        const bool lacks_loq = lacks(read.tissues_without_loq);
+        const bool lacks_lod = lacks(read.tissues_without_lod);
+        for (const study::Sample& sample : tissue.samples) {
+            for (const study::Assay& assay : sample.assays) {
+                // A cell without a limit of its own holds the limit 1 until one is given.
+                const bool no_limit = assay.censored() && assay.value == 1 &&
+                                      (assay.below == study::Below::Lod ? lacks_lod : lacks_loq);
+                if (no_limit) {
+                    ++(assay.below == study::Below::Lod ? asked.cells_without_lod
+                                                        : asked.cells_without_loq);
+                }
+            }
+        }
+        question.unit = tissue.unit;
+        question.tissues.push_back(asked);
+    }
+    return question;
+}
+
+study::StudyCsvOptions answer_options(const StudyImportAnswer& answer) {
+    study::StudyCsvOptions options;
+    options.time_unit = answer.time_unit;
+    for (const ImportTissueAnswer& tissue : answer.tissues) {
+        options.mrls.emplace_back(tissue.name, tissue.mrl);
+        if (tissue.loq) {
+            options.tissue_loqs.emplace_back(tissue.name, *tissue.loq);
+        }
+        if (tissue.lod) {
+            options.tissue_lods.emplace_back(tissue.name, *tissue.lod);
+        }
+    }
+    return options;
+}
+
 }  // namespace
 
 StudyWindow::StudyWindow(AppContext& context, QWidget* parent)
@@ -628,28 +678,32 @@ void StudyWindow::import_study_csv_file(const QString& path) {
         cannot_import(bytes.error().reason);
         return;
     }
-    Expected<study::StudyCsvImport> read = study::read_study_csv(*bytes, {});
+    const std::string_view text(*bytes);
+    // Read once for what to ask, then again with the answers, which the reader checks against
+    // the file (a limit or a time unit the file contradicts is refused).
+    study::StudyCsvOptions options;
+    options.count_missing_limits = true;
+    Expected<study::StudyCsvImport> read = study::read_study_csv(text, options);
     if (!read) {
         cannot_import(read.error());
         return;
     }
+    const auto answer = context_.prompts.ask_tissue_mrls(import_question(*read));
+    if (!answer) {
+        return;
+    }
+    options = answer_options(*answer);
+    read = study::read_study_csv(text, options);
+    if (!read) {
+        cannot_import(read.error());
+        return;
+    }
+    read->summary.insert(read->summary.begin() + static_cast<std::ptrdiff_t>(read->left_out.size()),
+                         answer->conversions.begin(), answer->conversions.end());
     study::Study& study = read->study;
     std::vector<std::pair<std::string, double>> asked;
-    if (!read->without_mrl.empty()) {
-        const QString unit = study.tissues.empty() ? QString() : text_of(study.tissues[0].unit);
-        const auto mrls = context_.prompts.ask_tissue_mrls(read->without_mrl, unit);
-        if (!mrls) {
-            return;
-        }
-        for (const auto& [name, mrl] : *mrls) {
-            for (std::size_t i = 0; i < study.tissues.size(); ++i) {
-                if (study.tissues[i].name == name) {
-                    study::set_tissue_mrl(study, i, mrl);
-                }
-            }
-            asked.emplace_back(name, mrl);
-        }
-        study.audit_trail.clear();  // the MRLs are part of the import, not edits after it
+    for (const ImportTissueAnswer& tissue : answer->tissues) {
+        asked.emplace_back(tissue.name, tissue.mrl);
     }
     record_window_import(study, path, *bytes, asked);
     QStringList rules;
