@@ -407,10 +407,13 @@ std::string mean_text(std::span<const double> values) {
     bool exact = places <= 18;
     for (const std::string& text : texts) {
         const auto digits = exact ? scaled_digits(text, places) : std::nullopt;
-        if (!digits || __builtin_add_overflow(total, *digits, &total)) {
+        constexpr long long kMost = std::numeric_limits<long long>::max();
+        constexpr long long kLeast = std::numeric_limits<long long>::min();
+        if (!digits || (*digits > 0 ? total > kMost - *digits : total < kLeast - *digits)) {
             exact = false;
             break;
         }
+        total += *digits;
     }
     if (!exact) {
         return fixed_text(sum / static_cast<double>(values.size()), places);
