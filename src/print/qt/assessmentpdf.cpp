@@ -292,27 +292,6 @@ void lay_table(PageFlow& flow, const Fonts& fonts, const Table& table) {
     flow.advance(flow.mm(kGapMm));
 }
 
-PlotPicture picture_of(assessment::PlotKind kind) {
-    switch (kind) {
-        case assessment::PlotKind::TotalCurve:
-            return PlotPicture::TotalCurve;
-        case assessment::PlotKind::Probability:
-            return PlotPicture::Probability;
-        case assessment::PlotKind::Deviation:
-            return PlotPicture::Deviation;
-    }
-    return PlotPicture::TotalCurve;
-}
-
-// The animals the document points out, for the deviation drawing.
-DeviationOptions deviation_options(const Block& block) {
-    DeviationOptions options;
-    for (const assessment::PlotMark& mark : block.marks) {
-        options.marked.push_back({mark.group, mark.animal, q(mark.name)});
-    }
-    return options;
-}
-
 void lay_canvas(PageFlow& flow, const Fonts& fonts, const Block& block,
                 std::shared_ptr<const Canvas> canvas);
 
@@ -325,8 +304,8 @@ void lay_plot(PageFlow& flow, const Fonts& fonts, const Block& block, const AppS
     }
     lay_canvas(flow, fonts, block,
                std::make_shared<Canvas>(draw_plot_picture(
-                   picture_of(block.plot), fitted_to_data(plot_input(state), QString()), {},
-                   deviation_options(block))));
+                   plot_block_picture(block.plot), fitted_to_data(plot_input(state), QString()), {},
+                   plot_block_marks(block))));
 }
 
 void lay_canvas(PageFlow& flow, const Fonts& fonts, const Block& block,
@@ -500,6 +479,27 @@ bool with_author_and_conformance(QByteArray& pdf, const QString& creator, const 
 }
 
 }  // namespace
+
+PlotPicture plot_block_picture(assessment::PlotKind kind) {
+    switch (kind) {
+        case assessment::PlotKind::TotalCurve:
+            return PlotPicture::TotalCurve;
+        case assessment::PlotKind::Probability:
+            return PlotPicture::Probability;
+        case assessment::PlotKind::Deviation:
+            return PlotPicture::Deviation;
+    }
+    return PlotPicture::TotalCurve;
+}
+
+// The animals the document points out, for the deviation drawing.
+DeviationOptions plot_block_marks(const assessment::Block& block) {
+    DeviationOptions options;
+    for (const assessment::PlotMark& mark : block.marks) {
+        options.marked.push_back({mark.group, mark.animal, q(mark.name)});
+    }
+    return options;
+}
 
 assessment::DocumentContext assessment_context() {
     assessment::DocumentContext context;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "data/records.h"
+#include "graphics/deviationdrawing.h"
+#include "graphics/plotpictures.h"
 #include "print/assessment/assessmentdocument.h"
 #include "print/qt/printoutcome.h"
 
@@ -23,6 +25,11 @@ inline constexpr double kAssessmentMarginMm = 18;
 // The program's version, the present date and time, and the login name with the time in UTC
 // for the signature block.
 assessment::DocumentContext assessment_context();
+
+// The drawing a report's plot block asks for, and the animals it points out on the deviation
+// plot.
+PlotPicture plot_block_picture(assessment::PlotKind kind);
+DeviationOptions plot_block_marks(const assessment::Block& block);
 
 // Letter for a printer set to Letter, else A4.
 QPageSize assessment_page_size(const QPageSize& printer_page);

@@ -10,6 +10,7 @@
 #include "graphics/decisiondrawing.h"
 #include "graphics/influencedrawing.h"
 #include "graphics/tissueplot.h"
+#include "print/qt/assessmentpdf.h"
 
 namespace dalcor::study {
 
@@ -17,26 +18,6 @@ namespace {
 
 // A little lower than the exported picture, so that it shares the first page with the table.
 constexpr QSizeF kReportDecisionSize{10800, 4000};
-
-PlotPicture report_picture(assessment::PlotKind kind) {
-    switch (kind) {
-        case assessment::PlotKind::TotalCurve:
-            return PlotPicture::TotalCurve;
-        case assessment::PlotKind::Probability:
-            return PlotPicture::Probability;
-        case assessment::PlotKind::Deviation:
-            return PlotPicture::Deviation;
-    }
-    return PlotPicture::TotalCurve;
-}
-
-DeviationOptions deviation_marks(const assessment::Block& block) {
-    DeviationOptions options;
-    for (const assessment::PlotMark& mark : block.marks) {
-        options.marked.push_back({mark.group, mark.animal, QString::fromStdString(mark.name)});
-    }
-    return options;
-}
 
 }  // namespace
 
@@ -62,7 +43,7 @@ void draw_study_report_pictures(StudyReport& report, const Study& study,
             for (assessment::Block& block : report.document.sections[i].blocks) {
                 if (block.kind == assessment::Block::Kind::Plot) {
                     block.picture = std::make_shared<Canvas>(draw_tissue_plot(
-                        report_picture(block.plot), study, tissue, deviation_marks(block)));
+                        plot_block_picture(block.plot), study, tissue, plot_block_marks(block)));
                 }
             }
         }
