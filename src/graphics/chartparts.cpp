@@ -8,9 +8,18 @@
 #include <optional>
 
 #include "graphics/canvas.h"
+#include "graphics/fonts.h"
 #include "graphics/units.h"
 
 namespace dalcor::chart {
+
+Canvas blank_picture(QSizeF twips) {
+    Canvas canvas(twips, kReferenceDpi);
+    canvas.set_background(Qt::white);
+    canvas.set_foreground(Qt::black);
+    canvas.set_text_font(sans_serif_font(8.25, false));
+    return canvas;
+}
 
 QString unit_text(study::TimeUnit unit) {
     return QString::fromLatin1(study::unit_name(unit));

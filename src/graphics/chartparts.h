@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <cstddef>
 #include <optional>
@@ -40,6 +41,9 @@ void draw_mark(Canvas& canvas, Mark mark, double x, double y, double size, const
 // break the line.
 void polyline(Canvas& canvas, const std::vector<QPointF>& points, const QColor& colour,
               double dash = 0, double gap = 0, const std::vector<double>& dash_starts = {});
+
+// A white picture of `twips`, black ink, in the study pictures' font.
+Canvas blank_picture(QSizeF twips);
 
 // The time unit's name ("days", "hours"), and a period in whole units ("1 day", "18 days",
 // "none").

@@ -433,10 +433,7 @@ DecisionFrame draw_decision(Canvas& canvas, const study::DecisionFigures& figure
 }
 
 Canvas decision_picture(const study::DecisionFigures& figures, QSizeF twips) {
-    Canvas canvas(twips, kReferenceDpi);
-    canvas.set_background(Qt::white);
-    canvas.set_foreground(Qt::black);
-    canvas.set_text_font(sans_serif_font(8.25, false));
+    Canvas canvas = chart::blank_picture(twips);
     draw_decision(canvas, figures);
     return canvas;
 }

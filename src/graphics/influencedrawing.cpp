@@ -243,10 +243,7 @@ Canvas influence_picture(const study::InfluenceFigures& figures) {
 }
 
 Canvas influence_picture(const study::InfluenceFigures& figures, QSizeF twips) {
-    Canvas canvas(twips, kReferenceDpi);
-    canvas.set_background(Qt::white);
-    canvas.set_foreground(Qt::black);
-    canvas.set_text_font(sans_serif_font(8.25, false));
+    Canvas canvas = chart::blank_picture(twips);
     draw_influence(canvas, figures);
     return canvas;
 }
