@@ -140,4 +140,85 @@ TEST(CliStudyExclude, OneAssayOfAnAnimal) {
         << liver["data_rules"][0].toString().toStdString();
 }
 
+// A file whose sample column names each assay: an assay is left out by its sample ID, which
+// the study file keeps with the assay's cell.
+TEST(CliStudyExclude, AnAssayByItsSampleId) {
+    QTemporaryDir dir;
+    const std::string csv =
+        "Animal,Sample ID,Time (d),Tissue,Conc (mg/kg)\n"
+        "A1,S-101,1,liver,9.1\nA1,S-102,1,liver,9.5\nA2,S-103,1,liver,8.7\n"
+        "A3,S-104,2,liver,4.4\nA4,S-105,2,liver,4.9\n"
+        "A5,S-106,4,liver,1.2\nA6,S-107,4,liver,1.5\n";
+    dalcor::test::put_file(dir.filePath("liver.csv").toStdString(), csv);
+    const QString study = dir.filePath("liver.dalcor");
+    ASSERT_EQ(
+        run_cli({"study-import", dir.filePath("liver.csv"), study, "--mrl", "liver=0.5"}).status,
+        0);
+    const auto imported = dalcor::study::read_study_file(study.toStdString());
+    ASSERT_TRUE(imported) << imported.error();
+    ASSERT_TRUE(imported->tissues[0].samples[0].assays[1].origin);
+    EXPECT_EQ(imported->tissues[0].samples[0].assays[1].origin->sample, "S-102");
+    EXPECT_NE(file_bytes(study.toStdString()).find("\"sample\": \"S-102\""), std::string::npos);
+
+    const ToolRun excluded = run_cli(
+        {"exclude", study, "--tissue", "liver", "--sample", "S-102", "--reason", "haemolysed"});
+    ASSERT_EQ(excluded.status, 0) << excluded.err.toStdString();
+    const auto now = dalcor::study::read_study_file(study.toStdString());
+    ASSERT_TRUE(now) << now.error();
+    ASSERT_EQ(now->tissues[0].exclusions.size(), 1u);
+    EXPECT_EQ(now->tissues[0].exclusions[0].animal, "A1");
+    EXPECT_EQ(now->tissues[0].exclusions[0].assay, 2);
+
+    const std::string kept = file_bytes(study.toStdString());
+    const struct {
+        QStringList args;
+        const char* message;
+    } refusals[] = {
+        {{"exclude", study, "--tissue", "liver", "--sample", "S-999", "--reason", "r"},
+         "the tissue liver has no assay of sample \"S-999\""},
+        {{"exclude", study, "--tissue", "liver", "--sample", "S-101", "--animal", "A1", "--reason",
+          "r"},
+         "give --sample ID alone, or --animal ID [--assay N], or --time T"},
+    };
+    for (const auto& r : refusals) {
+        const ToolRun run = run_cli(r.args);
+        EXPECT_EQ(run.status, 64) << r.message;
+        EXPECT_TRUE(run.err_text().contains(r.message)) << run.err.toStdString();
+        EXPECT_EQ(file_bytes(study.toStdString()), kept) << r.message;
+    }
+    const ToolRun back = run_cli({"include", study, "--tissue", "liver", "--sample", "S-102",
+                                  "--reason", "re-assayed within limits"});
+    EXPECT_EQ(back.status, 0) << back.err.toStdString();
+}
+
+// A change to a study edited outside dalcor keeps the finding on the trail for good: the
+// change's own entry makes the chain whole again, so without it the edit would vanish.
+TEST(CliStudyExclude, AChangeToAnEditedStudyKeepsTheFindingOnItsTrail) {
+    QTemporaryDir dir;
+    const QString study = dir.filePath("liver.dalcor");
+    ASSERT_EQ(run_cli({"study-join", study, QString(DALCOR_EXAMPLES) + "/worked-example.qv",
+                       "--mrl", "liver=0.5"})
+                  .status,
+              0);
+    std::string text = file_bytes(study.toStdString());
+    const auto at = text.find("\"mrl\": 0.5");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 10, "\"mrl\": 5.0");  // by hand, after the join's entry
+    dalcor::test::put_file(study.toStdString(), text);
+    ASSERT_TRUE(run_cli({"study", study}).out_text().contains("\nrecord: "));
+
+    ASSERT_EQ(run_cli({"exclude", study, "--tissue", "liver", "--animal", "g1a1", "--reason",
+                       "sample mislabelled"})
+                  .status,
+              0);
+    const auto now = dalcor::study::read_study_file(study.toStdString());
+    ASSERT_TRUE(now) << now.error();
+    const auto& trail = now->audit_trail;
+    ASSERT_GE(trail.size(), 3u);
+    EXPECT_EQ(trail[trail.size() - 2].action, "record found not whole");
+    EXPECT_NE(trail[trail.size() - 2].reason.find("changed outside dalcor"), std::string::npos)
+        << trail[trail.size() - 2].reason;
+    EXPECT_EQ(trail.back().action, "exclude");
+}
+
 }  // namespace

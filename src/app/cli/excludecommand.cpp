@@ -11,7 +11,8 @@ namespace dalcor::cli {
 namespace {
 
 constexpr CommandHelp kHelp{
-    "exclude", "FILE.dalcor --tissue T (--animal ID [--assay N] | --time T) --reason TEXT",
+    "exclude",
+    "FILE.dalcor --tissue T (--animal ID [--assay N] | --sample ID | --time T) --reason TEXT",
     "Leave one animal or one time point out of a tissue's analysis. The study file keeps the\n"
     "exclusion with its reason and today's date, and every report lists it; `include` takes\n"
     "it back.",
@@ -19,6 +20,8 @@ constexpr CommandHelp kHelp{
     "      --animal ID    the animal to leave out, by its identifier\n"
     "      --assay N      only the animal's Nth assay (1 for its first); its mean then uses\n"
     "                     its other assays\n"
+    "      --sample ID    the assay of the sample the laboratory's file named so (its sample\n"
+    "                     column)\n"
     "      --time T       the time point to leave out, in the study's time unit\n"
     "      --reason TEXT  why; required\n"};
 

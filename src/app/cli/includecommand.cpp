@@ -7,12 +7,15 @@ namespace dalcor::cli {
 namespace {
 
 constexpr CommandHelp kHelp{
-    "include", "FILE.dalcor --tissue T (--animal ID [--assay N] | --time T) --reason TEXT",
+    "include",
+    "FILE.dalcor --tissue T (--animal ID [--assay N] | --sample ID | --time T) --reason TEXT",
     "Take back the exclusion of an animal or a time point of a tissue: its analysis is then\n"
     "as it was before `exclude`, and the study's audit trail keeps both entries.",
     "      --tissue T     the tissue\n"
     "      --animal ID    the animal excluded, by its identifier\n"
     "      --assay N      the animal's assay excluded, by its number\n"
+    "      --sample ID    the assay of the sample the laboratory's file named so (its sample\n"
+    "                     column)\n"
     "      --time T       the time point excluded, in the study's time unit\n"
     "      --reason TEXT  why; required\n"};
 

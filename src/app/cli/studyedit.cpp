@@ -6,6 +6,8 @@
 #include "cli/console.h"
 #include "data/filechange.h"
 #include "data/filereader.h"
+#include "data/study/audittrail.h"
+#include "data/study/exclusioncommands.h"
 #include "data/study/studyfile.h"
 
 namespace dalcor::cli {
@@ -17,6 +19,12 @@ std::optional<std::string> read_target(const StudyEditTexts& texts,
                                        study::ExclusionTarget& target) {
     if (!texts.tissue) {
         return "--tissue T is needed";
+    }
+    if (texts.sample) {
+        if (texts.animal || texts.time || texts.assay) {
+            return "give --sample ID alone, or --animal ID [--assay N], or --time T";
+        }
+        return std::nullopt;  // the animal and assay are known once the study is read
     }
     if (texts.animal.has_value() == texts.time.has_value()) {
         return "give either --animal ID or --time T";
@@ -46,11 +54,9 @@ std::optional<std::string> read_target(const StudyEditTexts& texts,
 }  // namespace
 
 std::vector<Option> study_edit_options(StudyEditTexts& texts, bool with_reason) {
-    std::vector<Option> options = {{"FILE.dalcor", &texts.files},
-                                   {"--tissue", &texts.tissue},
-                                   {"--animal", &texts.animal},
-                                   {"--time", &texts.time},
-                                   {"--assay", &texts.assay}};
+    std::vector<Option> options = {{"FILE.dalcor", &texts.files}, {"--tissue", &texts.tissue},
+                                   {"--animal", &texts.animal},   {"--time", &texts.time},
+                                   {"--assay", &texts.assay},     {"--sample", &texts.sample}};
     if (with_reason) {
         options.push_back({"--reason", &texts.reason});
     }
@@ -90,6 +96,15 @@ int edit_study_file(const CommandLine& line, const CommandHelp& help, std::strin
         complain(prefix, visible(texts.files[0]) + ": " + visible(study.error()));
         return kExitFile;
     }
+    if (texts.sample) {
+        const auto found = study::sample_target(*study, *texts.tissue, *texts.sample);
+        if (!found) {
+            complain(prefix, visible(texts.files[0]) + ": " + visible(found.error()));
+            return kExitUsage;
+        }
+        target = *found;
+    }
+    study::note_record_findings(*study);
     if (const auto edited = edit(*study, *texts.tissue, target); !edited) {
         complain(prefix, visible(texts.files[0]) + ": " + visible(edited.error()));
         return kExitUsage;

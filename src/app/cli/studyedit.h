@@ -16,7 +16,7 @@ namespace dalcor::cli {
 
 struct StudyEditTexts {
     std::vector<std::string> files;
-    std::optional<std::string> tissue, animal, time, assay, reason;
+    std::optional<std::string> tissue, animal, time, assay, sample, reason;
 };
 
 // FILE.dalcor, --tissue, --animal and --time (and --reason for `exclude`).

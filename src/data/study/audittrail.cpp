@@ -2,10 +2,10 @@
 
 #include <ctime>
 
-#include "data/signatory.h"
 #include "data/messages.h"
 #include "data/messagetext.h"
 #include "data/sha256.h"
+#include "data/signatory.h"
 #include "data/study/studyfile.h"
 
 namespace dalcor::study {
@@ -95,6 +95,18 @@ std::vector<std::size_t> matching_sources(const Study& study, std::string_view b
         }
     }
     return found;
+}
+
+void note_record_findings(Study& study) {
+    const std::vector<std::string> findings = audit_trail_findings(study);
+    if (findings.empty()) {
+        return;
+    }
+    std::string text;
+    for (const std::string& finding : findings) {
+        text += (text.empty() ? "" : "; ") + finding;
+    }
+    append_audit_entry(study, "record found not whole", "the study's record", "", "", text);
 }
 
 }  // namespace dalcor::study

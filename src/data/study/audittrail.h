@@ -38,6 +38,11 @@ std::string entry_sha256(const AuditEntry& entry);
 // has nothing to check.
 std::vector<std::string> audit_trail_findings(const Study& study);
 
+// Before a change to a study whose record is not whole: an entry that keeps the findings on
+// the trail for good, since the change's own entry makes the chain whole again and would hide a
+// cut trail or an edit made outside dalcor. Appends nothing when the record is whole.
+void note_record_findings(Study& study);
+
 // The sources whose SHA-256 and size are those of `bytes`, by their place in study.sources.
 std::vector<std::size_t> matching_sources(const Study& study, std::string_view bytes);
 

@@ -96,6 +96,25 @@ std::optional<std::string> exclusion_refusal(const Tissue& tissue, const Exclusi
     return std::nullopt;
 }
 
+Expected<ExclusionTarget> sample_target(const Study& study, std::string_view name,
+                                        std::string_view sample) {
+    const auto tissue = std::find_if(study.tissues.begin(), study.tissues.end(),
+                                     [&](const Tissue& t) { return t.name == name; });
+    if (tissue == study.tissues.end()) {
+        return unexpected("the study has no tissue \"" + std::string(name) + "\"");
+    }
+    for (const Sample& animal : tissue->samples) {
+        for (std::size_t k = 0; k < animal.assays.size(); ++k) {
+            const auto& origin = animal.assays[k].origin;
+            if (origin && origin->sample == sample) {
+                return ExclusionTarget{animal.animal, std::nullopt, static_cast<int>(k) + 1};
+            }
+        }
+    }
+    return unexpected("the tissue " + tissue->name + " has no assay of sample \"" +
+                      std::string(sample) + "\"");
+}
+
 Expected<void> add_exclusion(Study& study, std::string_view name, const ExclusionTarget& target,
                              std::string_view reason, std::string_view date) {
     auto tissue = find_tissue(study, name, target);

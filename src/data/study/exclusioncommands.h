@@ -20,6 +20,11 @@ struct ExclusionTarget {
     std::optional<int> assay = std::nullopt;  // with `animal`: one of its assays, from 1
 };
 
+// The animal and assay that hold the sample `sample` (the sample ID of the laboratory's file,
+// kept with each imported assay) in the tissue. Refused: an unknown tissue or sample.
+Expected<ExclusionTarget> sample_target(const Study& study, std::string_view tissue,
+                                        std::string_view sample);
+
 // Leaves the animal or time point out of the tissue's analysis with `reason`, dated `date`
 // (YYYY-MM-DD). Refused: an unknown tissue, animal or time, an empty reason, a target that is
 // already excluded, or a target that names both or neither.

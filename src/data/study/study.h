@@ -29,9 +29,14 @@ enum class Below { None, Lod, Loq };
 // Where an assay stands in the file it was imported from: the cell's text as written ("ND",
 // "<5", "0.123") and its row and column, both counted from 1.
 struct AssayOrigin {
+    AssayOrigin() = default;
+    AssayOrigin(std::string text_, int row_, int column_, std::string sample_ = {})
+        : text(std::move(text_)), row(row_), column(column_), sample(std::move(sample_)) {}
+
     std::string text;
     int row = 0;
     int column = 0;
+    std::string sample;  // the sample ID of the file's sample column; "" where it has none
 
     bool operator==(const AssayOrigin&) const = default;
 };

@@ -874,7 +874,8 @@ class Importer {
             return assay.error();
         }
         // The cell as the file wrote it (its blanks trimmed), where it stands.
-        assay->origin = AssayOrigin{row.cells[column], row.number, static_cast<int>(column) + 1};
+        assay->origin =
+            AssayOrigin{row.cells[column], row.number, static_cast<int>(column) + 1, sample};
         if (const auto known = times_.find(animal); known == times_.end()) {
             times_.emplace(animal, std::make_pair(time, row.number));
         } else if (known->second.first != time) {

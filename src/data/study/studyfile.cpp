@@ -47,6 +47,9 @@ Json assay_with_origin(const Assay& assay) {
     entry["text"] = assay.origin->text;
     entry["row"] = assay.origin->row;
     entry["column"] = assay.origin->column;
+    if (!assay.origin->sample.empty()) {
+        entry["sample"] = assay.origin->sample;
+    }
     return entry;
 }
 
@@ -310,11 +313,13 @@ constexpr Member kTissueMembers[] = {
 };
 constexpr Member kSampleMembers[] = {
     {"animal", Holds::NonEmptyText}, {"time", Holds::Number}, {"assays", Holds::List}};
-// "below" and "limit", or "value"; "text", "row" and "column" where the assay was imported.
+// "below" and "limit", or "value"; "text", "row" and "column" where the assay was imported, and
+// "sample" where the file named each assay's sample.
 constexpr Member kAssayMembers[] = {
-    {"below", Holds::Text, false},   {"limit", Holds::Number, false},
-    {"value", Holds::Number, false}, {"text", Holds::Text, false},
-    {"row", Holds::Number, false},   {"column", Holds::Number, false}};
+    {"below", Holds::Text, false},         {"limit", Holds::Number, false},
+    {"value", Holds::Number, false},       {"text", Holds::Text, false},
+    {"row", Holds::Number, false},         {"column", Holds::Number, false},
+    {"sample", Holds::NonEmptyText, false}};
 constexpr Member kSourceMembers[] = {{"file", Holds::Text},    {"size", Holds::Number},
                                      {"sha256", Holds::Text},  {"options", Holds::Text},
                                      {"program", Holds::Text}, {"time", Holds::Text},
@@ -835,6 +840,10 @@ class StudyReader : public Sax {
             origin_.text = std::move(*v.text);
             return true;
         }
+        if (key == "sample") {
+            origin_.sample = std::move(*v.text);
+            return true;
+        }
         if (key == "row" || key == "column") {
             if (!(v.number >= 1 && v.number <= 1e9 && v.number == std::floor(v.number))) {
                 return fail(place, "needs a whole number from 1");
@@ -946,6 +955,10 @@ class StudyReader : public Sax {
             assay = Assay{limit_, below_ == "lod" ? Below::Lod : Below::Loq};
         }
         const bool text = has("text"), row = has("row"), column = has("column");
+        if (has("sample") && !(text && row && column)) {
+            return fail(frame.place,
+                        "an assay's sample needs its cell's \"text\", \"row\" and \"column\"");
+        }
         if (text || row || column) {
             if (!(text && row && column)) {
                 return fail(frame.place,

@@ -36,6 +36,7 @@
 #include "data/study/datarules.h"
 #include "data/study/studycommands.h"
 #include "data/study/studycsv.h"
+#include "data/study/audittrail.h"
 #include "data/study/studyfile.h"
 #include "graphics/decisiondrawing.h"
 #include "graphics/influencedrawing.h"
@@ -642,10 +643,17 @@ bool StudyWindow::load_study_file(const QString& path) {
             rules << text_of(read->tissues.at(tissue.index).name + ": " + rule);
         }
     }
-    show_study(*read, path, rules, false);
+    // What is wrong with the record stays said, and goes on the trail in memory before any edit:
+    // an edit's own entry would make the chain whole again and hide it. The file itself changes
+    // only when the study is saved.
+    const QString findings = record_findings_message(*read);
+    rules = record_finding_lines(*read) + rules;
+    study::Study noted = *read;
+    study::note_record_findings(noted);
+    show_study(std::move(noted), path, rules, false);
     stamped_path_ = path;
     stamp_ = stamp_of(*bytes);
-    if (const QString findings = record_findings_message(*read); !findings.isEmpty()) {
+    if (!findings.isEmpty()) {
         context_.prompts.message(QString(sm::kRecordFindings).arg(findings),
                                  QString(messages::kProgramMessageBlankTitle),
                                  MessageIcon::Information);
