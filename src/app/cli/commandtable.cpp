@@ -36,10 +36,14 @@ constexpr std::array kCommands = {
     Command{"study-split", "FILE.dalcor FOLDER", study_split_command, PdfNeed::Never},
     Command{"study", "FILE.dalcor [--json | --verify-source FILE]", study_command, PdfNeed::Never},
     Command{"study-report", "FILE.dalcor [--letter] --pdf OUT.pdf", nullptr, PdfNeed::Always},
-    Command{"exclude", "FILE.dalcor --tissue T (--animal ID [--assay N] | --time T) --reason TEXT",
-            exclude_command, PdfNeed::Never},
-    Command{"include", "FILE.dalcor --tissue T (--animal ID [--assay N] | --time T) --reason TEXT",
-            include_command, PdfNeed::Never},
+    Command{
+        "exclude",
+        "FILE.dalcor --tissue T (--animal ID [--assay N] | --sample ID | --time T) --reason TEXT",
+        exclude_command, PdfNeed::Never},
+    Command{
+        "include",
+        "FILE.dalcor --tissue T (--animal ID [--assay N] | --sample ID | --time T) --reason TEXT",
+        include_command, PdfNeed::Never},
     Command{"assess",
             "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] [--letter] --pdf OUT.pdf",
             nullptr, PdfNeed::Always},
