@@ -26,18 +26,24 @@ constexpr std::array kCommands = {
             "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] (--pdf OUT.pdf | --text)",
             report_command, PdfNeed::WithPdfOption},
     Command{"study-import",
-            "IN.csv OUT.dalcor --mrl TISSUE=X... [--unit U] [--time-unit days|hours] [--tmax T] "
-            "[--percentile 95|99] [--loq X] [--lod Y] [--below-loq half|limit|drop]",
+            "IN.csv OUT.dalcor --mrl TISSUE=X... [--unit U] [--time-unit days|hours|degree-days] "
+            "[--tmax T] [--percentile 95|99] [--loq X|TISSUE=X]... [--lod Y|TISSUE=Y]... "
+            "[--below-loq half|limit|drop] [--tissue NAME] [--experiment T] [--species T] "
+            "[--product T] [--date T]",
             study_import_command, PdfNeed::Never},
     Command{"study-join", "OUT.dalcor A.qv B.qv... --mrl TISSUE=X...", study_join_command,
             PdfNeed::Never},
     Command{"study-split", "FILE.dalcor FOLDER", study_split_command, PdfNeed::Never},
-    Command{"study", "FILE.dalcor [--json]", study_command, PdfNeed::Never},
+    Command{"study", "FILE.dalcor [--json | --verify-source FILE]", study_command, PdfNeed::Never},
     Command{"study-report", "FILE.dalcor [--letter] --pdf OUT.pdf", nullptr, PdfNeed::Always},
-    Command{"exclude", "FILE.dalcor --tissue T (--animal ID | --time T) --reason TEXT",
-            exclude_command, PdfNeed::Never},
-    Command{"include", "FILE.dalcor --tissue T (--animal ID | --time T)", include_command,
-            PdfNeed::Never},
+    Command{
+        "exclude",
+        "FILE.dalcor --tissue T (--animal ID [--assay N] | --sample ID | --time T) --reason TEXT",
+        exclude_command, PdfNeed::Never},
+    Command{
+        "include",
+        "FILE.dalcor --tissue T (--animal ID [--assay N] | --sample ID | --time T) --reason TEXT",
+        include_command, PdfNeed::Never},
     Command{"assess",
             "FILE.qv --mrl X [--factor F] [--tmax T] [--percentile 95|99] [--letter] --pdf OUT.pdf",
             nullptr, PdfNeed::Always},
