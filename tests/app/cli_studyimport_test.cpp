@@ -97,6 +97,15 @@ TEST_F(CliStudyImport, ALaboratoryExportAnalysesAsRFitsIt) {
                                 "not an animal: left out\n"))
         << run.err.toStdString();
     EXPECT_EQ(run.err_text().count("left out"), 5);
+    // The study file keeps what the import left out on the import's entry of its trail, which
+    // the report prints.
+    const auto imported = dalcor::study::read_study_file(out_.toStdString());
+    ASSERT_TRUE(imported) << imported.error();
+    ASSERT_FALSE(imported->audit_trail.empty());
+    EXPECT_NE(imported->audit_trail[0].new_value.find(
+                  "; row 13: \"Mean\" is a summary, not an animal: left out"),
+              std::string::npos)
+        << imported->audit_trail[0].new_value;
     EXPECT_TRUE(
         run.out_text().contains("muscle: animal \"B8\" has no assay of this tissue and is "
                                 "left out of it\n"))

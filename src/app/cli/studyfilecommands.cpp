@@ -243,8 +243,8 @@ std::string import_options_text(const ImportTexts& t) {
     const auto add = [&](const char* name, const std::string& value) {
         text += (text.empty() ? "" : " ") + std::string(name) + " " + value;
     };
-    for (const auto& [name, values] : {std::pair{"--mrl", &t.mrls}, std::pair{"--loq", &t.loqs},
-                                       std::pair{"--lod", &t.lods}}) {
+    for (const auto& [name, values] :
+         {std::pair{"--mrl", &t.mrls}, std::pair{"--loq", &t.loqs}, std::pair{"--lod", &t.lods}}) {
         for (const std::string& value : *values) {
             add(name, value);
         }
@@ -554,8 +554,10 @@ int study_import_command(const CommandLine& line) {
     Study& imported = read->study;
     imported.sources.push_back(study::source_record(
         t.files[0], *file, "study-import " + import_options_text(t), program_text()));
+    // What the import left out or changed goes on its entry, so that the report names it.
     study::append_audit_entry(imported, "import", "the study", "",
-                              study::tissue_count(imported.tissues.size()) + " from " + t.files[0],
+                              study::tissue_count(imported.tissues.size()) + " from " + t.files[0] +
+                                  study::import_rules_text(read->summary),
                               "");
     if (!write_or_complain(t.files[1], imported, kError)) {
         return kExitFile;

@@ -97,6 +97,14 @@ std::vector<std::size_t> matching_sources(const Study& study, std::string_view b
     return found;
 }
 
+std::string import_rules_text(const std::vector<std::string>& sentences) {
+    std::string text;
+    for (const std::string& sentence : sentences) {
+        text += (text.empty() ? ": " : "; ") + sentence;
+    }
+    return text;
+}
+
 void note_record_findings(Study& study) {
     const std::vector<std::string> findings = audit_trail_findings(study);
     if (findings.empty()) {

@@ -38,6 +38,11 @@ std::string entry_sha256(const AuditEntry& entry);
 // has nothing to check.
 std::vector<std::string> audit_trail_findings(const Study& study);
 
+// The data rules an import applied (rows left out, assays missing, limits set, MRLs converted),
+// as the import entry's new value keeps them after the tissues and the file: ": " and the
+// sentences between "; ", or "" when there are none.
+std::string import_rules_text(const std::vector<std::string>& sentences);
+
 // Before a change to a study whose record is not whole: an entry that keeps the findings on
 // the trail for good, since the change's own entry makes the chain whole again and would hide a
 // cut trail or an edit made outside dalcor. Appends nothing when the record is whole.

@@ -8,7 +8,8 @@
 namespace dalcor {
 
 void record_window_import(study::Study& study, const QString& path, std::string_view bytes,
-                          const std::vector<std::pair<std::string, double>>& mrls) {
+                          const std::vector<std::pair<std::string, double>>& mrls,
+                          const std::vector<std::string>& rules) {
     std::string options = "study window import";
     for (const auto& [tissue, mrl] : mrls) {
         options += (&tissue == &mrls.front().first ? ", MRLs asked: " : ", ") + tissue + "=" +
@@ -18,7 +19,9 @@ void record_window_import(study::Study& study, const QString& path, std::string_
     study.sources.push_back(
         study::source_record(file, bytes, options, std::string("dalcor ") + DALCOR_VERSION));
     study::append_audit_entry(study, "import", "the study", "",
-                              study::tissue_count(study.tissues.size()) + " from " + file, "");
+                              study::tissue_count(study.tissues.size()) + " from " + file +
+                                  study::import_rules_text(rules),
+                              "");
 }
 
 QStringList record_finding_lines(const study::Study& study) {

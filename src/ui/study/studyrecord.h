@@ -13,9 +13,10 @@
 namespace dalcor {
 
 // Records `bytes`, read from `path`, as the study's source with the MRLs asked for its tissues,
-// and appends the import to the audit trail.
+// and appends the import, with the data rules it applied, to the audit trail.
 void record_window_import(study::Study& study, const QString& path, std::string_view bytes,
-                          const std::vector<std::pair<std::string, double>>& mrls);
+                          const std::vector<std::pair<std::string, double>>& mrls,
+                          const std::vector<std::string>& rules);
 
 // "record: ..." lines, one per finding of audit_trail_findings; none for a whole record.
 QStringList record_finding_lines(const study::Study& study);

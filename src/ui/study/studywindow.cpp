@@ -33,10 +33,10 @@
 #include "data/commands/settingcommands.h"
 #include "data/filereader.h"
 #include "data/messages.h"
+#include "data/study/audittrail.h"
 #include "data/study/datarules.h"
 #include "data/study/studycommands.h"
 #include "data/study/studycsv.h"
-#include "data/study/audittrail.h"
 #include "data/study/studyfile.h"
 #include "graphics/decisiondrawing.h"
 #include "graphics/influencedrawing.h"
@@ -713,7 +713,7 @@ void StudyWindow::import_study_csv_file(const QString& path) {
     for (const ImportTissueAnswer& tissue : answer->tissues) {
         asked.emplace_back(tissue.name, tissue.mrl);
     }
-    record_window_import(study, path, *bytes, asked);
+    record_window_import(study, path, *bytes, asked, read->summary);
     QStringList rules;
     for (const std::string& sentence : read->summary) {
         rules << text_of(sentence);
