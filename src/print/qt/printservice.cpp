@@ -2,7 +2,6 @@
 
 #include <cups/cups.h>
 #include <QFile>
-#include <QPrinterInfo>
 #include <chrono>
 
 namespace dalcor {
@@ -57,12 +56,25 @@ WaitEnd wait_by_sleeping(const std::function<bool()>& answered, const QString&, 
     return WaitEnd::Answered;
 }
 
+// Asked of libcups itself rather than Qt's print plugin: the lookup runs on a thread that may
+// still wait for a hung service when the program ends, and the plugin's code is unloaded with
+// the application object then, while libcups stays loaded until the process is gone.
 QStringList system_printer_names() {
-    QStringList names = QPrinterInfo::availablePrinterNames();
-    const QString preferred = QPrinterInfo::defaultPrinterName();
-    if (names.removeAll(preferred) > 0) {
-        names.prepend(preferred);
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        if (dests[i].instance) {
+            continue;  // an instance is a set of options of a queue listed on its own
+        }
+        const QString name = QString::fromUtf8(dests[i].name);
+        if (dests[i].is_default) {
+            names.prepend(name);
+        } else {
+            names.append(name);
+        }
     }
+    cupsFreeDests(count, dests);
     return names;
 }
 
