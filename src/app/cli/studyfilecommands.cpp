@@ -703,25 +703,22 @@ int study_join_command(const CommandLine& line) {
     // Joining again every file of a split, unchanged and in its order, gives back the study the
     // split was made from: a restore is no change of the study, so it is written as it was, its
     // record included, and nothing is appended to that record.
+    bool restores = false;
     if (all_restored && split_record) {
         study::Study restored = joined;
         restored.sources = split_record->study.sources;
         restored.audit_trail = split_record->study.audit_trail;
-        if (study::study_file_text(restored) == study::study_file_text(split_record->study)) {
-            if (const auto unused = unused_mrls(mrls, names)) {
-                complain(kError, *unused + "\n" + usage_line(kJoinHelp));
-                return kExitUsage;
-            }
-            if (!write_or_complain(files[0], restored, kError)) {
-                return kExitFile;
-            }
-            return write_out(restored_lines) ? kExitOk : kExitFile;
+        restores = study::study_file_text(restored) == study::study_file_text(split_record->study);
+        if (restores) {
+            joined = std::move(restored);
         }
     }
-    study::append_audit_entry(joined, "join", "the study", "",
-                              study::tissue_count(joined.tissues.size()) + " from " +
-                                  std::to_string(joined.sources.size()) + " \".qv\" files",
-                              "");
+    if (!restores) {
+        study::append_audit_entry(joined, "join", "the study", "",
+                                  study::tissue_count(joined.tissues.size()) + " from " +
+                                      std::to_string(joined.sources.size()) + " \".qv\" files",
+                                  "");
+    }
     if (const auto unused = unused_mrls(mrls, names)) {
         complain(kError, *unused + "\n" + usage_line(kJoinHelp));
         return kExitUsage;
