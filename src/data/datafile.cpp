@@ -24,6 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Two groups at one time, as the file writes times (15 significant digits): times that differ
+// only beyond them would be one time in the file the program saves, which it could not read back.
+bool same_written_time(double a, double b) {
+    return a == b || number_text(a) == number_text(b);
+}
+
 // A data file has at most 6 + 14 + 105 short lines; kMaxFileBytes and this bound keep a file
 // picked by mistake (a picture, a log) from being read into memory or scanned at length.
 constexpr std::size_t kMaxLineBytes = 65536;
@@ -265,7 +271,7 @@ bool read_items(Reader& r, DataSet& d) {
                                     messages::kTimeCannotBeNegative);
         }
         for (int h = 1; h < g; ++h) {
-            if (d.group_time[h] == d.group_time[g]) {
+            if (same_written_time(d.group_time[h], d.group_time[g])) {
                 return r.fail(line, Item{Kind::Time, g}.name() + " is " +
                                         value_text(d.group_time[g]) + ", as is " +
                                         Item{Kind::Time, h}.name() +
@@ -339,7 +345,7 @@ std::optional<std::string> check_data(const DataSet& d) {
             return time + messages::kTimeCannotBeNegative;
         }
         for (int h = 1; h < g; ++h) {
-            if (d.group_time[h] == d.group_time[g]) {
+            if (same_written_time(d.group_time[h], d.group_time[g])) {
                 return time + ", as is " + Item{Item::Kind::Time, h}.name() +
                        messages::kEachGroupItsOwnTime;
             }

@@ -201,6 +201,12 @@ TEST(ParseDataFileText, RefusesWhatTheOtherReadersRefuse) {
         {"TwoGroupsAtOneTime", file(" 1\r\n 2\r\n 1.0\r\n", " 9"),
          "line 12: the time of group 3 is 1, as is the time of group 1; each group needs its own "
          "time"},
+        // Two times that differ only beyond the 15 digits the program writes would be one time
+        // in the file it saves, which it could not read back (a fuzz finding).
+        {"TwoGroupsAtOneWrittenTime",
+         file(" 122222222222222444444444\r\n 2\r\n 122222222222222222222221\r\n", " 9"),
+         "line 12: the time of group 3 is 1.22222222222222E+23, as is the time of group 1; each "
+         "group needs its own time"},
         {"Utf16LittleEndianWithoutMark", utf16(ascii, false),
          "the file is written in UTF-16 without a byte-order mark; a data file is text in UTF-8 "
          "or Windows-1252"},
